@@ -1,0 +1,125 @@
+// LARS1 decimal: panel GroupBox2, settings record Ustawienia_dec (92 bytes),
+// encoder Przepis_dec.
+
+#include "conversions.h"
+#include "encoders.h"
+#include "field_reading.h"
+#include "table_builders.h"
+
+namespace kn330 {
+
+namespace {
+
+using namespace table;
+
+constexpr std::array<std::string_view, 8> kInputGroups = {
+    "Wej1_dec", "Wej2_dec", "Wej3_dec", "Wej4_dec", "Wej5_dec", "Wej6_dec", "Wej7_dec", "Wej8_dec",
+};
+constexpr std::array<std::string_view, 8> kRestoreGroups = {
+    "Wej1AB_dec", "Wej2AB_dec", "Wej3AB_dec", "Wej4AB_dec",
+    "Wej5AB_dec", "Wej6AB_dec", "Wej7AB_dec", "Wej8AB_dec",
+};
+
+constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+
+FormatDef build() {
+    FormatDef d;
+    d.suffix = "dec";
+    d.menuText = "KN330 - LARS1 Dziesiętny";
+    d.menuHandler = "LARSDecymalny1Click";
+    d.panelName = "GroupBox2";
+    d.caption = "LARS1 Dziesiętny";
+    d.openDialog = "OpenDialog2";
+    d.saveDialog = "SaveDialog2";
+    d.filterName = "decymalny";
+    setButtons(d, "Button17", "Button18", "Button2", "Button4");
+    d.recordSize = 92;
+
+    const auto C = CheckWhen::Change;
+    const auto X = CheckWhen::Exit;
+    d.fields = {
+        edit("MaskEdit1", "0;1;_", "1", "Numer systemu (1-7)", "Numer systemu:", "", params(0),
+             firstCharIn(C, '1', '7', "Wpisz wartość z zakresu 1-7", "1", "1"), textSlot(0, 1)),
+        edit("Nr_nad_dec", "0000;1;_", "0001", "Numer nadajnika", "Numer nadajnika (0000-8191):", "",
+             params(1), intIn(X, 0, 8191, "Wpisz wartość z zakresu od 0 do 8191 !", "0001", "0001"),
+             textSlot(2, 4)),
+        edit("Licz_kod_dec", "0;1;_", "8", "Liczba paczek w telegramie (1-9)",
+             "Liczba kodów w telegramie:", "", params(2),
+             firstCharIn(C, '1', '9', "Dopuszczalne wartości z zakresu 1-9", "8", "8"), textSlot(7, 1)),
+        edit("Licz_test_dec", "0;1;_", "2", "Liczba powtórzeń telegramów testowych (1-9)",
+             "Liczba powtórzeń testu:", "", params(3), noCheck(), textSlot(9, 1)),
+        edit("Licz_alarm_dec", "0;1;_", "4", "Liczba powtórzeń alarmów (1-9)",
+             "Liczba powtórzeń alarmu:", "", params(4), noCheck(), textSlot(11, 1)),
+        edit("Czash_test_dec", "00;1;_", "12", "Czas testu nadajnika", "Czas powtarzania testów:",
+             "[h]", params(5), intAtMost(X, 63, "Wartość maksymalna - 63!", "63"), textSlot(13, 2)),
+        edit("Czas_test_dec", "0;1;_", "0", "Czas testu nadajnika", "", "[kwd]",
+             params(5, Column::Second), firstCharAtMost(C, '3', kRange03, "0"), textSlot(16, 1)),
+        edit("Czas_alarm_dec", "00;1;_", "10", "Czas powtarzania telegramów alarmowych",
+             "Czas powtarzania alarmów:", "[s]", params(6), noCheck(), noSlot()),
+        edit("Czash_zas_dec", "0", "2", "Opóźnienie sygnalizacji awarii zasilania sieciowego",
+             "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(21, 2)),
+        edit("Czas_zas_dec", "0;1;_", "0", "Opóźnienie sygnalizacji awarii zasilania sieciowego", "",
+             "[kwd]", params(7, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
+             textSlot(24, 1)),
+        checkBox("Alarm_zas_akt_dec", "Włączenie sygnalizacji awarii zasilania sieciowego",
+                 "Alarm zaniku zasilania aktywny:     ", params(8), flagSlot(26)),
+        checkBox("Zerow_czas_test_dec", "Włączenie funkcji kasowania czasu testów przez alarmy",
+                 "Zerowanie czasu testu przez alarm:  ", params(9), flagSlot(27)),
+    };
+    for (int k = 0; k < 8; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        // Only the first group carries the hint.
+        d.fields.push_back(radio(kInputGroups[i], k == 7 ? 1 : 0,
+                                 k == 0 ? "NC - normalnie zwarte;  NO - normalnie otwarte" : "",
+                                 kInputRowLabels[i], inputs(k, Column::NcNo), choiceSlot(28 + 4 * k)));
+    }
+    for (int k = 0; k < 8; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        d.fields.push_back(radio(kRestoreGroups[i], 1,
+                                 "P - z sygnalizacją powrotów; B - bez sygnalizacji powrotów", "",
+                                 inputs(k, Column::BP), choiceSlot(60 + 4 * k)));
+    }
+    d.blocks = {{kProgrammingStatus, encodeDec}};
+    return d;
+}
+
+} // namespace
+
+const FormatDef& larsDec() {
+    static const FormatDef def = build();
+    return def;
+}
+
+Block encodeDec(const PanelState& p) {
+    using namespace reading;
+    const int s = textInt(p, "MaskEdit1");
+    const int n = textInt(p, "Nr_nad_dec");
+
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, kInputGroups);
+    L[1] = inputBits(p, kRestoreGroups);
+    L[2] = firstCharInt(p, "Licz_kod_dec") | 0x80 | 0x10 | (s > 3 ? 0x40 : 0) |
+           flag(p, "Alarm_zas_akt_dec", 0x20);
+    L[3] = (textInt(p, "Licz_test_dec") + 1) | 0x10 | flag(p, "Zerow_czas_test_dec", 0x40);
+    L[4] = textInt(p, "Licz_alarm_dec");
+    L[5] = textInt(p, "Czash_test_dec") * 4 + textInt(p, "Czas_test_dec");
+    L[6] = textInt(p, "Czas_alarm_dec");
+    L[7] = textInt(p, "Czash_zas_dec") * 4 + textInt(p, "Czas_zas_dec");
+
+    // The octal format's address word, with N mod 16 in the group slot, the
+    // octal digits of N div 16 in the digit slots and s mod 4 in the system
+    // slot (bit 2 of s travels as 0x40 in L2).
+    const int system = s > 3 ? (s & ~4) : s;
+    int w = 0x8000;
+    w += InvertByte(system) / 4;
+    w += InvertByte(n & 0x0F) / 16;
+    w += InvertByte((n & 0x70) / 8) * 256;
+    w += InvertByte((n & 0x380) / 64) * 32;
+    w += InvertByte((n & 0x1C00) / 512) * 4;
+    w %= 65536;
+    L[8] = w >> 8;
+    L[9] = w & 0xFF;
+    return toWire(L);
+}
+
+} // namespace kn330

@@ -1,0 +1,130 @@
+// LARS octal: panel GroupBox1, settings record Ustawienia_okt (96 bytes),
+// encoder Przepis_okt.
+
+#include "conversions.h"
+#include "encoders.h"
+#include "field_reading.h"
+#include "table_builders.h"
+
+namespace kn330 {
+
+namespace {
+
+using namespace table;
+
+constexpr std::array<std::string_view, 8> kInputGroups = {
+    "Wej1_okt", "Wej2_okt", "Wej3_okt", "Wej4_okt", "Wej5_okt", "Wej6_okt", "Wej7_okt", "Wej8_okt",
+};
+constexpr std::array<std::string_view, 8> kRestoreGroups = {
+    "Wej1AB_okt", "Wej2AB_okt", "Wej3AB_okt", "Wej4AB_okt",
+    "Wej5AB_okt", "Wej6AB_okt", "Wej7AB_okt", "Wej8AB_okt",
+};
+
+constexpr std::string_view kRange09 = "Dopuszczalne wartości z zakresu 1-9";
+constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+
+FormatDef build() {
+    FormatDef d;
+    d.suffix = "okt";
+    d.menuText = "KN330 - LARS Oktalny";
+    d.menuHandler = "LarsOkltalny1Click";
+    d.panelName = "GroupBox1";
+    d.caption = "LARS Oktalny";
+    d.openDialog = "OpenDialog1";
+    d.saveDialog = "SaveDialog1";
+    d.filterName = "oktalny";
+    setButtons(d, "Button15", "Button16", "Button1", "Button3");
+    d.recordSize = 96;
+
+    const auto C = CheckWhen::Change;
+    d.fields = {
+        edit("Nr_sys_okt", "0;1;_", "1", "Numer systemu - wartość 0-3", "Numer systemu:", "",
+             params(0), firstCharAtMost(C, '3', kRange03, ""), textSlot(0, 1)),
+        edit("Nr_grup_okt", ">L;1; ", "A", "Numer grupy - wartość A-P", "Grupa:", "", params(1),
+             firstCharIn(C, 'A', 'P', "Wartość od A do P", "A", "P"), textSlot(2, 1)),
+        edit("Nr_nad_okt", "000;1;_", "001", "Wartość oktalna od 000 do 777",
+             "Numer nadajnika (000-777):", "", params(2),
+             eachCharAtMost(C, '7', "Wartość oktalna 000-777", ""), textSlot(4, 3)),
+        edit("Licz_kod_okt", "0;1;0", "8", "Liczba paczek w telegramie (1-9)",
+             "Liczba kodów w telegramie:", "", params(3), firstCharIn(C, '1', '9', kRange09, "8", "8"),
+             textSlot(8, 1)),
+        edit("Licz_test_okt", "0;1;0", "2", "Liczba powtórzeń telegramów testowych (1-9)",
+             "Liczba powtórzeń testu:", "", params(4), firstCharIn(C, '1', '9', kRange09, "2", "2"),
+             textSlot(10, 1)),
+        // Resets to 4, not to its initial 5: that is what the transmitters
+        // in the field were programmed with.
+        edit("Licz_alarm_okt", "0;1;_", "5", "Liczba powtórzeń telegramów alarmowych (1-9)",
+             "Liczba powtórzeń alarmu:", "", params(5), firstCharIn(C, '1', '9', kRange09, "4", "4"),
+             textSlot(12, 1)),
+        edit("Czas_testh_okt", "00;1;_", "12", "Czas testów nadajnika", "Czas powtarzania testów:",
+             "[h]", params(6), intAtMost(CheckWhen::Exit, 63, "Wartość maksymalna - 63!", "63"),
+             textSlot(14, 2)),
+        edit("Czas_test_okt", "0;1;_", "0", "Czas testów nadajnika", "", "[kwd]",
+             params(6, Column::Second), firstCharAtMost(C, '3', kRange03, "0"), textSlot(17, 1)),
+        edit("Czas_alarm_okt", "00;1;_", "10", "Czas pomiędzy kolejnymi telegramami",
+             "Czas powtarzania alarmów:", "[s]", params(7), noCheck(), noSlot()),
+        edit("Czash_zas_okt", "0;1;_", "2", "Czas opóźnienia sygnalizacji awarii zasilania",
+             "Opóźnienie zaniku zasilania:", "[h]", params(8), noCheck(), textSlot(22, 2)),
+        edit("Czas_zas_okt", "0;1;_", "0", "Czas opóźnienia sygnalizacji awarii zasilania", "",
+             "[kwd]", params(8, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
+             textSlot(25, 1)),
+        checkBox("Alarm_zas_akt", "Włączenie sygnalizacji awarii zasilania",
+                 "Alarm zaniku zasilania aktywny:", params(9), flagSlot(27)),
+        checkBox("Zerow_czas_test_okt", "Włączenie kasowania licznika czasu testu przez alarmy",
+                 "Zerowanie czasu testu przez alarm:", params(10), flagSlot(28)),
+    };
+    for (int k = 0; k < 8; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        d.fields.push_back(radio(kInputGroups[i], k == 7 ? 1 : 0,
+                                 "NC - normalnie zwarte;  NO - normalnie otwarte", kInputRowLabels[i],
+                                 inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
+    }
+    for (int k = 0; k < 8; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        d.fields.push_back(radio(kRestoreGroups[i], 1,
+                                 "P - z sygnalizacją powrotu;  B - bez sygnalizacji powrotu", "",
+                                 inputs(k, Column::BP), choiceSlot(64 + 4 * k)));
+    }
+    d.blocks = {{kProgrammingStatus, encodeOkt}};
+    return d;
+}
+
+} // namespace
+
+const FormatDef& larsOkt() {
+    static const FormatDef def = build();
+    return def;
+}
+
+Block encodeOkt(const PanelState& p) {
+    using namespace reading;
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, kInputGroups);
+    L[1] = inputBits(p, kRestoreGroups);
+    L[2] = firstCharInt(p, "Licz_kod_okt") | 0x10 | flag(p, "Alarm_zas_akt", 0x20);
+    L[3] = (shownInt(p, "Licz_test_okt") + 1) | 0x10 | flag(p, "Zerow_czas_test_okt", 0x40);
+    L[4] = shownInt(p, "Licz_alarm_okt");
+    L[5] = shownInt(p, "Czas_testh_okt") * 4 + shownInt(p, "Czas_test_okt");
+    L[6] = shownInt(p, "Czas_alarm_okt");
+    L[7] = shownInt(p, "Czash_zas_okt") * 4 + shownInt(p, "Czas_zas_okt");
+
+    // Address word: group, system and the three octal digits, each with its
+    // bits reversed into its own slot. Out-of-range values are not refused:
+    // they are added as they are and the word wraps at 16 bits.
+    const int g = firstCharCode(p, "Nr_grup_okt") - 'A';
+    const int n = shownInt(p, "Nr_sys_okt");
+    const int v = shownInt(p, "Nr_nad_okt");
+    const int h = v / 100, t = (v / 10) % 10, u = v % 10;
+    int w = 0x8000;
+    w += InvertByte(g) / 16;
+    w += InvertByte(n) / 4;
+    w += InvertByte(h) * 2;
+    w += (InvertByte(t) * 16) % 65536;
+    w += (InvertByte(u) * 128) % 65536;
+    w %= 65536;
+    L[8] = w >> 8;
+    L[9] = w & 0xFF;
+    return toWire(L);
+}
+
+} // namespace kn330

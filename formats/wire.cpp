@@ -1,0 +1,13 @@
+#include "conversions.h"
+#include "encoders.h"
+
+namespace kn330 {
+
+Block toWire(const std::array<int, kBlockSize>& logical) {
+    Block wire{};
+    for (std::size_t i = 0; i < wire.size(); ++i)
+        wire[i] = InvertByte(logical[i]);
+    return wire;
+}
+
+} // namespace kn330
