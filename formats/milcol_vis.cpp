@@ -4,6 +4,7 @@
 #include "conversions.h"
 #include "encoders.h"
 #include "field_reading.h"
+#include "milcol_codes.h"
 #include "table_builders.h"
 
 namespace kn330 {
@@ -26,15 +27,6 @@ constexpr std::array<std::string_view, 8> kRestoreCodes = {
     "Kodp1", "Kodp2", "Kodp3", "Kodp4", "Kodp5", "Kodp6", "Kodp7", "Kodp8",
 };
 constexpr std::array<std::string_view, 8> kDigits = {"1", "2", "3", "4", "5", "6", "7", "8"};
-
-// Blocks 2 and 3 carry one code per byte, in this order of bytes 0 to 9.
-constexpr std::array<std::string_view, kBlockSize> kBlock2Codes = {
-    "Kod_zanik_zas", "Kod8", "Kod7", "Kod6", "Kod5", "Kod4", "Kod3", "Kod2", "Kod1", "Kod_niska_bat",
-};
-constexpr std::array<std::string_view, kBlockSize> kBlock3Codes = {
-    "Kod_pow_zas", "Kodp8", "Kodp7", "Kodp6", "Kodp5", "Kodp4", "Kodp3", "Kodp2", "Kodp1",
-    "Kod_pow_niska_bat",
-};
 
 constexpr std::string_view kCodeMask = ">A;1;_";
 constexpr std::string_view kCodeHint = "Kod zdarzenia (0-9 oraz A-F)";
@@ -181,8 +173,12 @@ Block encodeVis1(const PanelState& p) {
     return wire;
 }
 
-Block encodeVis2(const PanelState& p) { return encodeCodes(p, kBlock2Codes, 0x20); }
+Block encodeVis2(const PanelState& p) {
+    return encodeCodes(p, milcol::kAlarmCodeBytes, milcol::kAlarmBlockMarker);
+}
 
-Block encodeVis3(const PanelState& p) { return encodeCodes(p, kBlock3Codes, 0x30); }
+Block encodeVis3(const PanelState& p) {
+    return encodeCodes(p, milcol::kRestoreCodeBytes, milcol::kRestoreBlockMarker);
+}
 
 } // namespace kn330
