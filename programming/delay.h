@@ -1,0 +1,19 @@
+#pragma once
+// Delay(count), the one way a run waits: count / 20 rounded to the nearest
+// integer (a half to the even neighbour) is a number of milliseconds, waited
+// in whole 20 ms steps. The counts in use, 25000, 30000 and 50000, give 63, 75
+// and 125 steps: 1.26 s, 1.5 s and 2.5 s.
+
+#include <chrono>
+
+namespace kn330 {
+
+inline constexpr std::chrono::milliseconds kDelayStep{20};
+
+// Number of 20 ms steps of Delay(count); 0 for counts that round to 0 or less.
+int delaySteps(int count) noexcept;
+
+// The whole wait of Delay(count).
+std::chrono::milliseconds delayDuration(int count) noexcept;
+
+} // namespace kn330

@@ -1,0 +1,35 @@
+#pragma once
+// Every text the programming run shows the installer, exactly as the
+// installer sees it (UTF-8). The leading spaces and the odd line breaks are
+// part of the texts: they centre the lines in the message box.
+
+#include <string>
+#include <string_view>
+
+namespace kn330::texts {
+
+// Messages.
+inline constexpr std::string_view kChoosePort = "Wybierz właściwy port COM !!!";
+inline constexpr std::string_view kNoCommunication =
+    "                        Brak komunikacji z KN330 !!!\r\r\n"
+    "Sprawdź połączenie i ustaw nadajnik w tryb programowania !";
+inline constexpr std::string_view kBadReply =
+    "              Błąd odpowiedzi z KN330 !!!\r\r\n"
+    "    Ustaw nadajnik w tryb programowania !";
+inline constexpr std::string_view kUnsupportedSeries =
+    "Program do ustawiania nadajników\r\n"
+    "o numerach seryjnych od \"35XXXX\"";
+inline constexpr std::string_view kWrongCode = "Podano nieprawidłowy kod !!!";
+inline constexpr std::string_view kProgrammingFailed = "Wystapił błąd w trakcie programowania !!!";
+inline constexpr std::string_view kProgrammedOk = "Parametry pracy KN330 zaprogramowane poprawnie !!!";
+
+// Status panel 0.
+inline constexpr std::string_view kCheckingVersion = "Program sprawdza numer wersji nadajnika...";
+inline constexpr std::string_view kVerifyingCode = "Weryfikacja kodu...";
+inline constexpr std::string_view kSettingFrequency = "Ustawianie częstotliwości...";
+
+// A field the encoder could not read: the run stops before anything of the
+// block is sent, and the installer is told which field to correct.
+std::string unreadableField(std::string_view field);
+
+} // namespace kn330::texts

@@ -1,0 +1,214 @@
+#include "programmer.h"
+
+#include "conversions.h"
+#include "errors.h"
+#include "messages.h"
+
+#include <algorithm>
+
+namespace kn330 {
+
+namespace {
+
+inline constexpr std::size_t kAccessCodeLength = 4;
+inline constexpr std::size_t kVersionBytes = 4;
+// A version answer keeps the accumulator untouched when it is exactly this
+// long; the next reception is appended to it. The transmitters rely on this
+// (their 8-byte answers are completed by the following event).
+inline constexpr std::size_t kHeldBackLength = 8;
+// The echo area is cleared up to byte 21 before the command byte goes out.
+inline constexpr int kClearedEchoBytes = 10;
+
+std::string oneByte(std::uint8_t b)
+{
+    return std::string(1, static_cast<char>(b));
+}
+
+// Leaves the window usable and the status bar empty however a run ends.
+class RunEnding {
+public:
+    explicit RunEnding(RunHost& host) : host_(host) { host_.SetWindowEnabled(false); }
+    ~RunEnding()
+    {
+        host_.SetStatus("");
+        host_.SetWindowEnabled(true);
+    }
+    RunEnding(const RunEnding&) = delete;
+    RunEnding& operator=(const RunEnding&) = delete;
+
+private:
+    RunHost& host_;
+};
+
+} // namespace
+
+Programmer::Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer)
+    : port_(port), host_(host), buffer_(buffer)
+{
+}
+
+void Programmer::DataAvailable()
+{
+    awaitingReply_ = 1;
+    rxAccumulator_ += port_.ReadStr();
+    if (rxAccumulator_.size() != kHeldBackLength) {
+        // Every reception is stored from the start of the echo area; what has
+        // no room there is dropped rather than written past the buffer.
+        const std::size_t stored = std::min<std::size_t>(rxAccumulator_.size(), kEchoCapacity);
+        for (std::size_t k = 0; k < stored; ++k)
+            buffer_[kEchoStart + k] = InvertByte(static_cast<unsigned char>(rxAccumulator_[k]));
+        rxAccumulator_.clear();
+    }
+    awaitingReply_ = 0;
+}
+
+HandshakeResult Programmer::Init(std::uint8_t command)
+{
+    if (!port_.TryOpen()) {
+        host_.ShowMessage(texts::kChoosePort);
+        return HandshakeResult::Stop;
+    }
+    std::fill_n(buffer_.begin() + kEchoStart, kClearedEchoBytes, std::uint8_t{0});
+    port_.SendStr(oneByte(command));
+    host_.SetStatus(texts::kCheckingVersion);
+    awaitingReply_ = 1;
+    host_.Delay(kVersionWaitCount);
+
+    HandshakeResult result = HandshakeResult::Stop;
+    if (awaitingReply_ == 1) {
+        host_.ShowMessage(texts::kNoCommunication);
+    } else {
+        // The non-zero bytes among the first four received.
+        std::string reply;
+        for (std::size_t i = 0; i < kVersionBytes; ++i) {
+            if (const std::uint8_t b = buffer_[kEchoStart + i]; b != 0)
+                reply += static_cast<char>(b);
+        }
+        if (reply.size() < 2)
+            reply = "**";
+        switch (reply.front()) {
+        case '*':
+            host_.ShowMessage(texts::kBadReply);
+            break;
+        case 'A': case 'Q': case 'N': case 'H':
+            host_.ShowMessage(texts::kUnsupportedSeries);
+            break;
+        default:
+            result = verifyAccessCode();
+            break;
+        }
+    }
+    host_.SetStatus("");
+    return result;
+}
+
+HandshakeResult Programmer::verifyAccessCode()
+{
+    host_.SetStatus("");
+    accessCode_ = host_.AskAccessCode();
+    if (accessCode_ == kCodeCancelled)
+        return HandshakeResult::Stop;
+    if (accessCode_.size() > kAccessCodeLength)
+        accessCode_.resize(kAccessCodeLength);
+
+    host_.SetStatus(texts::kVerifyingCode);
+    // The code is kept in its line form from here on: the MILCOL D
+    // re-handshake and the frequency block send it again as it is.
+    for (std::size_t i = 0; i < accessCode_.size(); ++i) {
+        const std::uint8_t b = InvertByte(static_cast<unsigned char>(accessCode_[i]));
+        buffer_[i] = b;
+        accessCode_[i] = static_cast<char>(b);
+    }
+    port_.SendStr(accessCode_);
+    // Not cleared before the wait: when nothing arrives, byte 12 still holds
+    // the first byte of the version answer, which is never the acknowledgement.
+    host_.Delay(kCodeWaitCount);
+    return buffer_[kEchoStart] == kCodeAccepted ? HandshakeResult::Accepted
+                                                : HandshakeResult::WrongCode;
+}
+
+void Programmer::SendBlock(std::string_view statusText, const std::function<Block()>& encode)
+{
+    host_.SetStatus(statusText);
+    const Block block = encode();
+    std::copy(block.begin(), block.end(), buffer_.begin());
+    for (const std::uint8_t b : block)
+        port_.SendStr(oneByte(b));
+}
+
+bool Programmer::VerifyEcho() const
+{
+    for (int k = 0; k < kBlockSize; ++k) {
+        if (InvertByte(buffer_[kEchoStart + k]) != buffer_[k])
+            return false;
+    }
+    return true;
+}
+
+void Programmer::ReHandshake()
+{
+    // The answers are not examined: the transmitter has just shown it is
+    // there and that it takes the code.
+    port_.SendStr(oneByte(kCommandByte));
+    host_.Delay(kReHandshakeWaitCount);
+    (void)port_.ReadStr();
+    port_.SendStr(accessCode_);
+    host_.Delay(kReHandshakeWaitCount);
+    (void)port_.ReadStr();
+}
+
+bool Programmer::sendAndVerify(const Encoder& encoder)
+{
+    encoder();
+    host_.Delay(kEchoWaitCount);
+    return VerifyEcho();
+}
+
+template <class Blocks>
+void Programmer::runGuarded(Blocks&& blocks)
+{
+    RunEnding ending(host_);
+    try {
+        switch (Init()) {
+        case HandshakeResult::Accepted: {
+            const bool ok = blocks();
+            host_.SetStatus("");
+            host_.ShowMessage(ok ? texts::kProgrammedOk : texts::kProgrammingFailed);
+            break;
+        }
+        case HandshakeResult::WrongCode:
+            host_.ShowMessage(texts::kWrongCode);
+            break;
+        case HandshakeResult::Stop:
+            break;
+        }
+    } catch (const ConversionError& e) {
+        // Nothing of the block was sent; tell the installer what to correct
+        // instead of leaving the progress text on screen.
+        host_.SetStatus("");
+        host_.ShowMessage(texts::unreadableField(e.subject().empty() ? e.text() : e.subject()));
+    }
+}
+
+void Programmer::RunOneBlock(const Encoder& encoder)
+{
+    runGuarded([&] { return sendAndVerify(encoder); });
+}
+
+void Programmer::RunThreeBlocks(const std::array<Encoder, 3>& encoders)
+{
+    runGuarded([&] {
+        // A block whose echo does not match ends the run: sending the next
+        // one would leave the transmitter half programmed while the verdict
+        // could still read as success.
+        for (std::size_t i = 0; i < encoders.size(); ++i) {
+            if (i > 0)
+                ReHandshake();
+            if (!sendAndVerify(encoders[i]))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace kn330

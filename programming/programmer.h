@@ -1,0 +1,89 @@
+#pragma once
+// The programming run: handshake with the transmitter, sending a block,
+// waiting for and verifying its echo, the three-block MILCOL D sequence and
+// the frequency run. Free of widgets: it reaches the port and the installer
+// only through RunPort and RunHost.
+//
+// One Programmer lives as long as the window; its state (the access code in
+// the form the handshake leaves it, the receive flag and accumulator) carries
+// over from run to run as the transmitter's protocol expects.
+
+#include "run_interfaces.h"
+#include "transfer_buffer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kn330 {
+
+// Result of the handshake.
+enum class HandshakeResult {
+    Stop = 0,      // reason already shown, or the installer cancelled
+    Accepted = 1,  // access code accepted: go on
+    WrongCode = 2, // access code rejected
+};
+
+inline constexpr std::uint8_t kCommandByte = 224;   // sent as is, not reversed
+inline constexpr std::uint8_t kCodeAccepted = 6;    // logical form
+inline constexpr int kVersionWaitCount = 30000;     // 1.5 s
+inline constexpr int kCodeWaitCount = 30000;        // 1.5 s
+inline constexpr int kEchoWaitCount = 50000;        // 2.5 s
+inline constexpr int kReHandshakeWaitCount = 25000; // 1.26 s
+
+class Programmer {
+public:
+    // An encoder in the sense of the run: sets its status text, fills bytes
+    // 0 to 9 of the transfer buffer and sends them, without waiting. May
+    // throw ConversionError before anything is sent.
+    using Encoder = std::function<void()>;
+
+    Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer = TransferBuffer);
+
+    // --- the receive handler, bound to the port's data-available event ---
+    void DataAvailable();
+
+    // --- the building blocks ---
+    HandshakeResult Init(std::uint8_t command = kCommandByte);
+    // Sets the status text, computes the block (nothing is sent when that
+    // throws), stores it in bytes 0 to 9 and sends it one byte per SendStr.
+    void SendBlock(std::string_view statusText, const std::function<Block()>& encode);
+    // The ten echoed bytes equal the ten sent.
+    bool VerifyEcho() const;
+    // Command byte and access code again before MILCOL D blocks 2 and 3.
+    void ReHandshake();
+
+    // --- whole runs: window disabled, handshake, block(s), verdict ---
+    // One block: the LARS, Centurion and frequency runs.
+    void RunOneBlock(const Encoder& encoder);
+    // The three MILCOL D blocks.
+    void RunThreeBlocks(const std::array<Encoder, 3>& encoders);
+
+    // The access code as the last handshake left it (bit-reversed), which the
+    // frequency block carries. A secret: never print or store it.
+    const std::string& AccessCode() const noexcept { return accessCode_; }
+
+    // Receive state, for those who must look (tests).
+    std::uint8_t AwaitingReply() const noexcept { return awaitingReply_; }
+    const std::string& RxAccumulator() const noexcept { return rxAccumulator_; }
+
+private:
+    HandshakeResult verifyAccessCode();
+    bool sendAndVerify(const Encoder& encoder);
+    // Disables the window, runs the handshake and then `blocks` (returns
+    // whether every echo matched), shows the verdict, and leaves the window
+    // enabled with an empty status bar on every ending.
+    template <class Blocks> void runGuarded(Blocks&& blocks);
+
+    RunPort& port_;
+    RunHost& host_;
+    TransferBufferType& buffer_;
+
+    std::string accessCode_;
+    std::uint8_t awaitingReply_ = 0;
+    std::string rxAccumulator_;
+};
+
+} // namespace kn330

@@ -1,0 +1,45 @@
+#pragma once
+// What the programming run needs from the outside world. The window
+// implements both with the serial component and its own widgets; a
+// command-line driver or a test can implement them with anything else, and
+// the run behaves the same.
+
+#include <string>
+#include <string_view>
+
+namespace kn330 {
+
+// The three operations of the serial component that the run uses.
+class RunPort {
+public:
+    virtual ~RunPort() = default;
+    // Opens the port unless it is open; false when it cannot be opened.
+    virtual bool TryOpen() = 0;
+    // Sends the bytes of `text`, in order.
+    virtual void SendStr(const std::string& text) = 0;
+    // Hands over everything received and not yet handed over.
+    virtual std::string ReadStr() = 0;
+};
+
+// The installer's side: the window, or whatever stands in for it.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // Asks for the transmitter's access code and returns it (four
+    // characters), or kCodeCancelled when the installer backs out in any way.
+    virtual std::string AskAccessCode() = 0;
+    // A modal message with one OK button (UTF-8).
+    virtual void ShowMessage(std::string_view text) = 0;
+    // Panel 0 of the status bar (UTF-8).
+    virtual void SetStatus(std::string_view text) = 0;
+    // Waits as Delay(count) does (see delay.h) while handling pending events,
+    // so received bytes reach Programmer::DataAvailable during the wait.
+    virtual void Delay(int count) = 0;
+    // The window is disabled for the whole run.
+    virtual void SetWindowEnabled(bool enabled) = 0;
+};
+
+// The access code that means "the installer cancelled the dialog".
+inline constexpr std::string_view kCodeCancelled = "****";
+
+} // namespace kn330

@@ -1,0 +1,104 @@
+#pragma once
+// A scripted stand-in for the serial port, the window and the transmitter on
+// the other side of the line, for driving Programmer without widgets.
+//
+// Everything that happens is written to one trace, in order, so a test can
+// check the exact sequence of bytes sent, status texts, waits and messages:
+//   "send E0", "send 1A 1A 1A 1A"   one SendStr call, its bytes in hex
+//   "status <text>"                 status panel 0 changed to <text>
+//   "delay 30000"                   a wait
+//   "ask"                           the access-code dialog was shown
+//   "msg <text>"                    a message box
+//   "enabled 0" / "enabled 1"       the window disabled / enabled
+//
+// The transmitter looks at what was sent since the previous wait and answers
+// during the wait, as the real one does: the command byte with its version
+// answer, the access code with the acknowledgement, a block with its echo.
+
+#include "programmer.h"
+#include "transfer_buffer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kn330::testing {
+
+std::string hex(const std::string& bytes);
+// The line form of a logical text: every character bit-reversed.
+std::string wire(const std::string& logical);
+std::string wire(std::initializer_list<std::uint8_t> logical);
+
+struct Transmitter {
+    bool silent = false;
+    // Receptions (one data-available event each) answering the command byte.
+    std::vector<std::string> versionEvents{wire("35V3")};
+    // The code it takes; anything else gets a negative answer.
+    std::string code = "XXXX";
+    // Answers the code with nothing at all.
+    bool ignoresCode = false;
+    // Receptions answering block `blockNo` (0, 1, 2) that was sent as `block`
+    // (line form); the default echoes it in one reception.
+    std::function<std::vector<std::string>(const std::string& block, int blockNo)> echo =
+        [](const std::string& block, int) { return std::vector<std::string>{block}; };
+    // Answers to the MILCOL D re-handshake are left unread (still inside the
+    // 200 ms quiet period) instead of being delivered as an event.
+    bool reHandshakeAnswersPending = false;
+};
+
+class FakeWorld : public RunPort, public RunHost {
+public:
+    // Sits before the transfer buffer's neighbour so a write past the echo
+    // area shows up in `guard`.
+    struct Memory {
+        TransferBufferType buffer{};
+        std::array<std::uint8_t, 16> guard{};
+    };
+
+    FakeWorld();
+
+    Transmitter transmitter;
+    bool portOpens = true;
+    std::string enteredCode = "XXXX";
+
+    Memory memory;
+    Programmer programmer;
+    std::vector<std::string> trace;
+    std::string status;
+    bool windowEnabled = true;
+    int encoderCalls = 0;
+
+    // Delivers one reception as the port's data-available event does.
+    void receive(const std::string& bytes);
+
+    // Everything sent, one entry per SendStr call, in hex.
+    std::vector<std::string> sent() const;
+    std::vector<std::string> messages() const;
+    std::vector<std::string> statuses() const;
+
+    // An encoder that sends `block` (logical form) the way the real ones do.
+    Programmer::Encoder encoder(std::string_view statusText, const Block& logical);
+
+    // RunPort
+    bool TryOpen() override { return portOpens; }
+    void SendStr(const std::string& text) override;
+    std::string ReadStr() override;
+
+    // RunHost
+    std::string AskAccessCode() override;
+    void ShowMessage(std::string_view text) override;
+    void SetStatus(std::string_view text) override;
+    void Delay(int count) override;
+    void SetWindowEnabled(bool enabled) override;
+
+private:
+    void answer();
+
+    std::string pending_;
+    std::vector<std::string> unanswered_; // SendStr calls since the last wait
+    int blocksSeen_ = 0;
+    int commandsSeen_ = 0;
+};
+
+} // namespace kn330::testing

@@ -1,0 +1,446 @@
+// The programming run against a scripted transmitter: exact bytes on the
+// line, status texts, waits and messages for every way a run can end.
+
+#include "conversions.h"
+#include "delay.h"
+#include "errors.h"
+#include "fake_run_world.h"
+#include "messages.h"
+#include "programmer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace kn330::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+const Block kBlock{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x10, 0x32};
+const Block kBlock2{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9};
+const Block kBlock3{0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9};
+constexpr std::string_view kProgramming = "Programowanie parametrów...";
+const std::string kCodeOnLine = "1A 1A 1A 1A"; // "XXXX" bit-reversed
+
+// The ten one-byte SendStr calls of a block, in hex.
+std::vector<std::string> sendsOf(const Block& logical)
+{
+    std::vector<std::string> out;
+    for (const std::uint8_t b : logical)
+        out.push_back(hex(wire({b})));
+    return out;
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<std::string> delaysOf(const FakeWorld& w)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : w.trace)
+        if (line.starts_with("delay "))
+            out.push_back(line.substr(6));
+    return out;
+}
+
+void runOneBlock(FakeWorld& w)
+{
+    w.programmer.RunOneBlock(w.encoder(kProgramming, kBlock));
+}
+
+void runMilcol(FakeWorld& w)
+{
+    w.programmer.RunThreeBlocks({w.encoder("Programowanie parametrów...", kBlock),
+                                 w.encoder("Programowanie parametrów......", kBlock2),
+                                 w.encoder("Programowanie parametrów.........", kBlock3)});
+}
+
+void expectEndedCleanly(const FakeWorld& w)
+{
+    EXPECT_TRUE(w.windowEnabled);
+    EXPECT_EQ(w.status, "");
+    EXPECT_EQ(w.trace.front(), "enabled 0");
+    EXPECT_EQ(w.trace.back(), "enabled 1");
+    EXPECT_EQ(w.memory.guard, (std::array<std::uint8_t, 16>{}));
+}
+
+TEST(ProgrammerRun, SuccessfulOneBlockRunInOrder)
+{
+    FakeWorld w;
+    runOneBlock(w);
+
+    std::vector<std::string> expected{
+        "enabled 0",
+        "send E0",
+        "status Program sprawdza numer wersji nadajnika...",
+        "delay 30000",
+        "status ",
+        "ask",
+        "status Weryfikacja kodu...",
+        "send " + kCodeOnLine,
+        "delay 30000",
+        "status ",
+        "status Programowanie parametrów...",
+    };
+    for (const std::string& s : sendsOf(kBlock))
+        expected.push_back("send " + s);
+    expected.insert(expected.end(), {
+        "delay 50000",
+        "status ",
+        "msg Parametry pracy KN330 zaprogramowane poprawnie !!!",
+        "enabled 1",
+    });
+    EXPECT_THAT(w.trace, ElementsAreArray(expected));
+    // The code is kept in its line form for the frequency block and MILCOL D.
+    EXPECT_EQ(w.programmer.AccessCode(), wire("XXXX"));
+    for (int i = 0; i < kBlockSize; ++i)
+        EXPECT_EQ(w.memory.buffer[i], InvertByte(kBlock[i])) << "byte " << i;
+    expectEndedCleanly(w);
+}
+
+// Every way the handshake can end before a block is sent, and answers it
+// must still accept.
+struct HandshakeCase {
+    const char* name;
+    std::function<void(FakeWorld&)> setup;
+    std::vector<std::string> messages;
+    std::vector<std::string> sent;
+    bool asksForCode;
+};
+
+class HandshakeEndings : public ::testing::TestWithParam<HandshakeCase> {};
+
+TEST_P(HandshakeEndings, ShowsTheRightMessageAndSendsNothingMore)
+{
+    const HandshakeCase& c = GetParam();
+    FakeWorld w;
+    c.setup(w);
+    runOneBlock(w);
+
+    EXPECT_THAT(w.messages(), ElementsAreArray(c.messages));
+    EXPECT_THAT(w.sent(), ElementsAreArray(c.sent));
+    EXPECT_EQ(std::count(w.trace.begin(), w.trace.end(), "ask"), c.asksForCode ? 1 : 0);
+    if (c.messages != std::vector<std::string>{std::string(texts::kProgrammedOk)}) {
+        EXPECT_EQ(w.encoderCalls, 0);
+    }
+    expectEndedCleanly(w);
+}
+
+const std::string kOk{texts::kProgrammedOk};
+const std::string kBad{texts::kBadReply};
+const std::string kUnsupported{texts::kUnsupportedSeries};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandshakeEndings,
+    ::testing::Values(
+        HandshakeCase{"PortCannotBeOpened", [](FakeWorld& w) { w.portOpens = false; },
+                      {std::string(texts::kChoosePort)}, {}, false},
+        HandshakeCase{"SilentTransmitter", [](FakeWorld& w) { w.transmitter.silent = true; },
+                      {std::string(texts::kNoCommunication)}, {"E0"}, false},
+        HandshakeCase{"OneNonZeroVersionByte",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, '3', 0, 0})}; },
+                      {kBad}, {"E0"}, false},
+        HandshakeCase{"FaultyAnswerMarker",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {"\x54" + wire("5V3")}; },
+                      {kBad}, {"E0"}, false},
+        HandshakeCase{"SeriesA",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {"\x82" + wire("5V3")}; },
+                      {kUnsupported}, {"E0"}, false},
+        HandshakeCase{"SeriesQ",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {"\x8A" + wire("5V3")}; },
+                      {kUnsupported}, {"E0"}, false},
+        HandshakeCase{"SeriesN",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {"\x72" + wire("5V3")}; },
+                      {kUnsupported}, {"E0"}, false},
+        HandshakeCase{"SeriesH",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {"\x12" + wire("5V3")}; },
+                      {kUnsupported}, {"E0"}, false},
+        HandshakeCase{"SeriesAAfterLeadingZero",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, 'A', '5', 0})}; },
+                      {kUnsupported}, {"E0"}, false},
+        HandshakeCase{"EightByteAnswerInOneEventIsHeldBack",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire("35V3abcd")}; },
+                      {kBad}, {"E0"}, false},
+        HandshakeCase{"EightBytesCompletedByTheNextEvent",
+                      [](FakeWorld& w) {
+                          w.transmitter.versionEvents = {wire("35V3abcd"), wire("ef")};
+                      },
+                      {kOk}, concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}), true},
+        HandshakeCase{"ZerosAmongTheVersionBytes",
+                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, '3', 0, '5'})}; },
+                      {kOk}, concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}), true},
+        HandshakeCase{"CancelledDialog", [](FakeWorld& w) { w.enteredCode = "****"; },
+                      {}, {"E0"}, true},
+        HandshakeCase{"WrongCode", [](FakeWorld& w) { w.enteredCode = "ABCD"; },
+                      {std::string(texts::kWrongCode)}, {"E0", hex(wire("ABCD"))}, true},
+        HandshakeCase{"NoAnswerToTheCode", [](FakeWorld& w) { w.transmitter.ignoresCode = true; },
+                      {std::string(texts::kWrongCode)}, {"E0", kCodeOnLine}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgrammerRun, EightByteVersionAnswerLeavesTheEchoAreaCleared)
+{
+    FakeWorld w;
+    w.memory.buffer.fill(0x77);
+    w.transmitter.versionEvents = {wire("35V3abcd")};
+    runOneBlock(w);
+
+    EXPECT_EQ(w.programmer.RxAccumulator(), wire("35V3abcd"));
+    EXPECT_EQ(w.programmer.AwaitingReply(), 0);
+    for (int i = kEchoStart; i < kEchoStart + 10; ++i)
+        EXPECT_EQ(w.memory.buffer[i], 0) << "byte " << i;
+    EXPECT_EQ(w.memory.buffer[22], 0x77); // the handshake clears 12 to 21 only
+}
+
+TEST(ProgrammerRun, StatusTextsOfEndingsBeforeTheDialog)
+{
+    FakeWorld w;
+    w.portOpens = false;
+    runOneBlock(w);
+    EXPECT_THAT(w.statuses(), ElementsAre()); // the status bar is not touched
+
+    FakeWorld silent;
+    silent.transmitter.silent = true;
+    runOneBlock(silent);
+    EXPECT_THAT(silent.statuses(),
+                ElementsAre("Program sprawdza numer wersji nadajnika...", ""));
+}
+
+// The echo decides the verdict: only the ten bytes sent, byte for byte, in
+// one reception pass.
+struct EchoCase {
+    const char* name;
+    std::function<std::vector<std::string>(const std::string&)> echo;
+    bool passes;
+};
+
+class EchoVerification : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(EchoVerification, Verdict)
+{
+    const EchoCase& c = GetParam();
+    FakeWorld w;
+    w.transmitter.echo = [&](const std::string& block, int) { return c.echo(block); };
+    runOneBlock(w);
+
+    EXPECT_THAT(w.messages(), ElementsAre(c.passes ? texts::kProgrammedOk
+                                                   : texts::kProgrammingFailed));
+    expectEndedCleanly(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoVerification,
+    ::testing::Values(
+        EchoCase{"Exact", [](const std::string& b) { return std::vector{b}; }, true},
+        EchoCase{"TenthByteDiffers",
+                 [](const std::string& b) {
+                     std::string e = b;
+                     e[9] = static_cast<char>(e[9] ^ 0x01);
+                     return std::vector{e};
+                 },
+                 false},
+        EchoCase{"SplitIntoTwoEvents",
+                 [](const std::string& b) { return std::vector{b.substr(0, 4), b.substr(4)}; },
+                 false},
+        EchoCase{"Missing", [](const std::string&) { return std::vector<std::string>{}; }, false},
+        EchoCase{"TwoTrailingBytes",
+                 [](const std::string& b) { return std::vector{b + "\x01\x02"}; }, true},
+        EchoCase{"LongerThanTheEchoArea",
+                 [](const std::string& b) { return std::vector{b + std::string(30, '\x5A')}; },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgrammerRun, UnreadableFieldStopsBeforeSendingAndSaysWhich)
+{
+    FakeWorld w;
+    runOneBlock(w); // a first run leaves a block and its echo behind
+    w.trace.clear();
+
+    w.programmer.RunOneBlock([&] {
+        w.programmer.SendBlock(kProgramming, []() -> Block {
+            throw ConversionError("Nr_nad_okt", "1_3");
+        });
+    });
+
+    EXPECT_THAT(w.sent(), ElementsAre("E0", kCodeOnLine));
+    EXPECT_THAT(delaysOf(w), ElementsAre("30000", "30000"));
+    EXPECT_THAT(w.messages(), ElementsAre(texts::unreadableField("Nr_nad_okt")));
+    EXPECT_NE(texts::unreadableField("Nr_nad_okt").find("Nr_nad_okt"), std::string::npos);
+    EXPECT_THAT(w.statuses(), ElementsAre("Program sprawdza numer wersji nadajnika...", "",
+                                          "Weryfikacja kodu...", "",
+                                          "Programowanie parametrów...", ""));
+    expectEndedCleanly(w);
+}
+
+TEST(ProgrammerRun, PortErrorPassesOnButTheWindowIsUsableAgain)
+{
+    FakeWorld w;
+    EXPECT_THROW(w.programmer.RunOneBlock([] { throw std::runtime_error("Port not open"); }),
+                 std::runtime_error);
+    expectEndedCleanly(w);
+}
+
+TEST(ProgrammerRun, EachRunAsksAgainAndReversesTheNewCodeOnce)
+{
+    FakeWorld w;
+    runOneBlock(w);
+    w.trace.clear();
+    w.enteredCode = "AB12";
+    w.transmitter.code = "AB12";
+    runOneBlock(w);
+
+    EXPECT_EQ(w.sent().at(1), hex(wire("AB12")));
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
+    EXPECT_EQ(w.programmer.AccessCode(), wire("AB12"));
+}
+
+TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
+{
+    FakeWorld w;
+    w.enteredCode = "K9#z";
+    w.transmitter.code = "K9#z";
+    // Frequency D: bytes 0-4 zero, byte 5 the reversed 48, bytes 6-9 the code
+    // exactly as it went out in the handshake (not reversed a second time).
+    w.programmer.RunOneBlock([&] {
+        w.programmer.SendBlock(texts::kSettingFrequency, [&] {
+            const std::string& code = w.programmer.AccessCode();
+            return Block{0, 0, 0, 0, 0, InvertByte(48), static_cast<std::uint8_t>(code[0]),
+                         static_cast<std::uint8_t>(code[1]), static_cast<std::uint8_t>(code[2]),
+                         static_cast<std::uint8_t>(code[3])};
+        });
+    });
+
+    const std::vector<std::string> sent = w.sent();
+    ASSERT_EQ(sent.size(), 12u);
+    EXPECT_EQ(sent[2 + 5], "0C");
+    EXPECT_EQ(sent[8] + " " + sent[9] + " " + sent[10] + " " + sent[11], sent[1]);
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
+    EXPECT_THAT(w.statuses(), ::testing::Contains("Ustawianie częstotliwości..."));
+}
+
+TEST(MilcolRun, ThreeBlocksWithReHandshakes)
+{
+    FakeWorld w;
+    runMilcol(w);
+
+    EXPECT_THAT(w.sent(), ElementsAreArray(concat({
+                              {"E0", kCodeOnLine},
+                              sendsOf(kBlock),
+                              {"E0", kCodeOnLine},
+                              sendsOf(kBlock2),
+                              {"E0", kCodeOnLine},
+                              sendsOf(kBlock3),
+                          })));
+    EXPECT_THAT(delaysOf(w), ElementsAre("30000", "30000", "50000", "25000", "25000", "50000",
+                                         "25000", "25000", "50000"));
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
+    EXPECT_THAT(w.statuses(),
+                ElementsAre("Program sprawdza numer wersji nadajnika...", "", "Weryfikacja kodu...",
+                            "", "Programowanie parametrów...", "Programowanie parametrów......",
+                            "Programowanie parametrów.........", ""));
+    expectEndedCleanly(w);
+}
+
+class MilcolBlockFails : public ::testing::TestWithParam<int> {};
+
+TEST_P(MilcolBlockFails, OneErrorAndNoLaterBlock)
+{
+    const int failing = GetParam();
+    FakeWorld w;
+    w.transmitter.echo = [failing](const std::string& block, int n) {
+        return std::vector<std::string>{n == failing ? std::string(10, '\0') : block};
+    };
+    runMilcol(w);
+
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammingFailed));
+    EXPECT_EQ(w.encoderCalls, failing + 1);
+    // Handshake (2 sends), then per block: the block (10) and, before blocks
+    // 2 and 3, the re-handshake (2).
+    EXPECT_EQ(w.sent().size(), static_cast<std::size_t>(2 + 10 * (failing + 1) + 2 * failing));
+    expectEndedCleanly(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, MilcolBlockFails, ::testing::Values(0, 1, 2));
+
+TEST(MilcolRun, ReHandshakeAnswersStillUnreadAreDiscarded)
+{
+    // Answers not yet delivered when a re-handshake wait ends must not end up
+    // in front of the next block's echo.
+    FakeWorld w;
+    w.transmitter.reHandshakeAnswersPending = true;
+    runMilcol(w);
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
+}
+
+// The receive handler on its own: where each reception lands.
+struct ReceiveCase {
+    const char* name;
+    std::vector<std::string> events; // logical texts, sent bit-reversed
+    std::string echoArea;            // bytes 12.. afterwards (logical); '.' = untouched
+    std::string heldBack;            // logical
+};
+
+class ReceiveHandler : public ::testing::TestWithParam<ReceiveCase> {};
+
+TEST_P(ReceiveHandler, StoresFromByteTwelve)
+{
+    const ReceiveCase& c = GetParam();
+    FakeWorld w;
+    w.memory.buffer.fill('.');
+    for (const std::string& e : c.events)
+        w.receive(wire(e));
+
+    const std::string area(w.memory.buffer.begin() + kEchoStart, w.memory.buffer.end());
+    EXPECT_EQ(area, c.echoArea);
+    EXPECT_EQ(w.programmer.RxAccumulator(), wire(c.heldBack));
+    EXPECT_EQ(w.programmer.AwaitingReply(), 0);
+    EXPECT_EQ(std::string(w.memory.buffer.begin(), w.memory.buffer.begin() + kEchoStart),
+              std::string(kEchoStart, '.'));
+    EXPECT_EQ(w.memory.guard, (std::array<std::uint8_t, 16>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiveHandler,
+    ::testing::Values(
+        ReceiveCase{"Short", {"abc"}, "abc.........", ""},
+        ReceiveCase{"ExactlyEightIsHeldBack", {"12345678"}, "............", "12345678"},
+        ReceiveCase{"HeldBackThenCompleted", {"12345678", "9"}, "123456789...", ""},
+        ReceiveCase{"SecondEventOverwritesTheFirst", {"1234567", "89"}, "8934567.....", ""},
+        ReceiveCase{"EmptyEvent", {""}, "............", ""},
+        ReceiveCase{"ExcessIsDropped", {"abcdefghijklmnopqrst"}, "abcdefghijkl", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DelayCase {
+    int count;
+    int steps;
+};
+
+class DelaySteps : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelaySteps, RoundsToEvenThenToWholeSteps)
+{
+    EXPECT_EQ(delaySteps(GetParam().count), GetParam().steps);
+    EXPECT_EQ(delayDuration(GetParam().count), kDelayStep * GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DelaySteps,
+    ::testing::Values(DelayCase{25000, 63}, DelayCase{30000, 75}, DelayCase{50000, 125},
+                      DelayCase{0, 0}, DelayCase{-400, 0},
+                      DelayCase{10, 0},  // 0.5 ms rounds to 0: no wait at all
+                      DelayCase{30, 1},  // 1.5 -> 2
+                      DelayCase{50, 1},  // 2.5 -> 2
+                      DelayCase{400, 1}, // exactly one step
+                      DelayCase{410, 1}, // 20.5 -> 20
+                      DelayCase{430, 2}, // 21.5 -> 22
+                      DelayCase{420, 2}));
+
+} // namespace
+} // namespace kn330::testing
