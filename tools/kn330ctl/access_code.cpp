@@ -1,0 +1,154 @@
+#include "access_code.h"
+
+#include "cli_error.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace kn330::cli {
+
+namespace {
+
+constexpr std::size_t kCodeLength = 4;
+constexpr std::size_t kMaxLine = 256;
+constexpr std::string_view kCancelMarker = "****";
+// The caption of the window's access-code dialog.
+constexpr std::string_view kPrompt = "Wprowadź kod dostępu dla nadajnika KN330: ";
+
+// The whole buffer, not only the characters in use: a moved-from short
+// string keeps its old characters in its inline buffer.
+void wipe(std::string& s) noexcept {
+    s.clear();
+    explicit_bzero(s.data(), s.capacity());
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) noexcept : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Echo off on the terminal while the code is typed, and back on however the
+// read ends, also when the user presses Ctrl-C.
+struct EchoOff {
+    static inline int fd = -1;
+    static inline termios saved{};
+    static inline struct sigaction oldInt {}, oldTerm {}, oldHup {};
+
+    static void restoreAndReraise(int sig) {
+        tcsetattr(fd, TCSAFLUSH, &saved);
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+
+    explicit EchoOff(int terminal) {
+        if (tcgetattr(terminal, &saved) != 0)
+            throw badInput("cannot read the terminal's settings: " + std::string(std::strerror(errno)));
+        fd = terminal;
+        struct sigaction sa {};
+        sa.sa_handler = &EchoOff::restoreAndReraise;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+        sigaction(SIGHUP, &sa, &oldHup);
+        termios quiet = saved;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        quiet.c_lflag |= ECHONL;
+        tcsetattr(terminal, TCSAFLUSH, &quiet);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    ~EchoOff() {
+        tcsetattr(fd, TCSAFLUSH, &saved);
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGHUP, &oldHup, nullptr);
+        fd = -1;
+    }
+};
+
+} // namespace
+
+SecretCode::SecretCode(std::string text) : text_(std::move(text)) { wipe(text); }
+
+SecretCode::SecretCode(SecretCode&& other) noexcept : text_(std::move(other.text_)) {
+    wipe(other.text_);
+}
+
+SecretCode::~SecretCode() { wipe(text_); }
+
+SecretCode checkedCode(std::string text, const std::string& source) {
+    SecretCode code(std::move(text)); // wiped on every way out
+    const std::string& t = code.text();
+    const bool printable =
+        std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    if (t.size() != kCodeLength || !printable)
+        throw badInput("access code from " + source +
+                       ": needs exactly 4 characters, printable ASCII");
+    if (t == kCancelMarker)
+        throw badInput("access code from " + source + ": \"****\" would cancel the run");
+    return code;
+}
+
+std::string readFirstLine(int fd, const std::string& source) {
+    std::string line;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            wipe(line);
+            throw badInput("cannot read the access code from " + source + ": " +
+                           std::strerror(errno));
+        }
+        if (n == 0 || c == '\n')
+            break;
+        if (line.size() >= kMaxLine) {
+            wipe(line);
+            throw badInput("access code from " + source + ": the first line is too long");
+        }
+        line.push_back(c);
+    }
+    c = 0;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin) {
+    if (codeFile) {
+        const Fd fd(::open(codeFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        if (fd.get() < 0)
+            throw badInput(*codeFile + ": " + std::strerror(errno));
+        return checkedCode(readFirstLine(fd.get(), *codeFile), *codeFile);
+    }
+    if (codeStdin)
+        return checkedCode(readFirstLine(STDIN_FILENO, "standard input"), "standard input");
+
+    const Fd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (tty.get() < 0)
+        throw badInput("no terminal to ask for the access code; use --code-file or --code-stdin");
+    if (::write(tty.get(), kPrompt.data(), kPrompt.size()) < 0)
+        throw badInput("cannot write to the terminal: " + std::string(std::strerror(errno)));
+    const EchoOff quiet(tty.get());
+    return checkedCode(readFirstLine(tty.get(), "the terminal"), "the terminal");
+}
+
+} // namespace kn330::cli

@@ -1,0 +1,163 @@
+#include "command_line.h"
+
+#include "cli_error.h"
+
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kn330::cli {
+
+namespace {
+
+// What each command accepts. Options not listed for a command are refused
+// rather than ignored: a --set given to "show" is a mistake worth hearing of.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view operand; // "" = none
+    std::array<std::string_view, 5> options;
+    std::string_view required; // an option the command cannot run without
+};
+
+constexpr std::array kCommands = {
+    CommandSpec{"show", "FILE", {"format", "json"}, ""},
+    CommandSpec{"encode", "FILE", {"format", "set"}, ""},
+    CommandSpec{"save", "FILE", {"format", "set"}, ""},
+    CommandSpec{"program", "FILE", {"format", "set", "port", "code-file", "code-stdin"}, "port"},
+    CommandSpec{"frequency", "A|B|C|D", {"port", "code-file", "code-stdin"}, "port"},
+    CommandSpec{"ports", "", {"json"}, ""},
+};
+
+constexpr std::array<std::string_view, 6> kAllOptions = {
+    "format", "set", "port", "code-file", "code-stdin", "json",
+};
+
+const CommandSpec* findCommand(std::string_view name) {
+    const auto it = std::find_if(kCommands.begin(), kCommands.end(),
+                                 [&](const CommandSpec& c) { return c.name == name; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::vector<std::string> toStd(const QStringList& list) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(list.size()));
+    for (const QString& s : list)
+        out.push_back(s.toStdString());
+    return out;
+}
+
+} // namespace
+
+Invocation parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "Show the usage.");
+    const QCommandLineOption format("format", "Settings file kind.", "KIND");
+    const QCommandLineOption set("set", "Field override.", "NAME=VALUE");
+    const QCommandLineOption port("port", "Serial port.", "COMn");
+    const QCommandLineOption codeFile("code-file", "Access code file.", "PATH");
+    const QCommandLineOption codeStdin("code-stdin", "Access code on standard input.");
+    const QCommandLineOption json("json", "Machine-readable output.");
+    parser.addOptions({help, format, set, port, codeFile, codeStdin, json});
+
+    if (!parser.parse(arguments))
+        throw badInput(parser.errorText().toStdString());
+
+    Invocation inv;
+    inv.help = parser.isSet(help);
+    std::vector<std::string> positional = toStd(parser.positionalArguments());
+    if (positional.empty()) {
+        if (inv.help)
+            return inv;
+        throw badInput("no command given (try --help)");
+    }
+    inv.command = positional.front();
+    inv.operands.assign(positional.begin() + 1, positional.end());
+
+    const CommandSpec* spec = findCommand(inv.command);
+    if (!spec)
+        throw badInput("unknown command '" + inv.command + "' (try --help)");
+    if (inv.help)
+        return inv;
+
+    const std::size_t wanted = spec->operand.empty() ? 0 : 1;
+    if (inv.operands.size() < wanted)
+        throw badInput(inv.command + ": missing " + std::string(spec->operand));
+    if (inv.operands.size() > wanted)
+        throw badInput(inv.command + ": unexpected argument '" + inv.operands[wanted] + "'");
+
+    for (std::string_view name : kAllOptions) {
+        const bool allowed = std::find(spec->options.begin(), spec->options.end(), name) !=
+                             spec->options.end();
+        if (parser.isSet(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))) &&
+            !allowed)
+            throw badInput(inv.command + " does not take --" + std::string(name));
+    }
+    if (!spec->required.empty() &&
+        !parser.isSet(QString::fromUtf8(spec->required.data(),
+                                        static_cast<qsizetype>(spec->required.size()))))
+        throw badInput(inv.command + " needs --" + std::string(spec->required));
+
+    for (const QCommandLineOption* single : {&format, &port, &codeFile})
+        if (parser.values(*single).size() > 1)
+            throw badInput("--" + single->names().front().toStdString() + " given more than once");
+
+    if (parser.isSet(format))
+        inv.format = parser.value(format).toStdString();
+    if (parser.isSet(port))
+        inv.port = parser.value(port).toStdString();
+    if (parser.isSet(codeFile))
+        inv.codeFile = parser.value(codeFile).toStdString();
+    inv.sets = toStd(parser.values(set));
+    inv.codeStdin = parser.isSet(codeStdin);
+    inv.json = parser.isSet(json);
+    if (inv.codeFile && inv.codeStdin)
+        throw badInput("give the access code either by --code-file or by --code-stdin, not both");
+    return inv;
+}
+
+std::string usageText() {
+    return R"(Usage: kn330ctl COMMAND [OPTIONS]
+
+Programs the KN330 radio alarm transmitter with the same core as the kn330 window.
+
+Commands:
+  show FILE [--format KIND] [--json]
+      Print a settings file field by field, with the panel's labels and units.
+  encode FILE [--format KIND] [--set NAME=VALUE ...]
+      Print in hex the block(s) that "Programuj" would send (MILCOL D: three lines).
+  save FILE [--format KIND] [--set NAME=VALUE ...]
+      Write a settings file from the panel's initial values plus the overrides.
+  program FILE --port COMn [--format KIND] [--set NAME=VALUE ...]
+                [--code-file PATH | --code-stdin]
+      Program a transmitter with the settings of FILE (progress on standard error).
+  frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin]
+      Set the transmitter's radio frequency.
+  ports [--json]
+      List COM1 to COM4 with their devices, and the serial devices present.
+
+Options:
+  --format KIND       okt, dec, vis, nok or mul; default: the file's extension
+                      (save: the extension, or --format when it has none)
+  --set NAME=VALUE    set the field NAME (its control name, as "show" lists it) as
+                      the installer would type it; the panel's checks apply, and a
+                      refused value is an error. Check boxes: 1/0/true/false;
+                      input groups: 0/1 or NC/NO, B/P.
+  --port COMn         COM1 to COM4; COMn is the device in $KN330_COMn when set,
+                      else /dev/ttyS<n-1>
+  --code-file PATH    read the access code from the first line of PATH
+  --code-stdin        read the access code from the first line of standard input
+                      (without either, it is asked for on the terminal, not echoed)
+  --json              machine-readable output
+  -h, --help          this text
+
+Exit codes:
+  0 done (programmed and verified)   1 internal error   2 bad input
+  3 port cannot be opened   4 no communication   5 faulty answer
+  6 unsupported transmitter series   7 wrong access code   8 echo mismatch
+)";
+}
+
+} // namespace kn330::cli

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of kn330ctl: one command, its operands and options.
+//
+//   kn330ctl show FILE [--format KIND] [--json]
+//   kn330ctl encode FILE [--format KIND] [--set NAME=VALUE ...]
+//   kn330ctl save FILE [--format KIND] [--set NAME=VALUE ...]
+//   kn330ctl program FILE --port COMn [--format KIND] [--set NAME=VALUE ...]
+//                         [--code-file PATH | --code-stdin]
+//   kn330ctl frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin]
+//   kn330ctl ports [--json]
+//
+// There is deliberately no option that takes the access code itself: an
+// argument shows in the process list of every user of the machine.
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kn330::cli {
+
+struct Invocation {
+    std::string command;               // empty with --help alone
+    std::vector<std::string> operands; // FILE, or the frequency letter
+    std::optional<std::string> format; // --format
+    std::vector<std::string> sets;     // --set, in the order given
+    std::optional<std::string> port;   // --port
+    std::optional<std::string> codeFile;
+    bool codeStdin = false;
+    bool json = false;
+    bool help = false;
+};
+
+// Parses the arguments (the program name first, as QCoreApplication gives
+// them). Throws CliError (BadInput) for an unknown command or option, a
+// missing or surplus operand, or an option the command does not take.
+Invocation parseCommandLine(const QStringList& arguments);
+
+std::string usageText();
+
+} // namespace kn330::cli

@@ -1,0 +1,153 @@
+#include "field_report.h"
+
+#include "field_words.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <algorithm>
+
+namespace kn330::cli {
+
+namespace {
+
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Some captions carry trailing blanks that only pushed the box right.
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// A control without a label of its own (the quarter-hour field, the restore
+// group, the MILCOL D codes) stands on the row of one that has it.
+std::string rowLabel(const FormatDef& format, const FieldDef& field) {
+    if (!field.label.empty())
+        return std::string(trimmed(field.label));
+    for (const FieldDef& other : format.fields)
+        if (other.place.section == field.place.section && other.place.row == field.place.row &&
+            !other.label.empty())
+            return std::string(trimmed(other.label));
+    return {};
+}
+
+std::string displayLabel(const FormatDef& format, const FieldDef& field) {
+    std::string label = rowLabel(format, field);
+    const std::string_view heading = columnHeading(field);
+    if (!heading.empty() && (field.label.empty() || field.place.section == Section::Inputs))
+        label += (label.empty() ? "" : " ") + std::string(heading);
+    return label;
+}
+
+std::string displayValue(const PanelState& panel, const FieldDef& field) {
+    switch (field.kind) {
+    case FieldKind::MaskEdit: {
+        const std::string text = panel.text(field.name);
+        return text.empty() ? "(empty)" : text;
+    }
+    case FieldKind::CheckBox:
+        return std::string(flagWord(panel.checked(field.name)));
+    case FieldKind::RadioGroup: {
+        const int item = panel.index(field.name);
+        if (item < 0 || item > 1)
+            return "(none)";
+        if (const auto names = choiceNames(field))
+            return std::string((*names)[static_cast<std::size_t>(item)]);
+        return std::to_string(item);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<FieldEntry> describePanel(const PanelState& panel,
+                                      const std::map<std::string, std::string>& problems) {
+    const FormatDef& format = panel.format();
+    std::vector<FieldEntry> entries;
+    entries.reserve(format.fields.size());
+    for (const FieldDef& field : format.fields) {
+        FieldEntry e;
+        e.field = &field;
+        e.label = displayLabel(format, field);
+        e.value = displayValue(panel, field);
+        e.stored = field.slot.kind != SlotKind::None;
+        if (const auto it = problems.find(std::string(field.name)); it != problems.end())
+            e.problem = it->second;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::string renderText(const PanelState& panel, const std::string& source,
+                       const std::vector<FieldEntry>& entries) {
+    const FormatDef& format = panel.format();
+    // Widths in characters, not bytes: the labels are Polish.
+    qsizetype nameWidth = 0, labelWidth = 0, valueWidth = 0;
+    for (const FieldEntry& e : entries) {
+        nameWidth = std::max(nameWidth, q(e.field->name).size());
+        labelWidth = std::max(labelWidth, q(e.label).size());
+        valueWidth = std::max(valueWidth, q(e.value + " " + std::string(e.field->unit)).size());
+    }
+    QString out = q(format.caption) + " (" + q(format.suffix) + "): " + q(source) + "\n";
+    for (const FieldEntry& e : entries) {
+        QString line = "  " + q(e.field->name).leftJustified(nameWidth) + "  " +
+                       q(e.label).leftJustified(labelWidth) + "  ";
+        QString value = q(e.value);
+        if (!e.field->unit.empty())
+            value += " " + q(e.field->unit);
+        QStringList notes;
+        if (!e.stored)
+            notes << "not stored in settings files; the panel's initial value";
+        if (!e.problem.empty())
+            notes << q(e.problem);
+        if (notes.isEmpty())
+            line += value;
+        else
+            line += value.leftJustified(valueWidth) + "  (" + notes.join("; ") + ")";
+        out += line + "\n";
+    }
+    return out.toStdString();
+}
+
+std::string renderJson(const PanelState& panel, const std::string& source,
+                       const std::vector<FieldEntry>& entries) {
+    const FormatDef& format = panel.format();
+    QJsonArray fields;
+    for (const FieldEntry& e : entries) {
+        const FieldDef& f = *e.field;
+        QJsonObject o{{"name", q(f.name)}, {"label", q(e.label)}, {"unit", q(f.unit)},
+                      {"stored", e.stored}};
+        switch (f.kind) {
+        case FieldKind::MaskEdit:
+            o["kind"] = "text";
+            o["value"] = q(panel.text(f.name));
+            break;
+        case FieldKind::CheckBox:
+            o["kind"] = "flag";
+            o["value"] = panel.checked(f.name);
+            break;
+        case FieldKind::RadioGroup:
+            o["kind"] = "choice";
+            o["value"] = panel.index(f.name);
+            if (choiceNames(f) && e.value != "(none)")
+                o["meaning"] = q(e.value);
+            break;
+        }
+        if (!e.problem.empty())
+            o["problem"] = q(e.problem);
+        fields.append(o);
+    }
+    const QJsonObject root{{"file", q(source)},
+                           {"format", q(format.suffix)},
+                           {"caption", q(format.caption)},
+                           {"fields", fields}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+}
+
+} // namespace kn330::cli

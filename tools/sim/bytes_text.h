@@ -1,0 +1,26 @@
+#pragma once
+// Bytes as text for the simulator's log and command line.
+
+#include "transmitter.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kn330::sim {
+
+// "E0 1A 60": upper-case pairs separated by single blanks.
+std::string toHex(const Bytes& bytes);
+
+// Pairs of hexadecimal digits; blanks, ':' and ',' between them are ignored.
+// Nothing on an odd digit count or any other character.
+std::optional<Bytes> parseHex(std::string_view text);
+
+// The logical values of line bytes (each bit-reversed back), as readable
+// ASCII: printable characters as they are, the rest as \xHH.
+std::string logicalText(const Bytes& lineBytes);
+
+// A JSON string literal of UTF-8 text, quotes included.
+std::string jsonQuote(std::string_view utf8);
+
+} // namespace kn330::sim

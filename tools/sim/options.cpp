@@ -1,0 +1,213 @@
+#include "options.h"
+
+#include "bytes_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+
+namespace kn330::sim {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kFormats{"okt", "dec", "vis", "nok", "mul"};
+
+using Setter = std::function<std::string(SimOptions&, std::string_view)>; // "" = fine
+
+struct OptionDef {
+    std::string_view name;
+    std::string_view valueName; // "" = a switch without a value
+    std::string_view help;
+    Setter set;
+};
+
+std::optional<long> readCount(std::string_view text, long min, long max) {
+    long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size() || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+Setter flag(bool TransmitterOptions::*member) {
+    return [member](SimOptions& o, std::string_view) {
+        o.transmitter.*member = true;
+        return std::string{};
+    };
+}
+
+const std::vector<OptionDef>& optionTable() {
+    static const std::vector<OptionDef> table{
+        {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal (removed on exit)",
+         [](SimOptions& o, std::string_view v) {
+             if (v.empty())
+                 return std::string{"--link needs a path"};
+             o.link = std::string{v};
+             return std::string{};
+         }},
+        {"--series", "X", "answer the version query as series X (one character; default K;\n"
+                          "A, Q, N and H are series the tool refuses)",
+         [](SimOptions& o, std::string_view v) {
+             if (v.size() != 1)
+                 return std::string{"--series takes exactly one character"};
+             o.transmitter.series = v.front();
+             return std::string{};
+         }},
+        {"--code", "CODE", "the access code to accept, four characters (default XXXX)",
+         [](SimOptions& o, std::string_view v) {
+             if (v.size() != kCodeLength)
+                 return std::string{"--code takes exactly four characters"};
+             o.transmitter.code = std::string{v};
+             return std::string{};
+         }},
+        {"--format", "SUFFIX", "decode every block as this format: okt, dec, vis, nok or mul",
+         [](SimOptions& o, std::string_view v) {
+             for (std::string_view f : kFormats)
+                 if (v == f) {
+                     o.format = std::string{v};
+                     return std::string{};
+                 }
+             return std::string{"--format takes okt, dec, vis, nok or mul"};
+         }},
+        {"--json", "", "print the events as JSON lines instead of text",
+         [](SimOptions& o, std::string_view) {
+             o.json = true;
+             return std::string{};
+         }},
+        {"--fast", "", "answer at once instead of at 150 baud (about 67 ms a byte)",
+         [](SimOptions& o, std::string_view) {
+             o.fast = true;
+             return std::string{};
+         }},
+        {"--exit-after", "N", "stop once N exchanges have ended (N >= 1)",
+         [](SimOptions& o, std::string_view v) {
+             o.exitAfter = readCount(v, 1, 1'000'000'000);
+             return o.exitAfter ? std::string{} : std::string{"--exit-after takes a count of 1 or more"};
+         }},
+        {"--silent", "", "fault: never answer anything", flag(&TransmitterOptions::silent)},
+        {"--wrong-code", "", "fault: refuse every access code", flag(&TransmitterOptions::wrongCode)},
+        {"--garbage-version", "", "fault: answer the version query with a lone '*' (one non-zero byte)",
+         flag(&TransmitterOptions::garbageVersion)},
+        {"--version-bytes", "HEX", "fault: answer the version query with exactly these line bytes,\n"
+                                   "e.g. \"82 CC CC 0C\" or eight bytes at once (1 to 32 bytes)",
+         [](SimOptions& o, std::string_view v) {
+             auto bytes = parseHex(v);
+             if (!bytes || bytes->empty() || bytes->size() > 32)
+                 return std::string{"--version-bytes takes 1 to 32 bytes in hexadecimal"};
+             o.transmitter.versionBytes = std::move(bytes);
+             return std::string{};
+         }},
+        {"--corrupt-echo", "N", "fault: flip every bit of echo byte N (0 to 9)",
+         [](SimOptions& o, std::string_view v) {
+             const auto n = readCount(v, 0, kBlockLength - 1);
+             if (!n)
+                 return std::string{"--corrupt-echo takes a byte number from 0 to 9"};
+             o.transmitter.corruptEcho = static_cast<int>(*n);
+             return std::string{};
+         }},
+        {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte", flag(&TransmitterOptions::splitEcho)},
+        {"--drop-echo", "", "fault: take blocks but echo nothing", flag(&TransmitterOptions::dropEcho)},
+        {"--hangup-after", "N", "fault: close the pseudo-terminal when the N-th byte arrives and exit",
+         [](SimOptions& o, std::string_view v) {
+             o.transmitter.hangupAfter = readCount(v, 1, 1'000'000'000);
+             return o.transmitter.hangupAfter ? std::string{}
+                                              : std::string{"--hangup-after takes a count of 1 or more"};
+         }},
+        {"--help", "", "show this help and exit",
+         [](SimOptions& o, std::string_view) {
+             o.help = true;
+             return std::string{};
+         }},
+    };
+    return table;
+}
+
+const OptionDef* findOption(std::string_view name) {
+    for (const OptionDef& d : optionTable())
+        if (d.name == name)
+            return &d;
+    return nullptr;
+}
+
+// Combinations that would make the answer ambiguous.
+std::string conflicts(const std::vector<std::string_view>& given) {
+    auto count = [&](std::initializer_list<std::string_view> names) {
+        int n = 0;
+        for (std::string_view g : given)
+            for (std::string_view name : names)
+                n += g == name;
+        return n;
+    };
+    if (count({"--series", "--garbage-version", "--version-bytes"}) > 1)
+        return "--series, --garbage-version and --version-bytes exclude each other";
+    if (count({"--drop-echo"}) && count({"--corrupt-echo", "--split-echo"}))
+        return "--drop-echo excludes --corrupt-echo and --split-echo";
+    return {};
+}
+
+} // namespace
+
+ParseResult parseOptions(const std::vector<std::string_view>& args) {
+    SimOptions options;
+    std::vector<std::string_view> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        if (arg == "-h")
+            arg = "--help";
+        const OptionDef* def = findOption(arg);
+        if (!def)
+            return {std::nullopt, "unknown option " + std::string{args[i]} + " (see --help)"};
+        if (def->valueName.empty() && value)
+            return {std::nullopt, std::string{arg} + " takes no value"};
+        if (!def->valueName.empty() && !value) {
+            if (i + 1 >= args.size())
+                return {std::nullopt, std::string{arg} + " needs " + std::string{def->valueName}};
+            value = args[++i];
+        }
+        if (std::string error = def->set(options, value.value_or(std::string_view{})); !error.empty())
+            return {std::nullopt, std::move(error)};
+        given.push_back(def->name);
+    }
+    if (std::string error = conflicts(given); !error.empty())
+        return {std::nullopt, std::move(error)};
+    return {std::move(options), {}};
+}
+
+std::string usage() {
+    std::string text =
+        "Usage: kn330-sim [OPTION]...\n"
+        "A simulated KN330 transmitter in programming mode on a pseudo-terminal.\n"
+        "Prints KN330_COM1=<device> to use as the tool's COM1, then one line per event:\n"
+        "what arrived (hex, as on the line), what it answered, and for a block its\n"
+        "decoding. It answers the command byte E0 with a version answer, takes the\n"
+        "four-byte access code (bit-reversed characters) and answers 60 (6 reversed)\n"
+        "when it matches, then echoes the next ten bytes. Stops on SIGINT or SIGTERM.\n"
+        "\nOptions:\n";
+    for (const OptionDef& d : optionTable()) {
+        std::string head = "  " + std::string{d.name};
+        if (!d.valueName.empty())
+            head += " " + std::string{d.valueName};
+        head.resize(std::max<std::size_t>(head.size() + 2, 26), ' ');
+        std::string_view help = d.help;
+        for (std::size_t nl; (nl = help.find('\n')) != std::string_view::npos; help.remove_prefix(nl + 1)) {
+            text += head + std::string{help.substr(0, nl)} + "\n";
+            head.assign(26, ' ');
+        }
+        text += head + std::string{help} + "\n";
+    }
+    text +=
+        "\nAn exchange starts with the command byte and ends with the echo (or a\n"
+        "dropped echo), a refused code, a code or block cut short (nothing more for\n"
+        "2 s), or a new command byte before any code arrived. Garbage between\n"
+        "exchanges is logged and ignored. Exit status: 0 after a clean stop, 1 when\n"
+        "the pseudo-terminal cannot be set up, 2 on a bad option.\n";
+    return text;
+}
+
+} // namespace kn330::sim

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of kn330-sim.
+
+#include "transmitter.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kn330::sim {
+
+struct SimOptions {
+    TransmitterOptions transmitter;
+    std::optional<std::string> link; // symlink to the pseudo-terminal, removed on exit
+    std::string format;              // "" or a format suffix: decode blocks as this format
+    bool json = false;
+    bool fast = false;
+    std::optional<long> exitAfter;   // stop once this many exchanges have ended
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<SimOptions> options; // empty on error
+    std::string error;                 // one line, for stderr
+};
+
+ParseResult parseOptions(const std::vector<std::string_view>& args);
+
+// The --help text: every option with what it does.
+std::string usage();
+
+} // namespace kn330::sim

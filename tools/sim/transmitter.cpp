@@ -1,0 +1,198 @@
+#include "transmitter.h"
+
+#include "conversions.h"
+
+#include <utility>
+
+namespace kn330::sim {
+
+namespace {
+
+void addNote(Event& event, std::string_view note) {
+    if (!event.note.empty())
+        event.note += ", ";
+    event.note += note;
+}
+
+Event makeEvent(EventKind kind, int exchange, Bytes received) {
+    Event e;
+    e.kind = kind;
+    e.exchange = exchange;
+    e.received = std::move(received);
+    return e;
+}
+
+Bytes toLine(std::string_view logical) {
+    Bytes line;
+    for (char c : logical)
+        line.push_back(InvertByte(static_cast<unsigned char>(c)));
+    return line;
+}
+
+} // namespace
+
+Transmitter::Transmitter(TransmitterOptions options) : options_(std::move(options)) {}
+
+Bytes Transmitter::versionAnswer() const {
+    if (options_.versionBytes)
+        return *options_.versionBytes;
+    if (options_.garbageVersion) // one non-zero byte, and that one a '*'
+        return {InvertByte('*'), 0, 0, 0};
+    return toLine(std::string{options_.series} + "330");
+}
+
+Bytes Transmitter::codeOnLine() const { return toLine(options_.code); }
+
+bool Transmitter::waitingForRest() const noexcept {
+    return (state_ == State::AwaitCode || state_ == State::AwaitBlock) && !pending_.empty();
+}
+
+Reaction Transmitter::receive(const Bytes& bytes) {
+    Reaction out;
+    Bytes garbage;
+    for (std::uint8_t byte : bytes) {
+        if (state_ == State::HungUp)
+            break;
+        ++received_;
+        if (options_.hangupAfter && received_ >= *options_.hangupAfter) {
+            // Like a transmitter losing power as this byte comes in: it is
+            // not acted upon, and the line closes.
+            flushGarbage(out, garbage);
+            Event e = makeEvent(EventKind::HangUp, exchange_, {byte});
+            e.note = "after " + std::to_string(received_) + " received bytes";
+            out.events.push_back(std::move(e));
+            out.hangUp = true;
+            state_ = State::HungUp;
+            break;
+        }
+        take(byte, out, garbage);
+    }
+    flushGarbage(out, garbage);
+    return out;
+}
+
+void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage) {
+    switch (state_) {
+    case State::Idle:
+        if (byte != kCommandByte) {
+            garbage.push_back(byte);
+            return;
+        }
+        flushGarbage(out, garbage);
+        startExchange(out, {});
+        return;
+    case State::AwaitCode:
+        // Nothing of a code yet and a new command byte: the tool gave up on
+        // this exchange (dialog cancelled, version refused) and starts again.
+        // No typeable code character is 0xE0 on the line, so nothing is lost.
+        if (pending_.empty() && byte == kCommandByte) {
+            endExchange();
+            startExchange(out, "previous exchange left before its code");
+            return;
+        }
+        pending_.push_back(byte);
+        if (pending_.size() == kCodeLength)
+            judgeCode(out);
+        return;
+    case State::AwaitBlock:
+        // Any value is data here, the command byte included.
+        pending_.push_back(byte);
+        if (pending_.size() == kBlockLength)
+            echoBlock(out);
+        return;
+    case State::HungUp:
+        return;
+    }
+}
+
+void Transmitter::flushGarbage(Reaction& out, Bytes& garbage) {
+    if (garbage.empty())
+        return;
+    Event e = makeEvent(EventKind::Garbage, 0, {});
+    e.received = std::move(garbage);
+    e.note = "ignored";
+    out.events.push_back(std::move(e));
+    garbage.clear();
+}
+
+void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> parts) {
+    if (options_.silent) {
+        addNote(event, "silent");
+        return;
+    }
+    for (Transmission& t : parts) {
+        event.answered.insert(event.answered.end(), t.bytes.begin(), t.bytes.end());
+        if (!t.bytes.empty())
+            out.send.push_back(std::move(t));
+    }
+}
+
+void Transmitter::startExchange(Reaction& out, std::string note) {
+    ++exchange_;
+    state_ = State::AwaitCode;
+    pending_.clear();
+    acceptedCode_.clear();
+    Event e = makeEvent(EventKind::Command, exchange_, {kCommandByte});
+    e.note = std::move(note);
+    answer(out, e, {{versionAnswer()}});
+    out.events.push_back(std::move(e));
+}
+
+void Transmitter::judgeCode(Reaction& out) {
+    Event e = makeEvent(EventKind::Code, exchange_, pending_);
+    e.accepted = !options_.wrongCode && pending_ == codeOnLine();
+    answer(out, e, {{{InvertByte(e.accepted ? kAcknowledge : kRefuse)}}});
+    // Without an acknowledgement on the line the tool sends no block.
+    if (e.accepted && !options_.silent) {
+        state_ = State::AwaitBlock;
+        acceptedCode_ = pending_;
+        pending_.clear();
+    } else {
+        endExchange();
+    }
+    out.events.push_back(std::move(e));
+}
+
+void Transmitter::echoBlock(Reaction& out) {
+    Event e = makeEvent(EventKind::Block, exchange_, pending_);
+    e.codeOnLine = acceptedCode_;
+    Bytes echo = pending_;
+    if (options_.dropEcho) {
+        addNote(e, "echo dropped");
+    } else {
+        const auto& flip = options_.corruptEcho;
+        if (flip && *flip >= 0 && *flip < kBlockLength) {
+            echo[static_cast<std::size_t>(*flip)] ^= 0xFF;
+            addNote(e, "echo byte " + std::to_string(*flip) + " flipped");
+        }
+        if (options_.splitEcho) {
+            const auto cut = echo.begin() + kSplitEchoAfter;
+            addNote(e, "echo split after byte " + std::to_string(kSplitEchoAfter));
+            answer(out, e, {{Bytes(echo.begin(), cut)}, {Bytes(cut, echo.end()), kSplitEchoPause}});
+        } else {
+            answer(out, e, {{echo}});
+        }
+    }
+    endExchange();
+    out.events.push_back(std::move(e));
+}
+
+Reaction Transmitter::quiet() {
+    Reaction out;
+    if (!waitingForRest())
+        return out;
+    Event e = makeEvent(EventKind::CutShort, exchange_, pending_);
+    e.note = state_ == State::AwaitCode ? "code cut short" : "block cut short";
+    endExchange();
+    out.events.push_back(std::move(e));
+    return out;
+}
+
+void Transmitter::endExchange() {
+    ++ended_;
+    state_ = State::Idle;
+    pending_.clear();
+    acceptedCode_.clear();
+}
+
+} // namespace kn330::sim

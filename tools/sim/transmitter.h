@@ -1,0 +1,110 @@
+#pragma once
+// The simulated KN330 in programming mode, as a pure state machine: it is fed
+// the bytes that arrive on the line and "nothing arrived for a while", and
+// answers with what to send, what to log and whether to hang up. It does no
+// I/O and reads no clock, so tests and fuzzers drive it with byte sequences.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kn330::sim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Opens every exchange; it is the one byte that crosses the line unreversed.
+inline constexpr std::uint8_t kCommandByte = 0xE0;
+// Logical answers to the access code. The tool only checks for 6.
+inline constexpr std::uint8_t kAcknowledge = 6;
+inline constexpr std::uint8_t kRefuse = 0x15;
+inline constexpr int kCodeLength = 4;
+inline constexpr int kBlockLength = 10;
+// A code or block that stops arriving for this long was cut short.
+inline constexpr std::chrono::milliseconds kQuietTimeout{2000};
+// The pause of --split-echo: longer than the tool's 200 ms receive time-out,
+// so it sees the echo as two receptions.
+inline constexpr std::chrono::milliseconds kSplitEchoPause{400};
+inline constexpr int kSplitEchoAfter = 5;
+
+struct TransmitterOptions {
+    char series = 'K';                     // first character of the version answer
+    std::string code = "XXXX";             // accepted access code, 4 characters
+    std::optional<Bytes> versionBytes;     // answer exactly these line bytes instead
+    bool garbageVersion = false;           // answer a faulty version ('*' alone)
+    bool silent = false;                   // never answer anything
+    bool wrongCode = false;                // refuse every access code
+    std::optional<int> corruptEcho;        // flip every bit of this echo byte (0-9)
+    bool splitEcho = false;                // pause after the fifth echoed byte
+    bool dropEcho = false;                 // take the block, echo nothing
+    std::optional<long> hangupAfter;       // hang up after this many received bytes
+};
+
+// Bytes to put on the line, after waiting `pauseBefore` on top of the pacing.
+struct Transmission {
+    Bytes bytes;
+    std::chrono::milliseconds pauseBefore{0};
+};
+
+enum class EventKind { Command, Code, Block, Garbage, CutShort, HangUp };
+
+struct Event {
+    EventKind kind = EventKind::Garbage;
+    int exchange = 0;    // 1-based number of the exchange, 0 outside one
+    Bytes received;      // line bytes this event is about
+    Bytes answered;      // line bytes sent back (as sent, faults included)
+    bool accepted = false;  // Code: the access code matched
+    Bytes codeOnLine;    // Block: the accepted code of this exchange, line form
+    std::string note;    // what else happened ("echo dropped", "silent", ...)
+};
+
+struct Reaction {
+    std::vector<Transmission> send;
+    std::vector<Event> events;
+    bool hangUp = false;
+};
+
+class Transmitter {
+public:
+    explicit Transmitter(TransmitterOptions options);
+
+    // Feeds bytes as they came off the line.
+    Reaction receive(const Bytes& bytes);
+    // Nothing has arrived for kQuietTimeout. Only matters while
+    // waitingForRest() is true; otherwise it does nothing.
+    Reaction quiet();
+
+    // A code or block has begun and its remaining bytes are due; the caller
+    // reports quiet() once the line stays silent for kQuietTimeout.
+    bool waitingForRest() const noexcept;
+    // Exchanges that have come to an end: echoed (or the echo dropped), code
+    // refused, cut short, or left by a new command byte before any code.
+    int exchangesEnded() const noexcept { return ended_; }
+    bool hungUp() const noexcept { return state_ == State::HungUp; }
+
+    // The version answer and the access code as they cross the line.
+    Bytes versionAnswer() const;
+    Bytes codeOnLine() const;
+
+private:
+    enum class State { Idle, AwaitCode, AwaitBlock, HungUp };
+
+    void take(std::uint8_t byte, Reaction& out, Bytes& garbage);
+    void startExchange(Reaction& out, std::string note);
+    void judgeCode(Reaction& out);
+    void echoBlock(Reaction& out);
+    void endExchange();
+    void answer(Reaction& out, Event& event, std::vector<Transmission> parts);
+    static void flushGarbage(Reaction& out, Bytes& garbage);
+
+    TransmitterOptions options_;
+    State state_ = State::Idle;
+    Bytes pending_;      // the code or block received so far
+    Bytes acceptedCode_; // line form, for the frequency block of this exchange
+    long received_ = 0;
+    int exchange_ = 0;
+    int ended_ = 0;
+};
+
+} // namespace kn330::sim
