@@ -1,0 +1,88 @@
+#include "kodpin.h"
+
+#include "mask_edit.h"
+#include "run_interfaces.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kCodeLength = 4;
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      accessCode_(kn330::kCodeCancelled)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Podaj kod PIN"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(335, 108);
+
+    Label1 = new QLabel(QStringLiteral("Wprowadź kod dostępu dla nadajnika KN330:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(26, 26, 217, 13);
+
+    MaskEdit1 = new TMaskEdit(this);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setGeometry(262, 20, 40, 21);
+    MaskEdit1->setEditMask(QStringLiteral("CCCC;1;_"));
+    MaskEdit1->setMaxLength(kCodeLength);
+    MaskEdit1->setText(QStringLiteral("XXXX"));
+    MaskEdit1->setPasswordEcho(true);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(46, 60, 75, 25);
+    Button1->setDefault(true);
+
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(224, 58, 75, 25);
+
+    setTabOrder(MaskEdit1, Button1);
+    setTabOrder(Button1, Button2);
+    MaskEdit1->setFocus();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+std::string TForm2::Ask(QWidget* parent)
+{
+    TForm2 dialog(parent);
+    dialog.exec();
+    return dialog.AccessCode();
+}
+
+void TForm2::Button1Click()
+{
+    // Positions left empty count as spaces; the code is single-byte text.
+    accessCode_ = MaskEdit1->paddedText().left(kCodeLength).toLatin1().toStdString();
+    accept();
+}
+
+void TForm2::Button2Click()
+{
+    accessCode_ = kn330::kCodeCancelled;
+    QDialog::reject();
+}
+
+void TForm2::reject()
+{
+    Button2Click();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

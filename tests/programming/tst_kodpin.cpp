@@ -1,0 +1,150 @@
+// The access-code dialog: what it shows, what each way of closing it leaves
+// in AccessCode(), and that every dialog starts afresh.
+
+#include "kodpin.h"
+#include "mask_edit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestKodpin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsItsControls();
+    void enterTakesTheEntry_data();
+    void enterTakesTheEntry();
+    void cancelAndCaptionCloseBothCancel();
+    void escapeDoesNothing();
+    void askShowsAFreshDialogEachTime();
+};
+
+namespace {
+
+// Blanks the whole field and types `text` from its first position.
+void retype(TMaskEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->setCursorPosition(field->maxLength());
+    for (int i = 0; i < field->maxLength(); ++i)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+void TestKodpin::showsItsControls()
+{
+    TForm2 dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Podaj kod PIN"));
+    QVERIFY(dialog.windowFlags() & Qt::Tool);
+    QCOMPARE(dialog.size(), QSize(335, 108));
+    QCOMPARE(dialog.Label1->text(), QStringLiteral("Wprowadź kod dostępu dla nadajnika KN330:"));
+    QCOMPARE(dialog.Label1->geometry(), QRect(26, 26, 217, 13));
+    QCOMPARE(dialog.MaskEdit1->geometry(), QRect(262, 20, 40, 21));
+    QCOMPARE(dialog.MaskEdit1->editMask(), QStringLiteral("CCCC;1;_"));
+    QCOMPARE(dialog.MaskEdit1->shown(), QStringLiteral("XXXX"));
+    QCOMPARE(dialog.MaskEdit1->maxLength(), 4);
+    // The code is a secret: the field never shows it.
+    QCOMPARE(dialog.MaskEdit1->echoMode(), QLineEdit::Password);
+    QCOMPARE(dialog.Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.Button1->geometry(), QRect(46, 60, 75, 25));
+    QVERIFY(dialog.Button1->isDefault());
+    QCOMPARE(dialog.Button2->text(), QStringLiteral("Anuluj"));
+    QCOMPARE(dialog.Button2->geometry(), QRect(224, 58, 75, 25));
+    QCOMPARE(dialog.MaskEdit1->nextInFocusChain(), static_cast<QWidget*>(dialog.Button1));
+    QCOMPARE(dialog.Button1->nextInFocusChain(), static_cast<QWidget*>(dialog.Button2));
+}
+
+void TestKodpin::enterTakesTheEntry_data()
+{
+    QTest::addColumn<bool>("retyped");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("at once") << false << QString() << QByteArray("XXXX");
+    QTest::newRow("full") << true << QStringLiteral("a1#Z") << QByteArray("a1#Z");
+    QTest::newRow("two of four") << true << QStringLiteral("ab") << QByteArray("ab  ");
+    QTest::newRow("blank") << true << QString() << QByteArray("    ");
+    QTest::newRow("asterisks") << true << QStringLiteral("****") << QByteArray("****");
+}
+
+void TestKodpin::enterTakesTheEntry()
+{
+    QFETCH(bool, retyped);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, code);
+
+    TForm2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (retyped)
+        retype(dialog.MaskEdit1, typed);
+    QTest::keyClick(dialog.MaskEdit1, Qt::Key_Return);
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(QByteArray::fromStdString(dialog.AccessCode()), code);
+}
+
+void TestKodpin::cancelAndCaptionCloseBothCancel()
+{
+    {
+        TForm2 dialog;
+        dialog.show();
+        retype(dialog.MaskEdit1, QStringLiteral("1234"));
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.AccessCode(), std::string("****"));
+    }
+    {
+        TForm2 dialog;
+        dialog.show();
+        retype(dialog.MaskEdit1, QStringLiteral("1234"));
+        QVERIFY(dialog.close()); // the caption's close button
+        QCOMPARE(dialog.AccessCode(), std::string("****"));
+    }
+}
+
+void TestKodpin::escapeDoesNothing()
+{
+    TForm2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.MaskEdit1, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QCOMPARE(dialog.AccessCode(), std::string("XXXX"));
+}
+
+void TestKodpin::askShowsAFreshDialogEachTime()
+{
+    QWidget window;
+    window.show();
+    QStringList shownAtStart;
+    // Answers each dialog from inside its modal loop: note what it showed,
+    // type a code, press OK.
+    auto answer = [&](const QString& code) {
+        QTimer::singleShot(0, [&, code] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* field = dialog->findChild<TMaskEdit*>(QStringLiteral("MaskEdit1"));
+            shownAtStart << field->shown();
+            retype(field, code);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")),
+                              Qt::LeftButton);
+        });
+    };
+
+    answer(QStringLiteral("1234"));
+    QCOMPARE(TForm2::Ask(&window), std::string("1234"));
+    answer(QStringLiteral("5678"));
+    QCOMPARE(TForm2::Ask(&window), std::string("5678"));
+    QCOMPARE(shownAtStart, (QStringList{QStringLiteral("XXXX"), QStringLiteral("XXXX")}));
+}
+
+QTEST_MAIN(TestKodpin)
+#include "tst_kodpin.moc"
