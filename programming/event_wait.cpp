@@ -2,13 +2,20 @@
 
 #include "delay.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace kn330 {
+
+namespace {
+// What QEventLoop::exec() returns when it refuses to start.
+constexpr int kLoopRefused = -1;
+} // namespace
 
 void waitHandlingEvents(int count)
 {
@@ -27,8 +34,14 @@ void waitHandlingEvents(int count)
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-        loop.exec();
+        const qint64 remaining = std::max<qint64>(1, deadline.remainingTime());
+        timer.start(static_cast<int>(remaining));
+        if (loop.exec() == kLoopRefused) {
+            // The application is quitting and no new loop runs: wait out the
+            // rest in steps, still handling what is pending.
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kDelayStep.count(), remaining)));
+            QCoreApplication::processEvents();
+        }
     }
 }
 
