@@ -8,7 +8,7 @@ namespace kn330::cli {
 
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 CliError refused(const FieldOverride& o, const std::string& why) {
     return badInput("--set " + o.name + "=" + o.value + ": " + why);
@@ -18,7 +18,7 @@ CliError refused(const FieldOverride& o, const std::string& why) {
 // into it from its first position.
 std::string typeInto(const FieldDef& field, const FieldOverride& o) {
     const EditMask mask(field.mask);
-    const std::string maskText = "the field's mask " + quoted(field.mask);
+    const std::string maskText = "the field's mask " + inQuotes(field.mask);
     if (o.value.size() > static_cast<std::size_t>(mask.length()))
         throw refused(o, "longer than " + maskText + " allows (" + std::to_string(mask.length()) +
                              " characters)");
@@ -29,13 +29,13 @@ std::string typeInto(const FieldDef& field, const FieldOverride& o) {
         const EditMask::Position& p = mask.position(pos);
         if (p.kind == EditMask::Kind::Literal) {
             if (typed != p.literal)
-                throw refused(o, maskText + " has " + quoted(std::string(1, p.literal)) +
+                throw refused(o, maskText + " has " + inQuotes(std::string(1, p.literal)) +
                                      " at position " + std::to_string(pos + 1));
             continue;
         }
         const char c = mask.accept(pos, typed);
         if (c == '\0')
-            throw refused(o, maskText + " does not take " + quoted(std::string(1, typed)) +
+            throw refused(o, maskText + " does not take " + inQuotes(std::string(1, typed)) +
                                  " at position " + std::to_string(pos + 1));
         shown[i] = c;
     }
@@ -74,7 +74,7 @@ void applyOverride(PanelState& panel, const FieldOverride& o) {
     case FieldKind::MaskEdit:
         panel.setValue(index, typeInto(field, o));
         if (const auto message = checkRefusal(field, panel.text(field.name)))
-            throw refused(o, "refused by the field's check: " + quoted(*message));
+            throw refused(o, "refused by the field's check: " + inQuotes(*message));
         return;
     case FieldKind::CheckBox:
         if (const auto on = parseFlag(o.value)) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The window fits a loaded text to the field's mask without a word; here a
 // character the mask drops is reported instead.
@@ -28,7 +28,7 @@ std::map<std::string, std::string> maskProblems(const FormatDef& format,
         const EditMask mask(field.mask);
         if (mask.textOf(mask.fit(*text)) != *text)
             problems[std::string(field.name)] =
-                quoted(*text) + " does not fit the field's mask " + quoted(field.mask);
+                inQuotes(*text) + " does not fit the field's mask " + inQuotes(field.mask);
     }
     return problems;
 }
@@ -62,7 +62,7 @@ LoadedSettings readSettings(const fs::path& file, const FormatDef& format) {
         const std::string text = loaded.panel.text(field.name);
         if (const auto message = checkRefusal(field, text))
             loaded.problems[std::string(field.name)] =
-                quoted(text) + " is refused by the field's check: " + quoted(*message);
+                inQuotes(text) + " is refused by the field's check: " + inQuotes(*message);
     }
     return loaded;
 }

@@ -1,0 +1,32 @@
+// kn330ctl: the transmitter's settings and programming run from a terminal,
+// with the same core and run logic as the kn330 window.
+
+#include "cli_error.h"
+#include "command_line.h"
+#include "commands.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    using namespace kn330::cli;
+    // The serial component raises its events through Qt's event loop.
+    QCoreApplication app(argc, argv);
+    try {
+        const Invocation invocation = parseCommandLine(QCoreApplication::arguments());
+        if (invocation.help) {
+            std::cout << usageText();
+            return toInt(ExitCode::Ok);
+        }
+        const ExitCode code = runCommand(invocation, std::cout, std::cerr);
+        std::cout.flush();
+        return toInt(code);
+    } catch (const CliError& e) {
+        std::cerr << "kn330ctl: " << e.what() << std::endl;
+        return toInt(e.code());
+    } catch (const std::exception& e) {
+        std::cerr << "kn330ctl: internal error: " << e.what() << std::endl;
+        return toInt(ExitCode::Internal);
+    }
+}

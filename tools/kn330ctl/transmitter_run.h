@@ -1,0 +1,23 @@
+#pragma once
+// A programming or frequency run from the command line: the shared run
+// logic (kn330::Programmer) over the serial component, with the terminal in
+// the window's place. Status texts and messages go to `progress` as lines;
+// the outcome is the exit code.
+
+#include "access_code.h"
+#include "exit_codes.h"
+#include "format.h"
+
+#include <ostream>
+
+namespace kn330::cli {
+
+// Needs a QCoreApplication: the serial component delivers its events
+// through the Qt event loop, which the waits of the run keep turning.
+ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode& code,
+                            std::ostream& progress);
+
+// `frequency` 0 to 3 for A to D.
+ExitCode setFrequency(int frequency, int port, const SecretCode& code, std::ostream& progress);
+
+} // namespace kn330::cli
