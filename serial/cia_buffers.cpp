@@ -1,0 +1,44 @@
+#include "cia_buffers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace kn330 {
+
+void TCiaCustomBuffer::EnsureRoom(std::int32_t used, std::int32_t room)
+{
+    if (capacity_ - used >= room)
+        return;
+    const std::int64_t wanted = std::max<std::int64_t>(std::int64_t(used) + room,
+                                                       std::int64_t(capacity_) * 3 / 2);
+    const std::int32_t capacity = std::int32_t(std::min<std::int64_t>(wanted, INT32_MAX));
+    void* grown = std::realloc(data_.get(), std::size_t(capacity));
+    if (!grown)
+        throw std::bad_alloc();
+    data_.release();
+    data_.reset(static_cast<char*>(grown));
+    capacity_ = capacity;
+}
+
+void TCiaTxBuffer::Append(const char* p, std::int32_t n)
+{
+    if (n <= 0)
+        return;
+    EnsureRoom(writePos_, n);
+    std::memcpy(Data() + writePos_, p, std::size_t(n));
+    writePos_ += n;
+    pending_ += n;
+}
+
+const char* TCiaTxBuffer::Take(std::int32_t n)
+{
+    const char* chunk = Data() + readPos_;
+    pending_ -= n;
+    readPos_ += n;
+    if (pending_ == 0)
+        readPos_ = writePos_ = 0; // the chunk's bytes stay in place until the next Append
+    return chunk;
+}
+
+} // namespace kn330

@@ -1,0 +1,405 @@
+#include "cia_comm_thread.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "cia_notify.h"
+#include "cia_types.h"
+
+namespace kn330 {
+
+namespace {
+
+// Room kept free for one read, so a read usually takes all that has arrived
+// (the driver's queue can hold more than FIONREAD said a moment earlier).
+constexpr std::int32_t kMinReadRoom = 4096;
+
+int makeEventFd()
+{
+    const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    return fd;
+}
+
+void drainEventFd(int fd)
+{
+    std::uint64_t count;
+    while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+TCiaCommThread::TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session,
+                               std::uint32_t eventMask, RxSettings settings)
+    : fd_(fd), window_(window), session_(session), eventMask_(eventMask),
+      settings_(std::move(settings))
+{
+    try {
+        stopFd_ = makeEventFd();
+        txWakeFd_ = makeEventFd();
+    } catch (...) {
+        if (stopFd_ >= 0)
+            ::close(stopFd_);
+        serial_device::closeDevice(fd_);
+        throw;
+    }
+}
+
+TCiaCommThread::~TCiaCommThread()
+{
+    Stop();
+    ::close(stopFd_);
+    ::close(txWakeFd_);
+    serial_device::closeDevice(fd_);
+}
+
+void TCiaCommThread::Start()
+{
+    if (eventMask_ & cia_events::EV_ERR)
+        errorCounts_ = serial_device::errorCounts(fd_);
+    rxThread_ = std::thread([this] { Execute(); });
+    try {
+        txThread_ = std::thread([this] { TxExecute(); });
+    } catch (...) {
+        Stop();
+        throw;
+    }
+}
+
+void TCiaCommThread::Signal(int eventFd)
+{
+    const std::uint64_t one = 1;
+    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void TCiaCommThread::Stop()
+{
+    {
+        std::lock_guard lock(syncMutex_);
+        stop_.store(true);
+    }
+    syncDone_.notify_all();
+    {
+        // Under txMutex_ the writer either has written its bytes already (the
+        // purge below removes what is not on the line yet) or sees txStop_
+        // and writes nothing more; so no drain can outlive this purge.
+        std::lock_guard lock(txMutex_);
+        txStop_ = true;
+    }
+    serial_device::purgeOutput(fd_);
+    Signal(stopFd_);
+    Signal(txWakeFd_);
+    if (rxThread_.joinable())
+        rxThread_.join();
+    if (txThread_.joinable())
+        txThread_.join();
+}
+
+// ---------------------------------------------------------------------------
+// Receive thread
+
+void TCiaCommThread::Execute()
+{
+    threadId_.store(::gettid());
+    ReportInitialModemStatus();
+
+    pollfd fds[2] = {{stopFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
+    while (!stop_.load()) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            window_.Post(NotifyDeviceLost, 0, session_);
+            return;
+        }
+        if (fds[0].revents != 0) { // the stop event wins over device events
+            drainEventFd(stopFd_);
+            continue;
+        }
+        if (fds[1].revents == 0)
+            continue;
+        if (eventMask_ & cia_events::EV_ERR)
+            CheckLineErrors();
+        if (!Receive(fds[1].revents)) {
+            // A device that has gone reports readable and hung up forever;
+            // polling it again would only spin. Leave the closing to the UI
+            // thread and sleep until it stops us.
+            window_.Post(NotifyDeviceLost, 0, session_);
+            return;
+        }
+        Offer();
+    }
+}
+
+void TCiaCommThread::ReportInitialModemStatus()
+{
+    // Lines already on when the port opens are reported once as changes.
+    const auto status = serial_device::modemStatus(fd_);
+    if (!status || *status == 0)
+        return;
+    if (*status & cia_modem::MS_CTS_ON)
+        window_.Post(NotifyCtsChanged, *status, session_);
+    if (*status & cia_modem::MS_DSR_ON)
+        window_.Post(NotifyDsrChanged, *status, session_);
+}
+
+void TCiaCommThread::CheckLineErrors()
+{
+    if (!errorCounts_)
+        return;
+    const auto now = serial_device::errorCounts(fd_);
+    if (!now)
+        return;
+    if (const std::uint32_t flags = serial_device::errorFlags(*errorCounts_, *now))
+        window_.Post(NotifyError, flags, session_);
+    errorCounts_ = now;
+}
+
+bool TCiaCommThread::Receive(short revents)
+{
+    std::lock_guard lock(rxMutex_);
+    const std::int32_t queued = serial_device::inputQueue(fd_);
+    rxBuffer_.EnsureRoom(rxBuffer_.WritePos, std::max(queued, kMinReadRoom));
+    const ssize_t n = ::read(fd_, rxBuffer_.Data() + rxBuffer_.WritePos,
+                             std::size_t(rxBuffer_.Capacity() - rxBuffer_.WritePos));
+    if (n > 0) {
+        rxBuffer_.WritePos += std::int32_t(n);
+        lastArrival_.store(Clock::now().time_since_epoch().count());
+        return true;
+    }
+    if (n == 0)
+        return false; // end of file: hung up
+    if (errno == EAGAIN || errno == EINTR)
+        return (revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    return false;
+}
+
+void TCiaCommThread::Offer()
+{
+    RxMode mode;
+    std::int32_t amount;
+    {
+        std::lock_guard lock(rxMutex_);
+        mode = settings_.mode;
+        amount = settings_.thresholdAmount;
+        if (mode == RxMode::Timeout || mode == RxMode::Direct)
+            rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
+    }
+    switch (mode) {
+    case RxMode::Timeout:
+        // The UI thread restarts the quiet period; one restart in the queue
+        // is enough, since it reads the latest arrival when handled.
+        if (!restartPending_.exchange(true))
+            window_.Post(NotifyRestartRxTimer, 0, session_);
+        return;
+    case RxMode::Direct:
+        OfferWhileRead(rxAvailable_);
+        return;
+    case RxMode::Line:
+        OfferLines();
+        return;
+    case RxMode::Threshold:
+        OfferThreshold(amount);
+        return;
+    }
+}
+
+// Notifies while the owner keeps reading what is on offer. A handler that
+// reads nothing ends the offer; the bytes stay buffered and are offered
+// again with the next arrival, instead of being notified without end.
+void TCiaCommThread::OfferWhileRead(std::uint32_t available)
+{
+    while (available > 0) {
+        if (!SendDataAvailable())
+            return;
+        std::lock_guard lock(rxMutex_);
+        if (rxAvailable_ == available)
+            return;
+        available = rxAvailable_;
+    }
+}
+
+void TCiaCommThread::OfferLines()
+{
+    std::unique_lock lock(rxMutex_);
+    const std::string end = settings_.lineEnd;
+    const auto length = std::int32_t(end.size());
+    if (length == 0) { // no line end to look for: offer what has arrived
+        rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
+        const std::uint32_t available = rxAvailable_;
+        lock.unlock();
+        OfferWhileRead(available);
+        return;
+    }
+    rxBuffer_.ScanPos = std::max(rxBuffer_.ScanPos, rxBuffer_.ReadPos);
+    while (rxBuffer_.WritePos - rxBuffer_.ScanPos >= length) {
+        if (std::memcmp(rxBuffer_.Data() + rxBuffer_.ScanPos, end.data(), end.size()) != 0) {
+            ++rxBuffer_.ScanPos;
+            continue;
+        }
+        rxBuffer_.ScanPos += length;
+        rxAvailable_ = std::uint32_t(rxBuffer_.ScanPos - rxBuffer_.ReadPos);
+        const std::uint32_t available = rxAvailable_;
+        lock.unlock();
+        OfferWhileRead(available);
+        lock.lock();
+        if (rxAvailable_ != 0 || rxBuffer_.ReadPos == rxBuffer_.WritePos || stop_.load())
+            return;
+        rxBuffer_.ScanPos = std::max(rxBuffer_.ScanPos, rxBuffer_.ReadPos);
+    }
+}
+
+void TCiaCommThread::OfferThreshold(std::int32_t amount)
+{
+    for (;;) {
+        std::uint32_t available;
+        {
+            std::lock_guard lock(rxMutex_);
+            const std::int32_t unread = rxBuffer_.Unread();
+            if (unread == 0 || (amount > 0 && unread < amount))
+                return;
+            // An amount of 0 or less offers whatever has arrived.
+            rxAvailable_ = std::uint32_t(amount > 0 ? amount : unread);
+            available = rxAvailable_;
+        }
+        if (!SendDataAvailable())
+            return;
+        std::lock_guard lock(rxMutex_);
+        if (rxAvailable_ == available)
+            return; // nothing read: stop offering until more arrives
+    }
+}
+
+bool TCiaCommThread::SendDataAvailable()
+{
+    const std::uint64_t seq = ++sentSeq_;
+    window_.Post(NotifyDataAvailable, 0, session_, seq);
+    std::unique_lock lock(syncMutex_);
+    syncDone_.wait(lock, [&] { return stop_.load() || repliedSeq_ >= seq; });
+    return !stop_.load() && replyKeepOffering_;
+}
+
+// ---------------------------------------------------------------------------
+// Receive side, UI thread
+
+std::uint32_t TCiaCommThread::RxAvailable() const
+{
+    std::lock_guard lock(rxMutex_);
+    return rxAvailable_;
+}
+
+std::int32_t TCiaCommThread::ReadBuf(void* destination, std::int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    std::lock_guard lock(rxMutex_);
+    const auto n = std::int32_t(std::min<std::uint32_t>(std::uint32_t(count), rxAvailable_));
+    if (n == 0)
+        return 0;
+    std::memcpy(destination, rxBuffer_.Data() + rxBuffer_.ReadPos, std::size_t(n));
+    rxBuffer_.ReadPos += n;
+    if (rxBuffer_.ReadPos >= rxBuffer_.WritePos)
+        rxBuffer_.Clear();
+    rxAvailable_ -= std::uint32_t(n);
+    return n;
+}
+
+void TCiaCommThread::DiscardReceived()
+{
+    std::lock_guard lock(rxMutex_);
+    rxBuffer_.Clear();
+    rxAvailable_ = 0;
+}
+
+void TCiaCommThread::SetRxSettings(RxSettings settings)
+{
+    std::lock_guard lock(rxMutex_);
+    settings_ = std::move(settings);
+}
+
+void TCiaCommThread::ReplySent(std::uint64_t seq, bool keepOffering)
+{
+    {
+        std::lock_guard lock(syncMutex_);
+        repliedSeq_ = seq;
+        replyKeepOffering_ = keepOffering;
+    }
+    syncDone_.notify_all();
+}
+
+TCiaCommThread::Clock::time_point TCiaCommThread::LastArrival() const
+{
+    return Clock::time_point(Clock::duration(lastArrival_.load()));
+}
+
+// ---------------------------------------------------------------------------
+// Writer thread
+
+void TCiaCommThread::Write(const char* data, std::int32_t n)
+{
+    {
+        std::lock_guard lock(txMutex_);
+        txData_ = data;
+        txLength_ = n;
+        txOffset_ = 0;
+    }
+    Signal(txWakeFd_);
+}
+
+void TCiaCommThread::TxExecute()
+{
+    pollfd fds[2] = {{txWakeFd_, POLLIN, 0}, {fd_, POLLOUT, 0}};
+    for (;;) {
+        bool waitWritable = false;
+        bool finished = false;
+        bool failed = false;
+        {
+            std::lock_guard lock(txMutex_);
+            if (txStop_)
+                return;
+            while (txData_ && txOffset_ < txLength_) {
+                const ssize_t n = ::write(fd_, txData_ + txOffset_,
+                                          std::size_t(txLength_ - txOffset_));
+                if (n > 0) {
+                    txOffset_ += std::int32_t(n);
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else if (n < 0 && errno == EAGAIN) {
+                    waitWritable = true;
+                    break;
+                } else {
+                    failed = true;
+                    break;
+                }
+            }
+            if (txData_ && !waitWritable) {
+                finished = true;
+                txData_ = nullptr;
+            }
+        }
+        if (finished) {
+            if (!failed)
+                failed = !serial_device::drainOutput(fd_);
+            if (!stop_.load())
+                window_.Post(NotifyTxEmpty, failed ? 1 : 0, session_);
+            continue;
+        }
+        // Watch the device only while a write waits for room: a device that
+        // has gone would otherwise report itself hung up to every poll.
+        fds[1].fd = waitWritable ? fd_ : -1;
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents != 0)
+            drainEventFd(txWakeFd_);
+    }
+}
+
+} // namespace kn330

@@ -1,0 +1,126 @@
+#pragma once
+// TCiaCommThread: the background side of one open port.
+//
+// The receive thread sleeps in a single poll() on the device and on a stop
+// eventfd: no timeouts, no polling loop. It moves received bytes into the
+// receive buffer and tells the UI thread, by the rules of the receive mode.
+// A second, writer thread takes one chunk at a time from the UI thread,
+// writes it without blocking the UI, waits until the driver has put it on
+// the line (tcdrain) and then posts the transmit-empty notification.
+//
+// The receive buffer, RxAvailable and the receive settings are shared with
+// the UI thread under rxMutex_. No lock is held while the thread waits for
+// the UI thread to handle a sent notification.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "cia_buffers.h"
+#include "serial_device.h"
+
+namespace kn330 {
+
+class TCiaNotifyWindow;
+
+class TCiaCommThread {
+public:
+    enum class RxMode { Direct, Timeout, Line, Threshold };
+    struct RxSettings {
+        RxMode mode = RxMode::Direct;
+        std::int32_t thresholdAmount = 0;
+        std::string lineEnd;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    // Takes ownership of `fd`; it is closed when the thread object goes.
+    TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session,
+                   std::uint32_t eventMask, RxSettings settings);
+    ~TCiaCommThread();
+
+    TCiaCommThread(const TCiaCommThread&) = delete;
+    TCiaCommThread& operator=(const TCiaCommThread&) = delete;
+
+    // Starts both threads; throws std::system_error when it cannot.
+    void Start();
+    // Sets the stop event, ends a sent notification still waiting for the UI
+    // thread and a drain in progress (discarding output not yet on the
+    // line), and waits for both threads to end. Idempotent.
+    void Stop();
+
+    int Fd() const { return fd_; }
+    std::uint32_t EventMask() const { return eventMask_; }
+    pid_t ThreadId() const { return threadId_.load(); }
+
+    // --- receive side, UI thread ---
+    std::uint32_t RxAvailable() const;
+    std::int32_t ReadBuf(void* destination, std::int32_t count);
+    void DiscardReceived();
+    void SetRxSettings(RxSettings settings);
+    // The UI thread has handled sent notification `seq`; `keepOffering`
+    // false means the owner has no handler any more.
+    void ReplySent(std::uint64_t seq, bool keepOffering);
+    // Timeout mode: the latest arrival, and the hand-shake that keeps at most
+    // one restart notification in the queue.
+    Clock::time_point LastArrival() const;
+    void RestartHandled() { restartPending_.store(false); }
+
+    // --- transmit side, UI thread ---
+    // Hands one chunk to the writer. The memory must stay unchanged until the
+    // chunk's transmit-empty notification has been handled.
+    void Write(const char* data, std::int32_t n);
+
+private:
+    void Execute();
+    void TxExecute();
+    bool Receive(short revents);
+    void Offer();
+    void OfferWhileRead(std::uint32_t available);
+    void OfferLines();
+    void OfferThreshold(std::int32_t amount);
+    bool SendDataAvailable();
+    void ReportInitialModemStatus();
+    void CheckLineErrors();
+    static void Signal(int eventFd);
+
+    const int fd_;
+    TCiaNotifyWindow& window_;
+    const std::uint32_t session_;
+    const std::uint32_t eventMask_;
+    int stopFd_ = -1;
+    int txWakeFd_ = -1;
+    std::thread rxThread_;
+    std::thread txThread_;
+    std::atomic<pid_t> threadId_{0};
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex rxMutex_;
+    TCiaCommBuffer rxBuffer_;
+    std::uint32_t rxAvailable_ = 0;
+    RxSettings settings_;
+
+    std::atomic<Clock::rep> lastArrival_{0};
+    std::atomic<bool> restartPending_{false};
+    std::optional<serial_device::ErrorCounts> errorCounts_;
+
+    std::mutex syncMutex_;
+    std::condition_variable syncDone_;
+    std::uint64_t sentSeq_ = 0;     // receive thread only
+    std::uint64_t repliedSeq_ = 0;  // under syncMutex_
+    bool replyKeepOffering_ = true; // under syncMutex_
+
+    std::mutex txMutex_;
+    bool txStop_ = false;
+    const char* txData_ = nullptr;
+    std::int32_t txLength_ = 0;
+    std::int32_t txOffset_ = 0;
+};
+
+} // namespace kn330

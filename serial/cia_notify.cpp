@@ -1,0 +1,99 @@
+#include "cia_notify.h"
+
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "uCiaComport.h"
+
+namespace kn330 {
+
+namespace {
+
+// Recycled event blocks. A port posts a few notifications per arrival and
+// Qt deletes each after delivery; keeping the blocks makes that free of
+// heap traffic. Never destroyed, so late deletions at exit stay safe.
+class NotificationPool {
+public:
+    void* take(std::size_t size)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                void* p = free_.back();
+                free_.pop_back();
+                return p;
+            }
+        }
+        return ::operator new(size);
+    }
+    void give(void* p, std::size_t size) noexcept
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (free_.size() < kKept) {
+                free_.push_back(p);
+                return;
+            }
+        }
+        ::operator delete(p, size);
+    }
+
+private:
+    static constexpr std::size_t kKept = 256;
+    std::mutex mutex_;
+    std::vector<void*> free_ = [] {
+        std::vector<void*> v;
+        v.reserve(kKept);
+        return v;
+    }();
+};
+
+NotificationPool& pool()
+{
+    static NotificationPool* p = new NotificationPool;
+    return *p;
+}
+
+} // namespace
+
+QEvent::Type TCiaNotification::eventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void* TCiaNotification::operator new(std::size_t size)
+{
+    // Every block in the pool has this one size.
+    if (size != sizeof(TCiaNotification))
+        return ::operator new(size);
+    return pool().take(size);
+}
+
+void TCiaNotification::operator delete(void* p, std::size_t size) noexcept
+{
+    if (size != sizeof(TCiaNotification)) {
+        ::operator delete(p, size);
+        return;
+    }
+    pool().give(p, size);
+}
+
+void TCiaNotifyWindow::Post(TCiaNotifyKind kind, std::uint32_t param, std::uint32_t session,
+                            std::uint64_t seq)
+{
+    QCoreApplication::postEvent(this, new TCiaNotification(kind, param, session, seq));
+}
+
+bool TCiaNotifyWindow::event(QEvent* e)
+{
+    if (e->type() != TCiaNotification::eventType())
+        return QObject::event(e);
+    owner_.HandleNotification(*static_cast<TCiaNotification*>(e));
+    return true;
+}
+
+} // namespace kn330

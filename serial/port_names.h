@@ -1,0 +1,20 @@
+#pragma once
+// Which device stands behind "COMn". The component, the window (which shows
+// each COM's device) and the command-line tool all ask here, so the mapping
+// exists exactly once.
+
+#include <string>
+
+namespace kn330 {
+
+// "COM" followed by the port number, nothing in front: 1 gives "COM1",
+// 0 gives "COM0". Messages show this name, never the device path.
+std::string comPortName(int port);
+
+// The device opened for COMn: the path in the environment variable
+// KN330_COMn when it is set, else /dev/ttyS<n-1>. A number below 1 has no
+// ttyS counterpart and maps to a path that cannot exist, so it fails to open
+// like any missing port.
+std::string comDevicePath(int port);
+
+} // namespace kn330

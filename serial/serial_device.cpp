@@ -1,0 +1,122 @@
+#include "serial_device.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "cia_types.h"
+
+namespace kn330::serial_device {
+
+int openExclusive(const char* path)
+{
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    return fd;
+}
+
+void closeDevice(int fd)
+{
+    if (fd >= 0)
+        ::close(fd); // releases the flock as well
+}
+
+bool readSettings(int fd, termios& t)
+{
+    return ::tcgetattr(fd, &t) == 0;
+}
+
+bool writeSettings(int fd, const termios& t)
+{
+    return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+void setModemLines(int fd, bool dtr, bool rts)
+{
+    int raise = 0, lower = 0;
+    (dtr ? raise : lower) |= TIOCM_DTR;
+    (rts ? raise : lower) |= TIOCM_RTS;
+    // ENOTTY / EINVAL on devices without modem lines: nothing to set there.
+    if (raise)
+        ::ioctl(fd, TIOCMBIS, &raise);
+    if (lower)
+        ::ioctl(fd, TIOCMBIC, &lower);
+}
+
+std::optional<std::uint32_t> modemStatus(int fd)
+{
+    int lines = 0;
+    if (::ioctl(fd, TIOCMGET, &lines) != 0)
+        return std::nullopt;
+    std::uint32_t status = 0;
+    if (lines & TIOCM_CTS)
+        status |= cia_modem::MS_CTS_ON;
+    if (lines & TIOCM_DSR)
+        status |= cia_modem::MS_DSR_ON;
+    return status;
+}
+
+int inputQueue(int fd)
+{
+    int n = 0;
+    if (::ioctl(fd, FIONREAD, &n) != 0 || n < 0)
+        return 0;
+    return n;
+}
+
+void purgeInput(int fd)
+{
+    ::tcflush(fd, TCIFLUSH);
+}
+
+void purgeOutput(int fd)
+{
+    ::tcflush(fd, TCOFLUSH);
+}
+
+bool drainOutput(int fd)
+{
+    for (;;) {
+        if (::tcdrain(fd) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+std::optional<ErrorCounts> errorCounts(int fd)
+{
+    serial_icounter_struct c{};
+    if (::ioctl(fd, TIOCGICOUNT, &c) != 0)
+        return std::nullopt;
+    return ErrorCounts{c.frame, c.overrun, c.parity, c.brk, c.buf_overrun};
+}
+
+std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now)
+{
+    using namespace cia_errors;
+    std::uint32_t flags = 0;
+    if (now.bufOverrun != before.bufOverrun)
+        flags |= CE_RXOVER;
+    if (now.overrun != before.overrun)
+        flags |= CE_OVERRUN;
+    if (now.parity != before.parity)
+        flags |= CE_RXPARITY;
+    if (now.frame != before.frame)
+        flags |= CE_FRAME;
+    if (now.brk != before.brk)
+        flags |= CE_BREAK;
+    return flags;
+}
+
+} // namespace kn330::serial_device

@@ -1,0 +1,44 @@
+#pragma once
+// The few Linux calls the component makes on a serial device. Pseudo-
+// terminals have no modem lines and no error counters; those calls report
+// "not supported" and the component carries on without them.
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace kn330::serial_device {
+
+// Opens a terminal device for exclusive, non-blocking use: O_NOCTTY, a
+// non-blocking exclusive flock (which, unlike TIOCEXCL, also stops a second
+// open by root and by other programs) plus TIOCEXCL. -1 when the device does
+// not exist, is not a terminal or is in use.
+int openExclusive(const char* path);
+void closeDevice(int fd);
+
+bool readSettings(int fd, termios& t);
+bool writeSettings(int fd, const termios& t);
+
+// Raises or lowers DTR and RTS; ignored by devices without modem lines.
+void setModemLines(int fd, bool dtr, bool rts);
+// CTS and DSR as MS_CTS_ON / MS_DSR_ON bits; nullopt without modem lines.
+std::optional<std::uint32_t> modemStatus(int fd);
+
+// Bytes waiting in the driver's input queue (0 when it cannot tell).
+int inputQueue(int fd);
+void purgeInput(int fd);
+void purgeOutput(int fd);
+// Blocks until the driver's output queue has gone out on the line (at once
+// on a pseudo-terminal). False when the device failed.
+bool drainOutput(int fd);
+
+// Cumulative line error counts; nullopt where the driver keeps none.
+struct ErrorCounts {
+    int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
+};
+std::optional<ErrorCounts> errorCounts(int fd);
+// The OnError word (cia_errors bits) for the counts that grew.
+std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now);
+
+} // namespace kn330::serial_device
