@@ -1,0 +1,307 @@
+#include "format_panel.h"
+
+#include "left_caption.h"
+#include "mask_edit.h"
+#include "radio_group.h"
+#include "texts.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+#include <stdexcept>
+
+using kn330::Column;
+using kn330::FieldDef;
+using kn330::FieldKind;
+using kn330::Section;
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Fixed geometry of every format panel: its size and the four buttons at the
+// bottom right.
+constexpr QSize kPanelSize{537, 425};
+constexpr QSize kButtonSize{75, 25};
+constexpr QPoint kLoadPos{344, 346};
+constexpr QPoint kSavePos{440, 346};
+constexpr QPoint kProgramPos{344, 386};
+constexpr QPoint kCancelPos{440, 386};
+constexpr int kMargin = 10;
+constexpr int kTop = 22; // below the group box's caption
+constexpr int kEditHeight = 21;
+
+QLabel* heading(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignHCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(align | Qt::AlignBottom);
+    return label;
+}
+
+QGridLayout* grid(QWidget* owner) {
+    auto* g = new QGridLayout(owner);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    return g;
+}
+
+// Grid columns of the parameter rows.
+enum ParamColumn { kLabelCol = 0, kFieldCol, kUnitCol, kField2Col, kUnit2Col, kParamStretch };
+
+// Grid columns of the input rows: the row label, then the table's columns.
+int inputColumn(Column c, bool hasRestore) {
+    switch (c) {
+    case Column::NcNo: return 1;
+    case Column::BP: return 2;
+    case Column::Alarm: return hasRestore ? 3 : 2;
+    case Column::Restore: return hasRestore ? 4 : 3;
+    default: return 5;
+    }
+}
+
+// Event rows (MILCOL D): label, alarm code, restore code, "Aktywny".
+int eventColumn(Column c) {
+    switch (c) {
+    case Column::Alarm: return 1;
+    case Column::Restore: return 2;
+    default: return 3;
+    }
+}
+
+} // namespace
+
+FormatPanel::FormatPanel(const kn330::FormatDef& format, MessageSink messages, QWidget* parent)
+    : QGroupBox(qs(format.caption), parent), format_(format), messages_(std::move(messages)) {
+    setObjectName(qs(format.panelName));
+    resize(kPanelSize);
+    // Opaque, so that the labels of the main panel underneath do not show
+    // through.
+    setAutoFillBackground(true);
+    build();
+}
+
+QWidget* FormatPanel::createControl(const FieldDef& field) {
+    QWidget* w = nullptr;
+    switch (field.kind) {
+    case FieldKind::MaskEdit: {
+        auto* e = new TMaskEdit;
+        e->setEditMask(qs(field.mask));
+        e->setText(qs(field.initialText));
+        const QFontMetrics fm(font());
+        e->setFixedSize(fm.horizontalAdvance('W') * static_cast<int>(e->shown().size()) + 12, kEditHeight);
+        const kn330::Check check = field.check;
+        if (check.when == kn330::CheckWhen::Change)
+            connect(e, &TMaskEdit::changed, this, [this, e, check] { runCheck(e, check); });
+        else if (check.when == kn330::CheckWhen::Exit)
+            connect(e, &TMaskEdit::exited, this, [this, e, check] { runCheck(e, check); });
+        w = e;
+        break;
+    }
+    case FieldKind::CheckBox: {
+        auto* c = new kn330::LeftCaptionCheckBox(qs(field.label));
+        c->setChecked(field.initialIndex != 0);
+        w = c;
+        break;
+    }
+    case FieldKind::RadioGroup: {
+        auto* g = new TRadioGroup;
+        g->setItemIndex(field.initialIndex);
+        w = g;
+        break;
+    }
+    }
+    w->setObjectName(qs(field.name));
+    if (!field.hint.empty())
+        w->setToolTip(qs(field.hint));
+    return w;
+}
+
+void FormatPanel::build() {
+    const bool hasRestore = format_.hasRestoreGroups;
+    const bool hasFunctions = !format_.inputFunctions[0].empty();
+
+    auto* left = new QWidget(this);
+    left->setObjectName("ParamsArea");
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(14);
+    auto* paramsHost = new QWidget(left);
+    QGridLayout* params = grid(paramsHost);
+    params->setColumnStretch(kParamStretch, 1);
+    leftColumn->addWidget(paramsHost);
+
+    QWidget* eventsHost = nullptr;
+    QGridLayout* events = nullptr;
+    if (format_.hasEventCodes) {
+        eventsHost = new QWidget(left);
+        events = grid(eventsHost);
+        events->addWidget(heading(qs(kn330::texts::kAlarmHeading), eventsHost), 0, 1);
+        events->addWidget(heading(qs(kn330::texts::kRestoreHeading), eventsHost), 0, 2);
+        events->addWidget(heading(qs(kn330::texts::kActiveHeading), eventsHost), 0, 3);
+        events->addWidget(heading(qs(kn330::texts::kCodeHeading), eventsHost), 1, 1);
+        events->addWidget(heading(qs(kn330::texts::kCodeHeading), eventsHost), 1, 2);
+        events->setColumnStretch(4, 1);
+        leftColumn->addWidget(eventsHost);
+    }
+    leftColumn->addStretch(1);
+
+    auto* right = new QWidget(this);
+    right->setObjectName("InputsArea");
+    QGridLayout* inputs = grid(right);
+    constexpr int kFirstInputRow = 3;
+    inputs->addWidget(heading(qs(kn330::texts::kInputsHeading), right, Qt::AlignLeft), 0, 0, 1, -1);
+    inputs->addWidget(heading(qs(kn330::texts::kNcNoHeading), right), 1, 1);
+    if (hasRestore)
+        inputs->addWidget(heading(qs(kn330::texts::kBPHeading), right), 1, 2);
+    if (format_.hasEventCodes) {
+        inputs->addWidget(heading(qs(kn330::texts::kAlarmHeading), right), 1, inputColumn(Column::Alarm, hasRestore));
+        inputs->addWidget(heading(qs(kn330::texts::kRestoreHeading), right), 1,
+                          inputColumn(Column::Restore, hasRestore));
+        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2, inputColumn(Column::Alarm, hasRestore));
+        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2,
+                          inputColumn(Column::Restore, hasRestore));
+    }
+    if (hasFunctions) {
+        for (int k = 0; k < 8; ++k) {
+            auto* fn = new QLabel("\"" + qs(format_.inputFunctions[static_cast<std::size_t>(k)]) + "\"", right);
+            fn->setObjectName(QStringLiteral("Funkcja%1").arg(k + 1));
+            inputs->addWidget(fn, kFirstInputRow + k, hasRestore ? 3 : 2);
+        }
+    }
+
+    for (const FieldDef& field : format_.fields) {
+        QWidget* w = createControl(field);
+        controls_.push_back(w);
+        const int row = field.place.row;
+        const QString label = qs(field.label);
+        switch (field.place.section) {
+        case Section::Params: {
+            if (field.kind == FieldKind::CheckBox) {
+                params->addWidget(w, row, kLabelCol, 1, kParamStretch, Qt::AlignLeft);
+                break;
+            }
+            const bool second = field.place.column == Column::Second;
+            if (!label.isEmpty()) {
+                auto* l = new QLabel(label, paramsHost);
+                l->setObjectName(w->objectName() + "_label");
+                l->setBuddy(w);
+                params->addWidget(l, row, kLabelCol);
+            }
+            params->addWidget(w, row, second ? kField2Col : kFieldCol, Qt::AlignLeft);
+            if (!field.unit.empty()) {
+                auto* u = new QLabel(qs(field.unit), paramsHost);
+                u->setObjectName(w->objectName() + "_unit");
+                params->addWidget(u, row, second ? kUnit2Col : kUnitCol);
+            }
+            break;
+        }
+        case Section::Inputs: {
+            const int gridRow = kFirstInputRow + row;
+            if (!label.isEmpty())
+                inputs->addWidget(new QLabel(label, right), gridRow, 0);
+            inputs->addWidget(w, gridRow, inputColumn(field.place.column, hasRestore), Qt::AlignHCenter);
+            break;
+        }
+        case Section::Events: {
+            const int gridRow = 2 + row;
+            if (!label.isEmpty())
+                events->addWidget(new QLabel(label, eventsHost), gridRow, 0);
+            events->addWidget(w, gridRow, eventColumn(field.place.column), Qt::AlignHCenter);
+            break;
+        }
+        }
+    }
+
+    // The inputs sit at the right edge, the parameters take what is left.
+    right->adjustSize();
+    right->move(kPanelSize.width() - kMargin - right->width(), kTop);
+    left->adjustSize();
+    left->move(kMargin, kTop);
+
+    loadButton_ = createButton(format_.loadButton, kLoadPos.x(), kLoadPos.y());
+    saveButton_ = createButton(format_.saveButton, kSavePos.x(), kSavePos.y());
+    programButton_ = createButton(format_.programButton, kProgramPos.x(), kProgramPos.y());
+    cancelButton_ = createButton(format_.cancelButton, kCancelPos.x(), kCancelPos.y());
+}
+
+QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y) {
+    auto* b = new QPushButton(qs(def.caption), this);
+    b->setObjectName(qs(def.name));
+    b->setGeometry(QRect(QPoint(x, y), kButtonSize));
+    if (!def.hint.empty())
+        b->setToolTip(qs(def.hint));
+    if (def.bold) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    b->setAutoDefault(false);
+    return b;
+}
+
+void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check) {
+    const auto outcome = kn330::runCheck(check, edit->Text().toLatin1().toStdString());
+    if (!outcome)
+        return;
+    if (messages_)
+        messages_(qs(outcome->message));
+    // Putting the value back raises the change again; the new text passes.
+    edit->setText(QString::fromLatin1(outcome->newText));
+}
+
+template <class T>
+T* FormatPanel::control(std::string_view name, FieldKind kind) const {
+    const int i = format_.indexOf(name);
+    if (i < 0)
+        throw std::out_of_range("no field " + std::string(name) + " in panel " + std::string(format_.panelName));
+    if (format_.fields[static_cast<std::size_t>(i)].kind != kind)
+        throw std::invalid_argument("field " + std::string(name) + " is of another kind");
+    return static_cast<T*>(controls_[static_cast<std::size_t>(i)]);
+}
+
+TMaskEdit* FormatPanel::edit(std::string_view name) const {
+    return control<TMaskEdit>(name, FieldKind::MaskEdit);
+}
+
+QCheckBox* FormatPanel::checkBox(std::string_view name) const {
+    return control<QCheckBox>(name, FieldKind::CheckBox);
+}
+
+TRadioGroup* FormatPanel::radioGroup(std::string_view name) const {
+    return control<TRadioGroup>(name, FieldKind::RadioGroup);
+}
+
+kn330::PanelState FormatPanel::state() const {
+    kn330::PanelState s(format_);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        QWidget* w = controls_[i];
+        switch (format_.fields[i].kind) {
+        case FieldKind::MaskEdit:
+            s.setValue(static_cast<int>(i), static_cast<TMaskEdit*>(w)->shown().toLatin1().toStdString());
+            break;
+        case FieldKind::CheckBox: s.setValue(static_cast<int>(i), static_cast<QCheckBox*>(w)->isChecked()); break;
+        case FieldKind::RadioGroup:
+            s.setValue(static_cast<int>(i), static_cast<TRadioGroup*>(w)->itemIndex());
+            break;
+        }
+    }
+    return s;
+}
+
+void FormatPanel::setFieldText(std::string_view name, const QString& text) {
+    edit(name)->setText(text);
+}
+
+void FormatPanel::setChecked(std::string_view name, bool checked) {
+    checkBox(name)->setChecked(checked);
+}
+
+void FormatPanel::setItemIndex(std::string_view name, int index) {
+    radioGroup(name)->setItemIndex(index);
+}

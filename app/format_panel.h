@@ -1,0 +1,69 @@
+#pragma once
+// One format's panel (GroupBox1, 2, 3, 5 or 6), built from the format's table
+// in the core: every field with its label, unit, mask, initial value and
+// hint, the radio groups and headings of the inputs, the MILCOL D event codes,
+// and the four buttons. The panel runs each field's check on the event the
+// table names and reads or writes the whole PanelState; encoding, files and
+// programming stay in the core and in their own subsystems.
+
+#include "format.h"
+
+#include <QGroupBox>
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+class QAbstractButton;
+class QCheckBox;
+class QPushButton;
+class TMaskEdit;
+class TRadioGroup;
+
+class FormatPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    // Where a failing check's message goes (a modal message box in the
+    // window).
+    using MessageSink = std::function<void(const QString&)>;
+
+    FormatPanel(const kn330::FormatDef& format, MessageSink messages, QWidget* parent = nullptr);
+
+    const kn330::FormatDef& format() const noexcept { return format_; }
+
+    // The values as the controls show them.
+    kn330::PanelState state() const;
+
+    // Sets one field as the program does: a masked edit gets the text fitted
+    // to its mask and, when the shown text changes, its change check runs
+    // (it may show its message and put a value back). Unknown names or a
+    // field of another kind raise std::out_of_range / std::invalid_argument.
+    void setFieldText(std::string_view name, const QString& text);
+    void setChecked(std::string_view name, bool checked);
+    void setItemIndex(std::string_view name, int index);
+
+    TMaskEdit* edit(std::string_view name) const;
+    QCheckBox* checkBox(std::string_view name) const;
+    TRadioGroup* radioGroup(std::string_view name) const;
+
+    QPushButton* loadButton() const { return loadButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* programButton() const { return programButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+private:
+    void build();
+    QWidget* createControl(const kn330::FieldDef& field);
+    QPushButton* createButton(const kn330::ButtonDef& def, int x, int y);
+    void runCheck(TMaskEdit* edit, const kn330::Check& check);
+    template <class T>
+    T* control(std::string_view name, kn330::FieldKind kind) const;
+
+    const kn330::FormatDef& format_;
+    MessageSink messages_;
+    std::vector<QWidget*> controls_; // in table order
+    QPushButton* loadButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* programButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+};

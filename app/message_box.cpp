@@ -1,0 +1,17 @@
+#include "message_box.h"
+
+#include "texts.h"
+
+#include <QMessageBox>
+
+namespace kn330 {
+
+void showMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text, QMessageBox::Ok,
+                    parent);
+    box.setObjectName("MessageBox");
+    box.setTextFormat(Qt::PlainText); // messages are text, never markup
+    box.exec();
+}
+
+} // namespace kn330

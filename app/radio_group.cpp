@@ -1,0 +1,51 @@
+#include "radio_group.h"
+
+#include "left_caption.h"
+
+#include <QHBoxLayout>
+#include <QRadioButton>
+
+namespace kn330 {
+
+void setRadioChecked(QRadioButton* button, bool checked) {
+    if (checked || !button->autoExclusive()) {
+        button->setChecked(checked);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+} // namespace kn330
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (int i = 0; i < kItemCount; ++i) {
+        items_[i] = new QRadioButton(this);
+        items_[i]->setObjectName(QStringLiteral("Item%1").arg(i));
+        layout->addWidget(items_[i]);
+    }
+}
+
+int TRadioGroup::itemIndex() const {
+    for (int i = 0; i < kItemCount; ++i)
+        if (items_[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TRadioGroup::setItemIndex(int index) {
+    if (index >= 0 && index < kItemCount) {
+        items_[index]->setChecked(true);
+        return;
+    }
+    for (QRadioButton* item : items_)
+        kn330::setRadioChecked(item, false);
+}
+
+QRadioButton* TRadioGroup::item(int index) const {
+    return items_[index];
+}
