@@ -1,0 +1,28 @@
+#pragma once
+// The serial component as the run's port, and the component's settings for
+// talking to a KN330.
+
+#include "run_interfaces.h"
+
+namespace kn330 {
+
+class TCiaComPort;
+
+// 150 baud, 8 data bits, no parity, one stop bit, DTR on, RTS off; replies
+// are handed over once the line has been quiet for 200 ms (the run relies
+// on a reply arriving as one event). The port number is left alone.
+void configureForTransmitter(TCiaComPort& com);
+
+class ComPortLink : public RunPort {
+public:
+    explicit ComPortLink(TCiaComPort& com) : com_(com) {}
+
+    bool TryOpen() override;
+    void SendStr(const std::string& text) override;
+    std::string ReadStr() override;
+
+private:
+    TCiaComPort& com_;
+};
+
+} // namespace kn330
