@@ -104,8 +104,9 @@ std::string EventLog::event(const Event& e) const {
             line.text("version", logicalText(e.answered), "version \"" + logicalText(e.answered) + "\"");
         break;
     case EventKind::Code:
-        line.text("code", logicalText(e.received), "\"" + logicalText(e.received) + "\"");
-        line.raw("accepted", e.accepted ? "true" : "false", e.accepted ? "accepted" : "refused");
+        line.text("code", logicalText(e.received), {});
+        line.raw("accepted", e.accepted ? "true" : "false",
+                 "\"" + logicalText(e.received) + (e.accepted ? "\" accepted" : "\" refused"));
         addBytes(line, "tx", e.answered);
         break;
     case EventKind::Block:

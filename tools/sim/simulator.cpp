@@ -21,9 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// How long a finished run waits for the tool to read the last answer before
-// the line is closed.
-constexpr milliseconds kDrainLimit{2000};
+// How long a finished run keeps the line open for the tool to read the last
+// answer: at least the minimum (written bytes take a moment to reach the
+// slave side, where they could be lost with the line), then until the tool
+// has read everything, but never longer than the limit.
+constexpr milliseconds kDrainMinimum{500};
+constexpr milliseconds kDrainLimit{5000};
 constexpr milliseconds kDrainCheck{20};
 // After an unexpected hang-up on the slave side, how long the master is left
 // alone before it is polled again, so a lasting fault cannot spin the loop.
@@ -114,7 +117,7 @@ public:
                 fds[1].events |= POLLIN;
             if (!outbox_.empty())
                 fds[1].events |= POLLOUT;
-            if (::poll(fds.data(), fds.size(), toPollTimeout(nextDeadline(now, line), now)) < 0) {
+            if (::poll(fds.data(), fds.size(), toPollTimeout(nextDeadline(now), now)) < 0) {
                 if (errno == EINTR)
                     continue;
                 throw std::system_error(errno, std::generic_category(), "poll");
@@ -136,7 +139,7 @@ public:
 private:
     bool finishing() const { return options_.exitAfter && transmitter_.exchangesEnded() >= *options_.exitAfter; }
 
-    std::optional<Clock::time_point> nextDeadline(Clock::time_point now, const PseudoTerminal& line) const {
+    std::optional<Clock::time_point> nextDeadline(Clock::time_point now) const {
         std::optional<Clock::time_point> next;
         auto consider = [&](Clock::time_point t) { next = next ? std::min(*next, t) : t; };
         if (outbox_.empty())
@@ -146,7 +149,7 @@ private:
             consider(lastReceived_ + kQuietTimeout);
         if (hupQuietUntil_ > now)
             consider(hupQuietUntil_);
-        if (finishing() && pacer_.empty() && outbox_.empty() && line.unreadByPeer() > 0)
+        if (finishing() && pacer_.empty() && outbox_.empty())
             consider(now + kDrainCheck);
         return next;
     }
@@ -202,7 +205,8 @@ private:
         if (finishing() && pacer_.empty() && outbox_.empty()) {
             if (drainSince_ == Clock::time_point{})
                 drainSince_ = now;
-            if (line.unreadByPeer() == 0 || now - drainSince_ >= kDrainLimit)
+            const auto lingered = now - drainSince_;
+            if ((lingered >= kDrainMinimum && line.unreadByPeer() == 0) || lingered >= kDrainLimit)
                 return "exit-after";
         }
         return {};

@@ -1,0 +1,76 @@
+// The command line: what each command takes, and what it refuses before any
+// file or port is touched.
+
+#include "cli_error.h"
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace kn330::cli {
+namespace {
+
+Invocation parse(QStringList args) {
+    args.prepend("kn330ctl");
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand) {
+    const Invocation p = parse({"program", "a.okt", "--port", "COM2", "--set", "Nr_nad_okt=017",
+                                "--set=Kod1=A", "--code-stdin", "--format", "dec"});
+    EXPECT_EQ(p.command, "program");
+    EXPECT_EQ(p.operands, std::vector<std::string>{"a.okt"});
+    EXPECT_EQ(p.port, "COM2");
+    EXPECT_EQ(p.format, "dec");
+    EXPECT_EQ(p.sets, (std::vector<std::string>{"Nr_nad_okt=017", "Kod1=A"}));
+    EXPECT_TRUE(p.codeStdin);
+    EXPECT_FALSE(p.codeFile);
+
+    const Invocation f = parse({"frequency", "--port", "COM1", "B", "--code-file", "code.txt"});
+    EXPECT_EQ(f.operands, std::vector<std::string>{"B"});
+    EXPECT_EQ(f.codeFile, "code.txt");
+
+    EXPECT_TRUE(parse({"ports", "--json"}).json);
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"show", "--help"}).help);
+}
+
+struct Refusal {
+    QStringList args;
+    const char* error;
+};
+
+TEST(CommandLine, RefusesWhatACommandDoesNotTake) {
+    const Refusal cases[] = {
+        {{}, "no command given"},
+        {{"flash", "a.okt"}, "unknown command 'flash'"},
+        {{"show"}, "show: missing FILE"},
+        {{"show", "a.okt", "b.okt"}, "unexpected argument 'b.okt'"},
+        {{"ports", "x"}, "unexpected argument 'x'"},
+        {{"show", "a.okt", "--set", "Kod1=A"}, "show does not take --set"},
+        {{"encode", "a.okt", "--port", "COM1"}, "encode does not take --port"},
+        {{"save", "a.okt", "--code-stdin"}, "save does not take --code-stdin"},
+        {{"program", "a.okt"}, "program needs --port"},
+        {{"frequency", "A"}, "frequency needs --port"},
+        {{"program", "a.okt", "--port", "COM1", "--port", "COM2"}, "--port given more than once"},
+        {{"program", "a.okt", "--port", "COM1", "--code-stdin", "--code-file", "c"}, "not both"},
+        {{"show", "a.okt", "--verbose"}, "verbose"},
+        // The access code has no option of its own: an argument would show
+        // in the process list.
+        {{"program", "a.okt", "--port", "COM1", "--code", "XXXX"}, "code"},
+    };
+    for (const Refusal& c : cases) {
+        try {
+            parse(c.args);
+            ADD_FAILURE() << "accepted: " << c.args.join(' ').toStdString();
+        } catch (const CliError& e) {
+            EXPECT_EQ(e.code(), ExitCode::BadInput);
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.args.join(' ').toStdString() << " -> " << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace kn330::cli

@@ -1,0 +1,353 @@
+// The simulated transmitter's state machine, driven with byte sequences as
+// the tool sends them.
+
+#include "sim_test_support.h"
+#include "transmitter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kn330::sim {
+namespace {
+
+using test::kDefaultOktBlock;
+using test::onLine;
+using test::sent;
+
+constexpr std::uint8_t kAckOnLine = 0x60;
+
+std::vector<EventKind> kinds(const Reaction& r) {
+    std::vector<EventKind> out;
+    for (const Event& e : r.events)
+        out.push_back(e.kind);
+    return out;
+}
+
+// Runs the handshake up to an accepted code; returns the transmitter ready
+// for a block.
+Transmitter handshaken(TransmitterOptions options = {}) {
+    Transmitter t(std::move(options));
+    t.receive({kCommandByte});
+    const Reaction code = t.receive(onLine("XXXX"));
+    EXPECT_EQ(sent(code), Bytes{kAckOnLine});
+    return t;
+}
+
+// What the tool's handshake accepts as the answer of a supported series.
+bool toolAcceptsVersion(const Bytes& answer) {
+    std::string reply;
+    for (std::size_t i = 0; i < 4 && i < answer.size(); ++i)
+        if (answer[i] != 0)
+            reply += static_cast<char>(InvertByte(answer[i]));
+    return reply.size() >= 2 && std::string_view("AQNH*").find(reply[0]) == std::string_view::npos;
+}
+
+TEST(SimTransmitter, OneBlockRunAnswersVersionAcknowledgesCodeAndEchoesBlock) {
+    Transmitter t({});
+    const Reaction version = t.receive({kCommandByte});
+    EXPECT_EQ(sent(version), onLine("K330"));
+    EXPECT_TRUE(toolAcceptsVersion(sent(version)));
+
+    const Reaction code = t.receive(onLine("XXXX"));
+    EXPECT_EQ(sent(code), Bytes{kAckOnLine});
+    ASSERT_EQ(kinds(code), std::vector{EventKind::Code});
+    EXPECT_TRUE(code.events[0].accepted);
+
+    const Reaction block = t.receive(kDefaultOktBlock);
+    EXPECT_EQ(sent(block), kDefaultOktBlock);
+    ASSERT_EQ(kinds(block), std::vector{EventKind::Block});
+    EXPECT_EQ(block.events[0].codeOnLine, onLine("XXXX"));
+    EXPECT_EQ(block.events[0].exchange, 1);
+    EXPECT_EQ(t.exchangesEnded(), 1);
+    EXPECT_FALSE(t.waitingForRest());
+}
+
+TEST(SimTransmitter, VersionAnswerFollowsSeries) {
+    struct Case {
+        char series;
+        bool supported;
+    };
+    for (const Case c : {Case{'K', true}, Case{'B', true}, Case{'A', false}, Case{'Q', false},
+                         Case{'N', false}, Case{'H', false}}) {
+        TransmitterOptions o;
+        o.series = c.series;
+        const Bytes answer = sent(Transmitter(o).receive({kCommandByte}));
+        ASSERT_EQ(answer.size(), 4u) << c.series;
+        EXPECT_EQ(InvertByte(answer[0]), c.series);
+        EXPECT_EQ(toolAcceptsVersion(answer), c.supported) << c.series;
+    }
+}
+
+TEST(SimTransmitter, FaultyVersionAnswers) {
+    TransmitterOptions garbage;
+    garbage.garbageVersion = true;
+    const Bytes star = sent(Transmitter(garbage).receive({kCommandByte}));
+    EXPECT_EQ(star, (Bytes{0x54, 0, 0, 0}));
+    EXPECT_FALSE(toolAcceptsVersion(star));
+
+    TransmitterOptions exact;
+    exact.versionBytes = Bytes{1, 2, 3, 4, 5, 6, 7, 8};
+    Transmitter t(exact);
+    EXPECT_EQ(sent(t.receive({kCommandByte})), *exact.versionBytes);
+    // The exchange goes on normally afterwards.
+    EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
+}
+
+TEST(SimTransmitter, MilcolRunRepeatsHandshakeBeforeEachBlock) {
+    const std::vector<Bytes> blocks{
+        {0x01, 0xFF, 0xFE, 0x2B, 0x2F, 0x0C, 0x50, 0x10, 0x01, 0x00},
+        {0xA0, 0x80, 0x70, 0x64, 0x50, 0x40, 0x30, 0x20, 0x10, 0xC0},
+        {0xB0, 0x80, 0x70, 0x6C, 0x50, 0x40, 0x30, 0x20, 0x10, 0xD0},
+    };
+    Transmitter t({});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(sent(t.receive({kCommandByte})), onLine("K330"));
+        EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
+        const Reaction echo = t.receive(blocks[i]);
+        EXPECT_EQ(sent(echo), blocks[i]);
+        EXPECT_EQ(echo.events.at(0).exchange, static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(t.exchangesEnded(), 3);
+}
+
+TEST(SimTransmitter, CommandByteInsideCodeOrBlockIsData) {
+    TransmitterOptions o;
+    o.code = std::string{"X"} + static_cast<char>(InvertByte(kCommandByte)) + "XX";
+    Transmitter t(o);
+    t.receive({kCommandByte});
+    const Bytes code = onLine(o.code);
+    ASSERT_EQ(code[1], kCommandByte);
+    EXPECT_EQ(sent(t.receive(code)), Bytes{kAckOnLine});
+
+    // The first block byte may be 0xE0 too: inputs 1 to 3 wired NO.
+    const Bytes block{0xE0, 0xE0, 0x1C, 0xCA, 0xA0, 0x0C, 0xE0, 0x10, 0x03, 0xE0};
+    const Reaction echo = t.receive(block);
+    EXPECT_EQ(sent(echo), block);
+    EXPECT_EQ(kinds(echo), std::vector{EventKind::Block});
+}
+
+TEST(SimTransmitter, GarbageBetweenExchangesIsLoggedAndIgnored) {
+    Transmitter t({});
+    const Reaction r = t.receive({0x00, 0x41, 0xFF});
+    EXPECT_TRUE(r.send.empty());
+    ASSERT_EQ(kinds(r), std::vector{EventKind::Garbage});
+    EXPECT_EQ(r.events[0].received, (Bytes{0x00, 0x41, 0xFF}));
+
+    // Garbage right before a command byte in the same read does not hide it.
+    const Reaction mixed = t.receive({0x12, kCommandByte});
+    EXPECT_EQ(kinds(mixed), (std::vector{EventKind::Garbage, EventKind::Command}));
+    EXPECT_EQ(sent(mixed), onLine("K330"));
+    EXPECT_EQ(t.exchangesEnded(), 0);
+}
+
+TEST(SimTransmitter, RefusedCodeEndsExchangeWithoutAcknowledgement) {
+    struct Case {
+        const char* what;
+        bool wrongCodeMode;
+        std::string typed;
+    };
+    for (const Case& c : {Case{"other code", false, "ABCD"}, Case{"--wrong-code", true, "XXXX"}}) {
+        TransmitterOptions o;
+        o.wrongCode = c.wrongCodeMode;
+        Transmitter t(o);
+        t.receive({kCommandByte});
+        const Reaction r = t.receive(onLine(c.typed));
+        ASSERT_EQ(sent(r).size(), 1u) << c.what;
+        EXPECT_NE(InvertByte(sent(r)[0]), kAcknowledge) << c.what;
+        EXPECT_FALSE(r.events.at(0).accepted) << c.what;
+        EXPECT_EQ(t.exchangesEnded(), 1) << c.what;
+        // No block is taken afterwards: the bytes are garbage, not echoed.
+        const Reaction after = t.receive(kDefaultOktBlock);
+        EXPECT_TRUE(after.send.empty()) << c.what;
+        EXPECT_EQ(kinds(after), std::vector{EventKind::Garbage}) << c.what;
+    }
+}
+
+TEST(SimTransmitter, SilentNeverAnswersButStillLogs) {
+    TransmitterOptions o;
+    o.silent = true;
+    Transmitter t(o);
+    for (const Bytes& in : {Bytes{kCommandByte}, onLine("XXXX"), kDefaultOktBlock}) {
+        const Reaction r = t.receive(in);
+        EXPECT_TRUE(r.send.empty());
+        EXPECT_FALSE(r.events.empty());
+    }
+    // Without an acknowledgement the tool sends no block, so the code ends
+    // the exchange and the block's bytes count as garbage.
+    EXPECT_EQ(t.exchangesEnded(), 1);
+}
+
+TEST(SimTransmitter, EchoFaults) {
+    struct Case {
+        const char* what;
+        TransmitterOptions options;
+        Bytes echo;
+    };
+    auto with = [](auto setter) {
+        TransmitterOptions o;
+        setter(o);
+        return o;
+    };
+    Bytes firstFlipped = kDefaultOktBlock;
+    firstFlipped[0] ^= 0xFF;
+    Bytes lastFlipped = kDefaultOktBlock;
+    lastFlipped[9] ^= 0xFF;
+    const std::vector<Case> cases{
+        {"corrupt 0", with([](auto& o) { o.corruptEcho = 0; }), firstFlipped},
+        {"corrupt 9", with([](auto& o) { o.corruptEcho = 9; }), lastFlipped},
+        {"drop", with([](auto& o) { o.dropEcho = true; }), {}},
+        {"split", with([](auto& o) { o.splitEcho = true; }), kDefaultOktBlock},
+    };
+    for (const Case& c : cases) {
+        Transmitter t = handshaken(c.options);
+        const Reaction r = t.receive(kDefaultOktBlock);
+        EXPECT_EQ(sent(r), c.echo) << c.what;
+        EXPECT_EQ(r.events.at(0).answered, c.echo) << c.what;
+        EXPECT_FALSE(r.events.at(0).note.empty()) << c.what;
+        EXPECT_EQ(t.exchangesEnded(), 1) << c.what;
+    }
+}
+
+TEST(SimTransmitter, SplitEchoPausesAfterFifthByte) {
+    TransmitterOptions o;
+    o.splitEcho = true;
+    Transmitter t = handshaken(o);
+    const Reaction r = t.receive(kDefaultOktBlock);
+    ASSERT_EQ(r.send.size(), 2u);
+    EXPECT_EQ(r.send[0].bytes, Bytes(kDefaultOktBlock.begin(), kDefaultOktBlock.begin() + 5));
+    EXPECT_EQ(r.send[0].pauseBefore.count(), 0);
+    EXPECT_EQ(r.send[1].bytes, Bytes(kDefaultOktBlock.begin() + 5, kDefaultOktBlock.end()));
+    EXPECT_EQ(r.send[1].pauseBefore, kSplitEchoPause);
+}
+
+TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt) {
+    struct Case {
+        long after;
+        Bytes answeredBefore; // what went out for the bytes before the N-th
+    };
+    const Bytes session = [] {
+        Bytes s{kCommandByte};
+        const Bytes code = onLine("XXXX");
+        s.insert(s.end(), code.begin(), code.end());
+        return s;
+    }();
+    for (const Case& c : {Case{1, {}}, Case{2, onLine("K330")}, Case{5, onLine("K330")}}) {
+        TransmitterOptions o;
+        o.hangupAfter = c.after;
+        Transmitter t(o);
+        const Reaction r = t.receive(session);
+        EXPECT_TRUE(r.hangUp) << c.after;
+        EXPECT_EQ(sent(r), c.answeredBefore) << c.after;
+        ASSERT_FALSE(r.events.empty());
+        EXPECT_EQ(r.events.back().kind, EventKind::HangUp);
+        EXPECT_TRUE(t.hungUp());
+        const Reaction later = t.receive({kCommandByte});
+        EXPECT_TRUE(later.send.empty() && later.events.empty() && !later.hangUp);
+    }
+}
+
+TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand) {
+    struct Case {
+        const char* what;
+        bool handshake;
+        Bytes partial;
+    };
+    for (const Case& c : {Case{"code", false, onLine("XX")}, Case{"block", true, Bytes{1, 2, 3}}}) {
+        Transmitter t({});
+        t.receive({kCommandByte});
+        if (c.handshake)
+            t.receive(onLine("XXXX"));
+        t.receive(c.partial);
+        EXPECT_TRUE(t.waitingForRest()) << c.what;
+        const Reaction r = t.quiet();
+        ASSERT_EQ(kinds(r), std::vector{EventKind::CutShort}) << c.what;
+        EXPECT_EQ(r.events[0].received, c.partial) << c.what;
+        EXPECT_FALSE(t.waitingForRest());
+        EXPECT_EQ(t.exchangesEnded(), 1);
+        // The rest of the cut-short part arriving late is garbage now.
+        EXPECT_EQ(kinds(t.receive({0x1A})), std::vector{EventKind::Garbage}) << c.what;
+        EXPECT_EQ(sent(t.receive({kCommandByte})), onLine("K330")) << c.what;
+    }
+}
+
+TEST(SimTransmitter, QuietDoesNothingUntilACodeOrBlockHasBegun) {
+    // The user may sit in the access-code dialog for any time, and the block
+    // follows the acknowledgement only after the tool's own wait.
+    Transmitter t({});
+    EXPECT_TRUE(t.quiet().events.empty());
+    t.receive({kCommandByte});
+    EXPECT_FALSE(t.waitingForRest());
+    EXPECT_TRUE(t.quiet().events.empty());
+    t.receive(onLine("XXXX"));
+    EXPECT_FALSE(t.waitingForRest());
+    EXPECT_TRUE(t.quiet().events.empty());
+    EXPECT_EQ(sent(t.receive(kDefaultOktBlock)), kDefaultOktBlock);
+}
+
+TEST(SimTransmitter, NewCommandBeforeAnyCodeRestartsExchange) {
+    // The tool refused the version or the user cancelled the dialog, then
+    // pressed "Programuj" again.
+    Transmitter t({});
+    t.receive({kCommandByte});
+    const Reaction again = t.receive({kCommandByte});
+    EXPECT_EQ(sent(again), onLine("K330"));
+    ASSERT_EQ(kinds(again), std::vector{EventKind::Command});
+    EXPECT_EQ(again.events[0].exchange, 2);
+    EXPECT_EQ(t.exchangesEnded(), 1);
+    EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
+}
+
+TEST(SimTransmitter, AnswersDoNotDependOnHowBytesAreChunked) {
+    Bytes session;
+    for (const Bytes& part : {Bytes{0x33, kCommandByte}, onLine("XXXX"), kDefaultOktBlock,
+                              Bytes{kCommandByte}, onLine("ABCD"), Bytes{kCommandByte}})
+        session.insert(session.end(), part.begin(), part.end());
+
+    Transmitter whole({});
+    const Bytes atOnce = sent(whole.receive(session));
+    Transmitter single({});
+    Bytes byteByByte;
+    for (std::uint8_t b : session) {
+        const Bytes out = sent(single.receive({b}));
+        byteByByte.insert(byteByByte.end(), out.begin(), out.end());
+    }
+    EXPECT_EQ(atOnce, byteByByte);
+    EXPECT_EQ(whole.exchangesEnded(), single.exchangesEnded());
+    EXPECT_EQ(whole.exchangesEnded(), 2);
+}
+
+// Arbitrary bytes and silences in every mode: never a crash, and the
+// answers stay within what a transmitter may say.
+TEST(SimTransmitter, SurvivesArbitraryInput) {
+    std::mt19937 random(330); // fixed seed: the same run every time
+    for (int run = 0; run < 300; ++run) {
+        TransmitterOptions o;
+        o.silent = run % 7 == 1;
+        o.wrongCode = run % 5 == 2;
+        o.splitEcho = run % 3 == 0;
+        o.corruptEcho = run % 4 == 0 ? std::optional<int>(run % 10) : std::nullopt;
+        o.hangupAfter = run % 6 == 5 ? std::optional<long>(run % 40 + 1) : std::nullopt;
+        Transmitter t(o);
+        for (int step = 0; step < 20; ++step) {
+            Bytes chunk(random() % 12);
+            for (auto& b : chunk)
+                b = random() % 3 == 0 ? kCommandByte : static_cast<std::uint8_t>(random());
+            const Reaction r = random() % 5 == 0 ? t.quiet() : t.receive(chunk);
+            if (o.silent) {
+                EXPECT_TRUE(r.send.empty());
+            }
+            for (const Transmission& x : r.send) {
+                EXPECT_FALSE(x.bytes.empty());
+            }
+            for (const Event& e : r.events) {
+                if (e.kind == EventKind::Block) {
+                    EXPECT_EQ(e.received.size(), static_cast<std::size_t>(kBlockLength));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kn330::sim
