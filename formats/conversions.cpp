@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 namespace kn330 {
 
@@ -65,6 +66,10 @@ std::string XXX_na_DEC(std::string_view text, int base) {
 std::string DEC_na_XXX(std::string_view text, int base) {
     if (text.empty())
         return {};
+    // Every caller passes 2, 10 or 16; a base below 2 would never finish
+    // (base 1) or divide by zero, and digits above F have no character.
+    if (base < 2 || base > 16)
+        throw std::invalid_argument("no digits for base " + std::to_string(base));
     long long v = StrToInt(text);
     std::string out;
     do {

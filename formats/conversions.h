@@ -16,7 +16,8 @@ std::uint8_t InvertByte(int x) noexcept;
 // raises ConversionError. Empty text gives empty text.
 std::string XXX_na_DEC(std::string_view text, int base);
 
-// Decimal text to text in `base`. Raises ConversionError when `text` is not a
+// Decimal text to text in `base` (2 to 16; any other base raises
+// std::invalid_argument). Raises ConversionError when `text` is not a
 // decimal integer. Empty text gives empty text; zero gives "0".
 std::string DEC_na_XXX(std::string_view text, int base);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace kn330 {
@@ -89,6 +90,12 @@ TEST(BaseConversion, UnreadableTextRaisesTheTypedErrorNamingTheText) {
         }
     }
     EXPECT_THROW(HEX_na_CYFRA('g'), ConversionError);
+}
+
+TEST(BaseConversion, RefusesBasesWithoutDigits) {
+    // Base 1 would never finish and base 0 would divide by zero.
+    for (int base : {-2, 0, 1, 17})
+        EXPECT_THROW(DEC_na_XXX("5", base), std::invalid_argument) << base;
 }
 
 TEST(StrToVal, ReadsOneHexDigitAndNeverFails) {
