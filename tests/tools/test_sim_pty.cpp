@@ -15,6 +15,7 @@
 #include <fstream>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -153,6 +154,7 @@ public:
         ::tcflush(fd_, TCIOFLUSH);
     }
     ~Port() { ::close(fd_); }
+    int fd() const { return fd_; }
 
     void write(const Bytes& b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
 
@@ -254,6 +256,35 @@ TEST_F(SimOnPty, CompletesExchangesAcrossReopeningThePort) {
     EXPECT_EQ(sim->nextEvent("stop")["reason"].toString(), "signal");
     EXPECT_EQ(sim->waitExit(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link_))) << "link left behind";
+}
+
+// The tool's serial port opens with TIOCEXCL. The flag would outlive the
+// port's close while the simulator holds the line, and then only root could
+// open COM1 again.
+TEST_F(SimOnPty, ExclusiveOpenDoesNotOutliveThePort) {
+    auto sim = start({"--fast"});
+    {
+        Port port(link_);
+        ASSERT_EQ(::ioctl(port.fd(), TIOCEXCL), 0);
+        int exclusive = 0;
+        ASSERT_EQ(::ioctl(port.fd(), TIOCGEXCL, &exclusive), 0);
+        ASSERT_EQ(exclusive, 1);
+    }
+    const auto deadline = Clock::now() + kDeadline;
+    int exclusive = 1;
+    while (exclusive && Clock::now() < deadline) {
+        ::poll(nullptr, 0, 20);
+        // Root may open an exclusive line (and then looks at the flag);
+        // anybody else cannot until the flag is gone.
+        const int fd = ::open(link_.c_str(), O_RDWR | O_NOCTTY);
+        if (fd >= 0) {
+            EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+            ::close(fd);
+        }
+    }
+    EXPECT_EQ(exclusive, 0);
+    Port again(link_);
+    EXPECT_EQ(exchange(again, kDefaultOktBlock), kDefaultOktBlock);
 }
 
 TEST_F(SimOnPty, PacesAt150BaudAndStopsAfterTheGivenExchanges) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <system_error>
 #include <termios.h>
@@ -57,6 +58,13 @@ PseudoTerminal::PseudoTerminal() {
         if (slave_ < 0)
             fail("open slave");
         makeRaw(slave_);
+        // Without the watch everything works except reopening an exclusive
+        // port as a normal user, so a failure here is not fatal.
+        closeWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (closeWatch_ >= 0 && ::inotify_add_watch(closeWatch_, device_.c_str(), IN_CLOSE) < 0) {
+            ::close(closeWatch_);
+            closeWatch_ = -1;
+        }
         const int flags = ::fcntl(master_, F_GETFL);
         if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0)
             fail("fcntl");
@@ -82,7 +90,18 @@ bool PseudoTerminal::reopenSlave() noexcept {
     return slave_ >= 0;
 }
 
+void PseudoTerminal::peerClosed() noexcept {
+    alignas(inotify_event) char events[4096];
+    while (::read(closeWatch_, events, sizeof events) > 0) {
+    }
+    if (slave_ >= 0)
+        ::ioctl(slave_, TIOCNXCL);
+}
+
 void PseudoTerminal::close() noexcept {
+    if (closeWatch_ >= 0)
+        ::close(closeWatch_);
+    closeWatch_ = -1;
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)

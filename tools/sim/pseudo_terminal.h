@@ -19,6 +19,14 @@ public:
     const std::string& device() const noexcept { return device_; }
     bool isOpen() const noexcept { return master_ >= 0; }
 
+    // Becomes readable when someone closes the slave device.
+    int closeWatch() const noexcept { return closeWatch_; }
+    // Call when closeWatch() is readable. A port that was opened with
+    // TIOCEXCL keeps the line exclusive after its close for as long as the
+    // pseudo-terminal lives (we hold it open), so nobody but root could open
+    // it again: lift that once the tool has closed its port.
+    void peerClosed() noexcept;
+
     // Bytes written by us that the tool has not read yet.
     int unreadByPeer() const noexcept;
     // After the slave side reported a hang-up: open our own slave descriptor
@@ -34,6 +42,7 @@ private:
     // and reopen COM1 any number of times, and the line settings persist.
     int slave_ = -1;
     std::string device_;
+    int closeWatch_ = -1; // inotify on the slave device, or -1
 };
 
 } // namespace kn330::sim

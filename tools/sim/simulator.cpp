@@ -112,7 +112,8 @@ public:
         std::string reason;
         while (reason.empty()) {
             const Clock::time_point now = Clock::now();
-            std::array<pollfd, 2> fds{{{signals.fd(), POLLIN, 0}, {line.master(), 0, 0}}};
+            std::array<pollfd, 3> fds{
+                {{signals.fd(), POLLIN, 0}, {line.master(), 0, 0}, {line.closeWatch(), POLLIN, 0}}};
             if (!finishing() && now >= hupQuietUntil_)
                 fds[1].events |= POLLIN;
             if (!outbox_.empty())
@@ -126,6 +127,8 @@ public:
                 reason = "signal";
                 break;
             }
+            if (fds[2].revents & POLLIN)
+                line.peerClosed();
             if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
                 reason = readLine(line);
             if (reason.empty())
