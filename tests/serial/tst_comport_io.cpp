@@ -1,0 +1,393 @@
+// Receive modes, the transmit queue, the notification guard and the
+// handling of a device that goes away, on pseudo-terminals.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include <QtTest>
+
+#include "comport_fixture.h"
+#include "pty_pair.h"
+#include "uCiaComport.h"
+
+using namespace kn330;
+using namespace std::chrono_literals;
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A port on a fresh pseudo-terminal, bound to COM1.
+struct OpenPort {
+    PtyPair pty;
+    TCiaComPort port;
+
+    explicit OpenPort(bool likeCiaComPort1 = false)
+    {
+        pty.bindTo(1);
+        if (likeCiaComPort1)
+            configureLikeCiaComPort1(port, 1);
+        port.setPort(1);
+    }
+};
+
+} // namespace
+
+class TestComPortIo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void timeoutModeJoinsCloseBytes();
+    void timeoutModeSeparatesBytesAfterQuiet();
+    void timeoutModeCloseDeliversPendingBytes();
+    void directModeNotifiesUntilAllRead();
+    void lineModeDeliversWholeLines();
+    void lineModeKeepsPartialLineAtSwitchAndClose();
+    void thresholdModeDeliversFullAmounts();
+    void unassignedHandlerDiscards_data();
+    void unassignedHandlerDiscards();
+    void readStrWithNothingIsEmpty();
+    void tenSendsGoOutAsOneThenNine();
+    void throwingHandlerStaysInside_data();
+    void throwingHandlerStaysInside();
+    void closeEndsWaitingNotification();
+    void deviceGoneClosesWithoutSpinning();
+    void failedWriteDoesNotStickTheQueue();
+};
+
+void TestComPortIo::timeoutModeJoinsCloseBytes()
+{
+    OpenPort p(true);
+    Deliveries got;
+    got.attach(p.port);
+    p.port.setActive(true);
+
+    // Bytes 50 ms apart stay well inside the 200 ms quiet period. A machine
+    // too busy to keep the gaps short gets another round.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        got.texts.clear();
+        auto last = std::chrono::steady_clock::now();
+        auto longestGap = 0ms;
+        for (char c : std::string("ABCDE")) {
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap,
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+            last = now;
+            p.pty.write(std::string(1, c));
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!got.texts.empty(), kWaitMs);
+        const auto sinceLast = std::chrono::steady_clock::now() - last;
+        QVERIFY(sinceLast >= 200ms); // never before the quiet period
+        if (longestGap < 150ms) {
+            QTest::qWait(300);
+            QCOMPARE(got.texts, std::vector<std::string>{"ABCDE"});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("ABCDE"), kWaitMs);
+    }
+    QSKIP("machine too busy to write bytes 50 ms apart");
+}
+
+void TestComPortIo::timeoutModeSeparatesBytesAfterQuiet()
+{
+    OpenPort p(true);
+    Deliveries got;
+    got.attach(p.port);
+    p.port.setActive(true);
+
+    p.pty.write("A");
+    QTest::qWait(600);
+    p.pty.write("B");
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(2), kWaitMs);
+    QCOMPARE(got.texts, (std::vector<std::string>{"A", "B"}));
+}
+
+void TestComPortIo::timeoutModeCloseDeliversPendingBytes()
+{
+    OpenPort p(true);
+    p.port.setRxTimeout(5000); // the quiet period will not end by itself
+    Deliveries got;
+    got.attach(p.port);
+    p.port.setActive(true);
+    p.pty.write("abc");
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxCount(), 3u, kWaitMs);
+    QVERIFY(got.texts.empty());
+    p.port.setActive(false);
+    QCOMPARE(got.texts, std::vector<std::string>{"abc"});
+}
+
+void TestComPortIo::directModeNotifiesUntilAllRead()
+{
+    OpenPort p;
+    std::vector<std::uint32_t> offered;
+    std::string read;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        offered.push_back(sender->RxCount());
+        char two[2];
+        read.append(two, std::size_t(sender->ReadBuf(two, 2)));
+    };
+    p.port.setActive(true);
+    p.pty.write("abcde");
+    QTRY_COMPARE_WITH_TIMEOUT(read, std::string("abcde"), kWaitMs);
+    QCOMPARE(offered, (std::vector<std::uint32_t>{5, 3, 1}));
+}
+
+void TestComPortIo::lineModeDeliversWholeLines()
+{
+    OpenPort p;
+    p.port.setLineMode(true);
+    std::vector<std::uint32_t> offered;
+    Deliveries got;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        offered.push_back(sender->RxCount());
+        std::string s;
+        sender->ReadStr(s);
+        got.texts.push_back(s);
+    };
+    p.port.setActive(true);
+
+    p.pty.write("XY\r\nZ");
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(1), kWaitMs);
+    QCOMPARE(offered, std::vector<std::uint32_t>{4});
+    QCOMPARE(got.texts[0], std::string("XY\r\n"));
+
+    // A line end split over two arrivals still ends the line.
+    p.pty.write("\r");
+    QTest::qWait(200);
+    p.pty.write("\nW\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("XY\r\nZ\r\nW\r\n"), kWaitMs);
+    QCOMPARE(got.texts[1], std::string("Z\r\n"));
+}
+
+void TestComPortIo::lineModeKeepsPartialLineAtSwitchAndClose()
+{
+    OpenPort p;
+    p.port.setLineMode(true);
+    Deliveries got;
+    got.attach(p.port);
+    p.port.setActive(true);
+    p.pty.write("XY\r\nZ");
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(1), kWaitMs);
+
+    // Z was never offered: neither switching line mode off nor closing
+    // hands it over.
+    p.port.setLineMode(false);
+    QTest::qWait(300);
+    p.port.setActive(false);
+    QTest::qWait(100);
+    QCOMPARE(got.texts, std::vector<std::string>{"XY\r\n"});
+}
+
+void TestComPortIo::thresholdModeDeliversFullAmounts()
+{
+    OpenPort p;
+    p.port.setRxThresholdUse(true);
+    p.port.setRxThresholdAmount(4);
+    Deliveries got;
+    got.attach(p.port);
+    p.port.setActive(true);
+
+    p.pty.write("0123456789");
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(2), kWaitMs);
+    QTest::qWait(200);
+    QCOMPARE(got.texts, (std::vector<std::string>{"0123", "4567"}));
+    QCOMPARE(p.port.RxCount(), 0u);
+
+    // The two kept bytes lead the next block.
+    p.pty.write("ab");
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(3), kWaitMs);
+    QCOMPARE(got.texts[2], std::string("89ab"));
+}
+
+void TestComPortIo::unassignedHandlerDiscards_data()
+{
+    QTest::addColumn<int>("rxTimeout");
+    QTest::newRow("direct") << 0;
+    QTest::newRow("timeout") << 200;
+}
+
+void TestComPortIo::unassignedHandlerDiscards()
+{
+    QFETCH(int, rxTimeout);
+    OpenPort p;
+    p.port.setRxTimeout(rxTimeout);
+    p.port.setActive(true);
+    p.pty.write("lost");
+    QTest::qWait(500);
+    QCOMPARE(p.port.RxCount(), 0u);
+
+    Deliveries got;
+    got.attach(p.port);
+    p.pty.write("kept");
+    QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("kept"), kWaitMs);
+    QTest::qWait(400);
+    QCOMPARE(got.joined(), std::string("kept"));
+}
+
+void TestComPortIo::readStrWithNothingIsEmpty()
+{
+    OpenPort p(true);
+    p.port.setActive(true);
+    std::string s = "old";
+    p.port.ReadStr(s);
+    QCOMPARE(s, std::string());
+}
+
+void TestComPortIo::tenSendsGoOutAsOneThenNine()
+{
+    OpenPort p(true);
+    std::vector<std::int32_t> progress;
+    int sent = 0;
+    p.port.OnSendProgress = [&](TCiaComPort*, std::int32_t count) {
+        progress.push_back(count);
+        throw std::runtime_error("a broken progress handler must not stall the queue");
+    };
+    p.port.OnDataSent = [&](TCiaComPort*) { ++sent; };
+    p.port.setActive(true);
+
+    for (char c : std::string("0123456789"))
+        QCOMPARE(p.port.SendStr(std::string(1, c)), 1);
+    QCOMPARE(p.port.SendStr(""), 0);
+    QVERIFY(p.port.Sending());
+    QCOMPARE(p.port.LastChunkSize(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(sent, 1, kWaitMs);
+    QCOMPARE(progress, (std::vector<std::int32_t>{1, 9}));
+    QVERIFY(!p.port.Sending());
+    QCOMPARE(p.pty.read(10), std::string("0123456789"));
+}
+
+void TestComPortIo::throwingHandlerStaysInside_data()
+{
+    QTest::addColumn<bool>("withBGException");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("project error, no OnBGException") << false << "project";
+    QTest::newRow("project error, OnBGException") << true << "project";
+    QTest::newRow("std error, OnBGException") << true << "std";
+    QTest::newRow("foreign object") << true << "foreign";
+    QTest::newRow("OnBGException throws too") << true << "rethrow";
+}
+
+void TestComPortIo::throwingHandlerStaysInside()
+{
+    QFETCH(bool, withBGException);
+    QFETCH(QString, kind);
+    OpenPort p(true);
+    int calls = 0;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        std::string s;
+        sender->ReadStr(s);
+        ++calls;
+        if (kind == "std")
+            throw std::runtime_error("handler failed");
+        if (kind == "foreign")
+            throw 42;
+        throw ECiaComPort("handler failed");
+    };
+    std::vector<std::string> caught;
+    if (withBGException) {
+        p.port.OnBGException = [&](TCiaComPort* sender, const std::exception& e) {
+            QCOMPARE(sender, &p.port);
+            caught.push_back(e.what());
+            if (kind == "rethrow")
+                throw;
+        };
+    }
+    p.port.setActive(true);
+
+    // An exception escaping the guard would leave the event loop here and
+    // fail the test; the port must keep working after each one.
+    for (int round = 1; round <= 2; ++round) {
+        p.pty.write("x");
+        QTRY_COMPARE_WITH_TIMEOUT(calls, round, kWaitMs);
+    }
+    QVERIFY(p.port.Active());
+    const std::size_t expected = withBGException && kind != "foreign" ? 2 : 0;
+    QCOMPARE(caught.size(), expected);
+    if (expected)
+        QCOMPARE(caught.front(), std::string("handler failed"));
+}
+
+void TestComPortIo::closeEndsWaitingNotification()
+{
+    // Direct mode: the thread waits until the UI thread has handled its
+    // notification. Closing without handling it must not deadlock.
+    OpenPort p;
+    int calls = 0;
+    p.port.OnDataAvailable = [&](TCiaComPort*) { ++calls; };
+    p.port.setActive(true);
+    p.pty.write("abc");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (p.port.RxCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms); // no event handling on purpose
+    QCOMPARE(p.port.RxCount(), 3u);
+    p.port.setActive(false);
+    QVERIFY(!p.port.Active());
+    QTest::qWait(100); // the stale notification is dropped
+    QCOMPARE(calls, 0);
+}
+
+void TestComPortIo::deviceGoneClosesWithoutSpinning()
+{
+    auto p = std::make_unique<OpenPort>(true);
+    Deliveries got;
+    got.attach(p->port);
+    std::vector<std::uint32_t> errors;
+    p->port.OnError = [&](TCiaComPort*, std::uint32_t e) { errors.push_back(e); };
+    p->port.setActive(true);
+
+    // The other side goes away while the UI thread is busy elsewhere: the
+    // port's thread must not spin on the dead device meanwhile.
+    p->pty.closeMaster();
+    const double cpuBefore = processCpuSeconds();
+    std::this_thread::sleep_for(1s);
+    const double cpuUsed = processCpuSeconds() - cpuBefore;
+    QVERIFY2(cpuUsed < 0.3, qPrintable(QString("CPU seconds: %1").arg(cpuUsed)));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!p->port.Active(), kWaitMs);
+    QCOMPARE(errors, std::vector<std::uint32_t>{cia_errors::CE_IOE});
+
+    // The device is back (a new pseudo-terminal behind COM1).
+    PtyPair again;
+    again.bindTo(1);
+    QVERIFY(p->port.TryOpen());
+    again.write("hi");
+    QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("hi"), kWaitMs);
+    p->port.SendStr("ok");
+    QCOMPARE(again.read(2), std::string("ok"));
+}
+
+void TestComPortIo::failedWriteDoesNotStickTheQueue()
+{
+    OpenPort p(true);
+    int sent = 0;
+    p.port.OnDataSent = [&](TCiaComPort*) { ++sent; };
+    p.port.setActive(true);
+    p.pty.closeMaster();
+    p.port.SendStr("lost");
+    p.port.SendStr("more");
+    QTRY_VERIFY_WITH_TIMEOUT(!p.port.Active(), kWaitMs);
+    QVERIFY(!p.port.Sending());
+    QCOMPARE(sent, 0);
+
+    PtyPair again;
+    again.bindTo(1);
+    QVERIFY(p.port.TryOpen());
+    p.port.SendStr("new");
+    QTRY_COMPARE_WITH_TIMEOUT(sent, 1, kWaitMs);
+    QCOMPARE(again.read(3), std::string("new"));
+}
+
+QTEST_GUILESS_MAIN(TestComPortIo)
+#include "tst_comport_io.moc"
