@@ -2,8 +2,8 @@
 
 #include "mask_edit.h"
 #include "run_interfaces.h"
+#include "window_font.h"
 
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +21,7 @@ TForm2::TForm2(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Podaj kod PIN"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(kn330::windowFont());
     setFixedSize(335, 108);
 
     Label1 = new QLabel(QStringLiteral("Wprowadź kod dostępu dla nadajnika KN330:"), this);

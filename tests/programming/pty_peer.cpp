@@ -1,0 +1,147 @@
+#include "pty_peer.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <array>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kn330::testing {
+
+namespace {
+
+constexpr char kCommand = static_cast<char>(0xE0);
+constexpr char kAcknowledge = 0x60; // 6, bit-reversed
+constexpr char kRefuse = static_cast<char>(0xA8); // 21, bit-reversed
+constexpr int kCodeLength = 4;
+constexpr int kBlockLength = 10;
+constexpr int kSplitPauseMs = 400; // well over the tool's 200 ms quiet period
+
+char reversed(char c)
+{
+    unsigned in = static_cast<unsigned char>(c);
+    unsigned out = 0;
+    for (int i = 0; i < 8; ++i, in >>= 1)
+        out = (out << 1) | (in & 1u);
+    return static_cast<char>(out);
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    throw std::runtime_error(std::string("pty peer: ") + what);
+}
+
+} // namespace
+
+PtyPeer::PtyPeer()
+{
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        fail("cannot create a pseudo-terminal");
+    std::array<char, 128> name{};
+    if (::ptsname_r(master_, name.data(), name.size()) != 0)
+        fail("ptsname_r");
+    device_ = QString::fromLocal8Bit(name.data());
+    slave_ = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0)
+        fail("cannot open the slave");
+    // No byte may be translated or echoed by the line discipline before the
+    // tool configures the port itself.
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
+}
+
+PtyPeer::~PtyPeer()
+{
+    notifier_.reset();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+void PtyPeer::readAvailable()
+{
+    std::array<char, 256> chunk{};
+    for (;;) {
+        const ssize_t n = ::read(master_, chunk.data(), chunk.size());
+        if (n <= 0)
+            return;
+        for (ssize_t i = 0; i < n; ++i)
+            take(chunk[static_cast<std::size_t>(i)]);
+    }
+}
+
+void PtyPeer::take(char byte)
+{
+    received.append(byte);
+    if (silent)
+        return;
+    switch (expecting_) {
+    case Expecting::Command:
+        if (byte == kCommand) {
+            answer(versionAnswer);
+            expecting_ = Expecting::Code;
+            pending_.clear();
+        }
+        return;
+    case Expecting::Code:
+        if (byte == kCommand) { // a new exchange before any code
+            answer(versionAnswer);
+            pending_.clear();
+            return;
+        }
+        pending_.append(byte);
+        if (pending_.size() < kCodeLength)
+            return;
+        {
+            QByteArray expected;
+            for (const char c : code)
+                expected.append(reversed(c));
+            const bool accepted = pending_ == expected;
+            answer(QByteArray(1, accepted ? kAcknowledge : kRefuse));
+            expecting_ = accepted ? Expecting::Block : Expecting::Command;
+        }
+        pending_.clear();
+        return;
+    case Expecting::Block:
+        pending_.append(byte);
+        if (pending_.size() < kBlockLength)
+            return;
+        ++blocksReceived;
+        expecting_ = Expecting::Command;
+        if (dropEcho) {
+            pending_.clear();
+            return;
+        }
+        if (corruptEchoByte >= 0 && corruptEchoByte < kBlockLength)
+            pending_[corruptEchoByte] = static_cast<char>(~pending_[corruptEchoByte]);
+        if (splitEcho) {
+            answer(pending_.left(5));
+            const QByteArray rest = pending_.mid(5);
+            QTimer::singleShot(kSplitPauseMs, this, [this, rest] { answer(rest); });
+        } else {
+            answer(pending_);
+        }
+        pending_.clear();
+        return;
+    }
+}
+
+void PtyPeer::answer(const QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+        fail("write");
+}
+
+} // namespace kn330::testing

@@ -1,0 +1,110 @@
+// The run through the real serial component, against a peer on a
+// pseudo-terminal: where the component's 200 ms quiet period decides how a
+// reply is cut into receptions.
+
+#include "com_port_link.h"
+#include "encoders.h"
+#include "event_wait.h"
+#include "format.h"
+#include "messages.h"
+#include "programmer.h"
+#include "pty_peer.h"
+#include "uCiaComport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace kn330;
+using kn330::testing::PtyPeer;
+
+namespace {
+
+class RecordingHost : public RunHost {
+public:
+    QStringList messages;
+    std::string code = "XXXX";
+
+    std::string AskAccessCode() override { return code; }
+    void ShowMessage(std::string_view text) override { messages << QString::fromUtf8(text); }
+    void SetStatus(std::string_view) override {}
+    void Delay(int count) override { waitHandlingEvents(count); }
+    void SetWindowEnabled(bool) override {}
+};
+
+// One tool, wired as the window wires CiaComPort1, with COM1 on the peer.
+struct Rig {
+    PtyPeer peer;
+    TCiaComPort com;
+    ComPortLink link{com};
+    RecordingHost host;
+    Programmer run{link, host};
+
+    Rig()
+    {
+        qputenv("KN330_COM1", peer.devicePath().toLocal8Bit());
+        configureForTransmitter(com);
+        com.setPort(1);
+        com.OnDataAvailable = [this](TCiaComPort*) { run.DataAvailable(); };
+    }
+
+    void programLarsOctal()
+    {
+        const PanelState panel(larsOkt());
+        run.RunOneBlock([&] {
+            run.SendBlock(larsOkt().blocks[0].statusText, [&] { return encodeOkt(panel); });
+        });
+    }
+};
+
+QByteArray lineBytes(const Block& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<int>(block.size()));
+}
+
+const QString kOk = QString::fromUtf8(texts::kProgrammedOk);
+const QString kFailed = QString::fromUtf8(texts::kProgrammingFailed);
+
+} // namespace
+
+class TestRunOnPty : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneBlockRunSendsExactlyTheExchange();
+    void echoSplitByAPauseFailsVerification();
+    void eightByteVersionAnswerIsHeldBack();
+};
+
+void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
+{
+    Rig rig;
+    rig.programLarsOctal();
+
+    QCOMPARE(rig.host.messages, QStringList{kOk});
+    const QByteArray expected = QByteArray::fromHex("E0") + QByteArray::fromHex("1A1A1A1A") +
+                                lineBytes(encodeOkt(PanelState(larsOkt())));
+    QCOMPARE(rig.peer.received.toHex(' '), expected.toHex(' '));
+}
+
+void TestRunOnPty::echoSplitByAPauseFailsVerification()
+{
+    Rig rig;
+    rig.peer.splitEcho = true;
+    rig.programLarsOctal();
+    QCOMPARE(rig.host.messages, QStringList{kFailed});
+    QCOMPARE(rig.peer.blocksReceived, 1);
+}
+
+void TestRunOnPty::eightByteVersionAnswerIsHeldBack()
+{
+    Rig rig;
+    rig.peer.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686");
+    rig.programLarsOctal();
+    QCOMPARE(rig.host.messages, QStringList{QString::fromUtf8(texts::kBadReply)});
+    QCOMPARE(rig.peer.received.toHex(), QByteArray("e0"));
+    QCOMPARE(rig.run.RxAccumulator().size(), std::size_t{8});
+}
+
+QTEST_GUILESS_MAIN(TestRunOnPty)
+#include "tst_run_on_pty.moc"
