@@ -183,7 +183,7 @@ void FormatPanel::build() {
         switch (field.place.section) {
         case Section::Params: {
             if (field.kind == FieldKind::CheckBox) {
-                params->addWidget(w, row, kLabelCol, 1, kParamStretch, Qt::AlignLeft);
+                params->addWidget(w, row, kLabelCol, 1, kParamStretch, Qt::AlignAbsolute | Qt::AlignLeft);
                 break;
             }
             const bool second = field.place.column == Column::Second;

@@ -1,0 +1,438 @@
+#include "test.h"
+
+#include "application.h"
+#include "com_port_setup.h"
+#include "format_panel.h"
+#include "left_caption.h"
+#include "message_box.h"
+#include "texts.h"
+#include "window_font.h"
+
+#include "format.h"
+#include "port_names.h"
+#include "uCiaComport.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Geometry of the form, in its own pixels.
+constexpr QSize kClientSize{571, 449};
+constexpr QRect kPanel1{2, 0, 569, 449};
+constexpr QRect kOptionPanel{48, 40, 473, 0}; // frequency and port panels; heights below
+constexpr int kFrequencyPanelHeight = 213;
+constexpr int kPortPanelHeight = 165;
+constexpr QPoint kFormatPanelPos{16, 16};
+constexpr QSize kButtonSize{75, 25};
+constexpr int kStatusBarHeight = 21;
+constexpr std::array<int, 3> kStatusPanelWidths = {400, 100, 50};
+
+// Port panel: the radio buttons in COM order with their names and places.
+struct PortButtonDef {
+    const char* name;
+    QPoint pos;
+};
+constexpr std::array<PortButtonDef, kn330::kPortCount> kPortButtons = {{
+    {"RadioButton5", {62, 46}},
+    {"RadioButton6", {162, 46}},
+    {"RadioButton8", {264, 46}},
+    {"RadioButton7", {358, 46}},
+}};
+
+constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64), QPoint(172, 92),
+                                                       QPoint(172, 120)};
+
+std::size_t formatSlot(std::string_view suffix) {
+    const auto formats = kn330::allFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i]->suffix == suffix)
+            return i;
+    throw std::out_of_range("no format " + std::string(suffix));
+}
+
+// "LarsOkltalny1Click" names the menu item "LarsOkltalny1".
+QString itemName(std::string_view handler) {
+    QString name = qs(handler);
+    if (name.endsWith("Click"))
+        name.chop(5);
+    return name;
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), programDir_(programDir), comPort_(std::make_unique<kn330::TCiaComPort>(this)) {
+    setObjectName("Form1");
+    setFont(kn330::windowFont());
+    setMainCaption();
+    kn330::configureCiaComPort1(*comPort_);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+    auto* panel1 = new QFrame(client);
+    panel1->setObjectName("Panel1");
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1->setGeometry(kPanel1);
+
+    auto* label3 = new QLabel(qs(kn330::texts::kLabel3), panel1);
+    label3->setObjectName("Label3");
+    QFont bold = label3->font();
+    bold.setBold(true);
+    label3->setFont(bold);
+    label3->move(64, 56);
+    label3->adjustSize();
+    auto* label4 = new QLabel(qs(kn330::texts::kLabel4), panel1);
+    label4->setObjectName("Label4");
+    label4->move(64, 90);
+    label4->adjustSize();
+
+    buildPanels(panel1);
+    buildFrequencyPanel(panel1);
+    buildPortPanel(panel1);
+    buildMenu();
+    buildStatusBar();
+    showOnlyPanel(nullptr);
+
+    // Sized to its contents and not resizable, centred on the desktop.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (auto* app = Kn330Application::instance())
+        app->setExceptionHandler(nullptr);
+}
+
+void TForm1::buildPanels(QWidget* panel1) {
+    for (const kn330::FormatDef* format : kn330::allFormats()) {
+        auto* panel = new FormatPanel(*format, [this](const QString& m) { showMessage(m); }, panel1);
+        panel->move(kFormatPanelPos);
+        const std::string suffix(format->suffix);
+        onEvent(panel->cancelButton(), &QPushButton::clicked, [this, suffix] { cancelFormat(suffix); });
+        formatPanels_.push_back(panel);
+        openDialogs_.emplace_back(qs(format->openDialog), TFileDialog::Mode::Open, qs(format->filterName),
+                                  qs(format->suffix));
+        saveDialogs_.emplace_back(qs(format->saveDialog), TFileDialog::Mode::Save, qs(format->filterName),
+                                  qs(format->suffix));
+    }
+}
+
+QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, QPoint pos, QWidget* parent) {
+    auto* b = new QPushButton(qs(caption), parent);
+    b->setObjectName(name);
+    b->setGeometry(QRect(pos, kButtonSize));
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void TForm1::buildFrequencyPanel(QWidget* panel1) {
+    frequencyPanel_ = new QGroupBox(qs(kn330::texts::kFrequencyPanelCaption), panel1);
+    frequencyPanel_->setObjectName("GroupBox4");
+    frequencyPanel_->setGeometry(kOptionPanel.adjusted(0, 0, 0, kFrequencyPanelHeight));
+    frequencyPanel_->setAutoFillBackground(true);
+    for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
+        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]), frequencyPanel_);
+        r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        r->move(kFrequencyButtonPos[i]);
+        r->adjustSize();
+        r->setChecked(i == 0);
+    }
+    QPushButton* set = boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
+    QPushButton* cancel = boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
+    onEvent(cancel, &QPushButton::clicked, [this] { Button8Click(); });
+    // "Ustaw" is the window's default button while this panel is shown: a
+    // shortcut of the panel lives only while the panel is visible.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), frequencyPanel_);
+        enter->setContext(Qt::WindowShortcut);
+        connect(enter, &QShortcut::activated, set, &QPushButton::click);
+    }
+}
+
+void TForm1::buildPortPanel(QWidget* panel1) {
+    portPanel_ = new QGroupBox(qs(kn330::texts::kPortPanelCaption), panel1);
+    portPanel_->setObjectName("GroupBox7");
+    portPanel_->setGeometry(kOptionPanel.adjusted(0, 0, 0, kPortPanelHeight));
+    portPanel_->setAutoFillBackground(true);
+    for (std::size_t i = 0; i < kPortButtons.size(); ++i) {
+        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kPortCaptions[i]), portPanel_);
+        r->setObjectName(kPortButtons[i].name);
+        r->move(kPortButtons[i].pos);
+        r->adjustSize();
+        // "COM1" means nothing on Linux by itself: name the device.
+        r->setToolTip(QStringLiteral("%1: %2").arg(qs(kn330::texts::kPortCaptions[i]),
+                                                   QString::fromStdString(kn330::comDevicePath(static_cast<int>(i) + 1))));
+        portButtons_[i] = r;
+    }
+    portButtons_[0]->setChecked(true);
+    QPushButton* choose = boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
+    QPushButton* cancel = boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
+    onEvent(choose, &QPushButton::clicked, [this] { Button13Click(); });
+    onEvent(cancel, &QPushButton::clicked, [this] { Button14Click(); });
+}
+
+void TForm1::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    QMenu* systems = bar->addMenu(qs(kn330::texts::kMenuSystems));
+    systems->setObjectName("Wybrsystemu1");
+    for (const kn330::FormatDef* format : kn330::allFormats()) {
+        QAction* item = systems->addAction(qs(format->menuText));
+        item->setObjectName(itemName(format->menuHandler));
+        const std::string suffix(format->suffix);
+        onEvent(item, &QAction::triggered, [this, suffix] { chooseFormat(suffix); });
+    }
+
+    const struct {
+        const char* name;
+        std::string_view text;
+        void (TForm1::*handler)();
+    } topItems[] = {
+        {"Opcje1", kn330::texts::kMenuFrequency, &TForm1::Opcje1Click},
+        {"Opcje2", kn330::texts::kMenuOptions, &TForm1::Opcje2Click},
+        {"Informacje1", kn330::texts::kMenuInfo, &TForm1::Informacje1Click},
+    };
+    for (const auto& top : topItems) {
+        QAction* item = bar->addAction(qs(top.text));
+        item->setObjectName(top.name);
+        onEvent(item, &QAction::triggered, [this, handler = top.handler] { (this->*handler)(); });
+    }
+
+    // The launchers of the maker's own tools: present, never shown.
+    QMenu* extras = bar->addMenu(qs(kn330::texts::kMenuExtras));
+    extras->setObjectName("Dodatki1");
+    extras->menuAction()->setVisible(false);
+    QAction* runDos = extras->addAction(qs(kn330::texts::kMenuRunDos));
+    runDos->setObjectName("UruchomwersjDOSow1");
+    onEvent(runDos, &QAction::triggered, [this] { UruchomwersjDOSow1Click(); });
+    QAction* runFrequency = extras->addAction(qs(kn330::texts::kMenuRunFrequencyTool));
+    runFrequency->setObjectName("Czstotliwo1");
+    onEvent(runFrequency, &QAction::triggered, [this] { Czstotliwo1Click(); });
+}
+
+void TForm1::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(kStatusBarHeight);
+    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(kStatusPanelWidths[i]);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+// --- accessors --------------------------------------------------------------
+
+FormatPanel* TForm1::formatPanel(std::string_view suffix) const {
+    return formatPanels_.at(formatSlot(suffix));
+}
+
+FormatPanel* TForm1::visibleFormatPanel() const {
+    for (FormatPanel* p : formatPanels_)
+        if (p->isVisibleTo(this))
+            return p;
+    return nullptr;
+}
+
+void TForm1::showOnlyPanel(QWidget* panel) {
+    std::vector<QWidget*> all(formatPanels_.begin(), formatPanels_.end());
+    all.push_back(frequencyPanel_);
+    all.push_back(portPanel_);
+    for (QWidget* p : all)
+        if (p != panel)
+            p->hide();
+    if (panel)
+        panel->show();
+}
+
+TFileDialog& TForm1::openDialog(std::string_view suffix) {
+    return openDialogs_.at(formatSlot(suffix));
+}
+
+TFileDialog& TForm1::saveDialog(std::string_view suffix) {
+    return saveDialogs_.at(formatSlot(suffix));
+}
+
+QString TForm1::statusText() const {
+    return statusPanels_[0]->text();
+}
+
+void TForm1::setStatusText(const QString& text) {
+    statusPanels_[0]->setText(text);
+}
+
+void TForm1::showMessage(const QString& text) {
+    kn330::showMessage(this, text);
+}
+
+void TForm1::setMainCaption() {
+    setWindowTitle(qs(kn330::texts::kMainCaption));
+}
+
+void TForm1::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        AppException(std::current_exception());
+    }
+}
+
+// --- start and close ----------------------------------------------------------
+
+void TForm1::FormCreate() {
+    if (auto* app = Kn330Application::instance())
+        app->setExceptionHandler([this](std::exception_ptr e) { AppException(e); });
+    // A config.dat that cannot be read ends the start-up work here, silently:
+    // the port then stays closed until the first programming run opens it.
+    guarded([this] {
+        readPortConfig();
+        comPort_->setActive(true);
+    });
+}
+
+void TForm1::readPortConfig() {
+    const std::filesystem::path file = kn330::portConfigPath(QFile::encodeName(programDir_).toStdString());
+    if (const auto record = kn330::readPortRecord(file)) {
+        setPortSelection(kn330::applyPortRecord(*record, portSelection()));
+        comPort_->setPort(kn330::selectedPort(portSelection(), comPort_->Port()));
+    } else {
+        comPort_->setPort(1);
+    }
+}
+
+void TForm1::FormClose() {
+    // The file records the radio buttons, which may differ from the port in
+    // use after "Anuluj". A failure to write is not reported.
+    guarded([this] {
+        kn330::writePortRecord(kn330::portConfigPath(QFile::encodeName(programDir_).toStdString()),
+                               kn330::portRecordOf(portSelection()));
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::AppException(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const kn330::ECiaComPort& port) {
+        showMessage(QString::fromUtf8(port.what()));
+    } catch (...) {
+        // Anything else ends its handler without a word.
+    }
+    setEnabled(true);
+}
+
+// --- menu and panels ----------------------------------------------------------
+
+void TForm1::chooseFormat(std::string_view suffix) {
+    const kn330::FormatDef& format = kn330::formatBySuffix(suffix);
+    setMainCaption();
+    TFileDialog& dialog = openDialog(suffix);
+    dialog.setFileName(programDir_ + "/default." + qs(format.suffix));
+    // A failing load ends the handler here: the panels stay as they were.
+    if (loadOperation_ && QFileInfo::exists(dialog.fileName()))
+        loadOperation_(*this, format);
+    showOnlyPanel(formatPanel(suffix));
+}
+
+void TForm1::cancelFormat(std::string_view suffix) {
+    formatPanel(suffix)->hide();
+    setMainCaption();
+}
+
+void TForm1::Opcje1Click() {
+    setMainCaption();
+    showOnlyPanel(frequencyPanel_);
+}
+
+void TForm1::Opcje2Click() {
+    setMainCaption();
+    showOnlyPanel(portPanel_);
+}
+
+void TForm1::Informacje1Click() {
+    showMessage(qs(kn330::texts::kAboutText));
+}
+
+void TForm1::runExternal(std::string_view commandLine) {
+    comPort_->setActive(false);
+    // Started through the shell and left alone: nothing of it is reported.
+    QProcess::startDetached("/bin/sh", {"-c", qs(commandLine)});
+}
+
+void TForm1::UruchomwersjDOSow1Click() {
+    runExternal(kn330::texts::kRunDosCommand);
+}
+
+void TForm1::Czstotliwo1Click() {
+    runExternal(kn330::texts::kRunFrequencyToolCommand);
+}
+
+void TForm1::Button8Click() {
+    frequencyPanel_->hide();
+}
+
+// --- port choice ----------------------------------------------------------------
+
+kn330::PortSelection TForm1::portSelection() const {
+    kn330::PortSelection s{};
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = portButtons_[i]->isChecked();
+    return s;
+}
+
+void TForm1::setPortSelection(const kn330::PortSelection& selection) {
+    for (std::size_t i = 0; i < selection.size(); ++i)
+        kn330::setRadioChecked(portButtons_[i], selection[i]);
+}
+
+void TForm1::Button13Click() {
+    comPort_->setActive(false);
+    for (std::size_t i = 0; i < portButtons_.size(); ++i)
+        if (portButtons_[i]->isChecked())
+            comPort_->setPort(static_cast<int>(i) + 1);
+    // A port that cannot be opened ends the handler here: the message comes
+    // from AppException and the panel stays for another choice.
+    comPort_->setActive(true);
+    portPanel_->hide();
+}
+
+void TForm1::Button14Click() {
+    portPanel_->hide();
+}

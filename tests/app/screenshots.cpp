@@ -1,0 +1,47 @@
+// kn330_screenshots DIR: saves a picture of the main window with each of its
+// panels (and with none) into DIR, for checking the layout by eye. COM1 to
+// COM4 are pseudo-terminals, so no serial device is touched.
+
+#include "application.h"
+#include "format.h"
+#include "format_panel.h"
+#include "pseudo_terminals.h"
+#include "test.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    PseudoTerminals ports;
+    Kn330Application app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir programDir;
+    TForm1 form(programDir.path());
+    form.show();
+    QCoreApplication::processEvents();
+
+    auto save = [&](QWidget* panel, const QString& name) {
+        form.showOnlyPanel(panel);
+        QCoreApplication::processEvents();
+        const QString file = out.filePath(name + ".png");
+        if (!form.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(file));
+    };
+    save(nullptr, "window");
+    for (const kn330::FormatDef* f : kn330::allFormats())
+        save(form.formatPanel(f->suffix), "panel-" + QString::fromUtf8(f->suffix.data(), f->suffix.size()));
+    save(form.frequencyPanel(), "panel-frequency");
+    save(form.portPanel(), "panel-port");
+    return 0;
+}
