@@ -74,40 +74,48 @@ std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std
     if (bytes.size() < size)
         throw ShortRecordError(size, bytes.size());
 
-    std::vector<LoadedValue> values;
+    // The controls are set in the order of their slots in the record.
+    std::vector<int> order;
     for (std::size_t i = 0; i < format.fields.size(); ++i) {
-        const FieldDef& field = format.fields[i];
-        if (field.slot.kind == SlotKind::None)
+        if (format.fields[i].slot.kind == SlotKind::None)
             continue;
-        requireInside(format, field);
-        const std::uint8_t* at = bytes.data() + field.slot.offset;
-        const int index = static_cast<int>(i);
-        switch (field.slot.kind) {
+        requireInside(format, format.fields[i]);
+        order.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return format.fields[static_cast<std::size_t>(a)].slot.offset <
+               format.fields[static_cast<std::size_t>(b)].slot.offset;
+    });
+
+    // Filled in place rather than pushed: moving a variant that holds a
+    // string trips a false uninitialised-use warning of GCC 12.
+    std::vector<LoadedValue> values(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        LoadedValue& v = values[k];
+        v.field = order[k];
+        const Slot& slot = format.fields[static_cast<std::size_t>(v.field)].slot;
+        const std::uint8_t* at = bytes.data() + slot.offset;
+        switch (slot.kind) {
         case SlotKind::Text: {
-            const int length = std::min<int>(at[0], field.slot.capacity);
-            values.push_back({index, std::string(at + 1, at + 1 + length)});
+            const int length = std::min<int>(at[0], slot.capacity);
+            v.value.emplace<std::string>(at + 1, at + 1 + length);
             break;
         }
         case SlotKind::Flag:
-            values.push_back({index, at[0] != 0});
+            v.value.emplace<bool>(at[0] != 0);
             break;
         case SlotKind::Choice: {
             std::uint32_t bits = 0;
             for (int b = 0; b < kChoiceBytes; ++b)
                 bits |= static_cast<std::uint32_t>(at[b]) << (8 * b);
             // Every group has two items: below -1 means none, above 1 the last.
-            const int choice = std::clamp(static_cast<int>(static_cast<std::int32_t>(bits)), -1, 1);
-            values.push_back({index, choice});
+            v.value.emplace<int>(std::clamp(static_cast<int>(static_cast<std::int32_t>(bits)), -1, 1));
             break;
         }
         case SlotKind::None:
             break;
         }
     }
-    std::stable_sort(values.begin(), values.end(), [&](const LoadedValue& a, const LoadedValue& b) {
-        return format.fields[static_cast<std::size_t>(a.field)].slot.offset <
-               format.fields[static_cast<std::size_t>(b.field)].slot.offset;
-    });
     return values;
 }
 
