@@ -1,17 +1,15 @@
 #include "options.h"
 
 #include "bytes_text.h"
+#include "format.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <functional>
 
 namespace kn330::sim {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> kFormats{"okt", "dec", "vis", "nok", "mul"};
 
 using Setter = std::function<std::string(SimOptions&, std::string_view)>; // "" = fine
 
@@ -39,7 +37,7 @@ Setter flag(bool TransmitterOptions::*member) {
 
 const std::vector<OptionDef>& optionTable() {
     static const std::vector<OptionDef> table{
-        {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal (removed on exit)",
+        {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal\n(removed on exit)",
          [](SimOptions& o, std::string_view v) {
              if (v.empty())
                  return std::string{"--link needs a path"};
@@ -63,12 +61,15 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--format", "SUFFIX", "decode every block as this format: okt, dec, vis, nok or mul",
          [](SimOptions& o, std::string_view v) {
-             for (std::string_view f : kFormats)
-                 if (v == f) {
+             std::string known;
+             for (const FormatDef* f : allFormats()) {
+                 if (f->suffix == v) {
                      o.format = std::string{v};
                      return std::string{};
                  }
-             return std::string{"--format takes okt, dec, vis, nok or mul"};
+                 known += (known.empty() ? "" : ", ") + std::string{f->suffix};
+             }
+             return "--format takes one of " + known;
          }},
         {"--json", "", "print the events as JSON lines instead of text",
          [](SimOptions& o, std::string_view) {
@@ -87,7 +88,7 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--silent", "", "fault: never answer anything", flag(&TransmitterOptions::silent)},
         {"--wrong-code", "", "fault: refuse every access code", flag(&TransmitterOptions::wrongCode)},
-        {"--garbage-version", "", "fault: answer the version query with a lone '*' (one non-zero byte)",
+        {"--garbage-version", "", "fault: answer the version query with a lone '*'\n(one non-zero byte: the tool calls it a faulty answer)",
          flag(&TransmitterOptions::garbageVersion)},
         {"--version-bytes", "HEX", "fault: answer the version query with exactly these line bytes,\n"
                                    "e.g. \"82 CC CC 0C\" or eight bytes at once (1 to 32 bytes)",
@@ -108,7 +109,7 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte", flag(&TransmitterOptions::splitEcho)},
         {"--drop-echo", "", "fault: take blocks but echo nothing", flag(&TransmitterOptions::dropEcho)},
-        {"--hangup-after", "N", "fault: close the pseudo-terminal when the N-th byte arrives and exit",
+        {"--hangup-after", "N", "fault: close the pseudo-terminal when the N-th byte arrives,\nwithout acting on it, and exit",
          [](SimOptions& o, std::string_view v) {
              o.transmitter.hangupAfter = readCount(v, 1, 1'000'000'000);
              return o.transmitter.hangupAfter ? std::string{}

@@ -2,6 +2,8 @@
 
 #include "conversions.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace kn330::sim {

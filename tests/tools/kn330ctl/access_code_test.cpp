@@ -40,8 +40,9 @@ TEST(AccessCode, AcceptsFourPrintableCharactersOnly) {
             const std::string message = e.what();
             EXPECT_EQ(e.code(), ExitCode::BadInput);
             EXPECT_NE(message.find("the file c.txt"), std::string::npos) << message;
-            if (bad.size() >= 3 && bad != "****")
+            if (bad.size() >= 3 && bad != "****") {
                 EXPECT_EQ(message.find(bad), std::string::npos) << "the message shows the code";
+            }
         }
     }
 }

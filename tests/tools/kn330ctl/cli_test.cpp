@@ -220,7 +220,7 @@ TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops) {
 struct BadInput {
     QStringList args;
     const char* error;
-    QByteArray input;
+    QByteArray input = {};
 };
 
 TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2) {

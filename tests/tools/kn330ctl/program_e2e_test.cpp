@@ -143,6 +143,7 @@ TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt) {
     EXPECT_NE(r.err.toStdString().find("Ustawianie częstotliwości...\n"), std::string::npos);
     const std::vector<QString> codes = received(events, "code");
     ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0], "82 42 8C 4C"); // "AB12", each character bit-reversed
     EXPECT_EQ(received(events, "block"), std::vector<QString>{"00 00 00 00 00 0C " + codes[0]});
 }
 
@@ -164,10 +165,13 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage) {
         {{"--wrong-code"}, 7, "Podano nieprawidłowy kod !!!\n"},
         {{"--corrupt-echo", "9"}, 8, "Wystapił błąd w trakcie programowania !!!\n"},
     };
+    // A code that no message of the run contains, to see that it is never printed.
+    const QByteArray code = "Q7w%";
     for (const Failure& c : cases) {
         SCOPED_TRACE(c.faults.join(' ').toStdString());
-        auto sim = transmitter(c.faults);
-        const CliResult r = cli({"program", "default.nok", "--port", "COM1", "--code-stdin"}, "XXXX\n");
+        auto sim = transmitter(c.faults + QStringList{"--code", code});
+        const CliResult r =
+            cli({"program", "default.nok", "--port", "COM1", "--code-stdin"}, code + "\n");
         sim->stop();
         const std::string err = r.err.toStdString();
         EXPECT_EQ(r.exitCode, c.exitCode) << err;
@@ -175,7 +179,7 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage) {
                     err.compare(err.size() - std::strlen(c.message), std::string::npos, c.message) == 0)
             << err;
         EXPECT_EQ(err.find('\r'), std::string::npos);
-        EXPECT_EQ(err.find("XXXX"), std::string::npos) << "the access code was printed";
+        EXPECT_EQ(err.find(code.toStdString()), std::string::npos) << "the access code was printed";
     }
 }
 

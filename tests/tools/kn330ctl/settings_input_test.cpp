@@ -76,7 +76,7 @@ TEST_F(SettingsInput, NamesValuesThePanelWouldNotTake) {
     PanelState okt(larsOkt());
     okt.setText("Nr_sys_okt", "7");
     std::vector<std::uint8_t> oktBytes = saveRecord(okt);
-    oktBytes[5] = 'x'; // Nr_nad_okt "001" -> "0x1"
+    oktBytes[6] = 'x'; // Nr_nad_okt "001" (length byte at 4) -> "0x1"
     const fs::path oktFile = write("bad.okt", oktBytes);
     const LoadedSettings bad = readSettings(oktFile, larsOkt());
     EXPECT_EQ(bad.problems.at("Nr_sys_okt"),
