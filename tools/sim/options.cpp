@@ -203,6 +203,13 @@ std::string usage() {
         text += head + std::string{help} + "\n";
     }
     text +=
+        "\nOutput, one line per event: the first line is KN330_COM1=<device>, then\n"
+        "command, code, block, garbage, cut-short and hangup events with the bytes\n"
+        "received (rx) and answered (tx) in hexadecimal as on the line, the version\n"
+        "and code as characters, and for a block the frequency (A to D) or, with\n"
+        "--format, every field as NAME=VALUE; the last line is the stop. With --json\n"
+        "every line is a JSON object with an \"event\" member (\"ready\" first, holding\n"
+        "\"KN330_COM1\"; a block's fields as {name, label, unit, value}).\n"
         "\nAn exchange starts with the command byte and ends with the echo (or a\n"
         "dropped echo), a refused code, a code or block cut short (nothing more for\n"
         "2 s), or a new command byte before any code arrived. Garbage between\n"
