@@ -134,4 +134,81 @@ private:
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;
     LoadOperation loadOperation_;
+
+    // ---- BEGIN programming: the programming and frequency runs ----------------
+    // Defined in programming/form1_programming.cpp. The handlers are connected
+    // to their buttons, and CiaComPort1DataAvailable to the port, by
+    // ConnectProgramming(), which runs by itself once the window is built.
+public:
+    int Init(int command);         // the handshake: 0 stop, 1 code accepted, 2 code refused
+    void Delay(int count);         // waits about count / 400 ms, handling events
+    void CiaComPort1DataAvailable(kn330::TCiaComPort* Sender);
+    void Button1Click();           // "Programuj": LARS octal
+    void Button2Click();           // "Programuj": LARS1 decimal
+    void Button5Click();           // "Programuj": MILCOL D, three blocks
+    void Button9Click();           // "Programuj": Centurion NR4-K3
+    void Button11Click();          // "Programuj": Centurion MULTI
+    void Button7Click();           // "Ustaw": the frequency run
+    void SetCzest();
+    void Przepis_okt();
+    void Przepis_dec();
+    void Przepis_vis();
+    void Przepis_vis2();
+    void Przepis_vis3();
+    void Przepis_nok();
+    void Przepis_mul();
+    // Connects the handlers above; does nothing when they are connected.
+    void ConnectProgramming();
+
+private:
+    struct ProgrammingPart;
+    static std::shared_ptr<ProgrammingPart> attachProgramming(TForm1* form);
+    void sendFormatBlock(std::string_view suffix, std::size_t block);
+    std::shared_ptr<ProgrammingPart> programming_ = attachProgramming(this);
+    // ---- END programming ------------------------------------------------------
+
+    // ---- BEGIN settings files: "Zapisz", "Załaduj" and the default files ------
+    // Defined in settings/form_settings.cpp. Zapis_* saves the panel to the
+    // current file name of its save dialog, Odczyt_* loads the current file of
+    // its open dialog into the panel (change checks run as for typed input);
+    // both then put the file's name into the title. A failure shows a message
+    // naming the file and the reason, changes no control and no title, and is
+    // raised again (kn330::SettingsFileError) to end the calling handler, so a
+    // failing default file ends the format menu's action. The buttons and the
+    // format menu's load are connected by ConnectSettingsFiles(), which runs
+    // by itself once the window is built.
+public:
+    void Zapis_okt();
+    void Zapis_dec();
+    void Zapis_nok();
+    void Zapis_mul();
+    void Zapis_vis();
+    void Odczyt_okt();
+    void Odczyt_dec();
+    void Odczyt_nok();
+    void Odczyt_mul();
+    void Odczyt_vis();
+    void Button15Click(); // "Załaduj": LARS octal
+    void Button16Click(); // "Zapisz": LARS octal
+    void Button17Click(); // LARS1 decimal
+    void Button18Click();
+    void Button19Click(); // Centurion NR4-K3
+    void Button20Click();
+    void Button21Click(); // Centurion MULTI
+    void Button22Click();
+    void Button23Click(); // MILCOL D
+    void Button24Click();
+    void saveSettings(const kn330::FormatDef& format);
+    void loadSettings(const kn330::FormatDef& format);
+    // Connects the handlers above; does nothing when they are connected.
+    void ConnectSettingsFiles();
+
+private:
+    struct SettingsFilesPart;
+    static std::shared_ptr<SettingsFilesPart> attachSettingsFiles(TForm1* form);
+    // The button flow: the dialog in the program's folder, then the
+    // operation; a cancelled dialog touches no file.
+    void settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
+    std::shared_ptr<SettingsFilesPart> settingsFiles_ = attachSettingsFiles(this);
+    // ---- END settings files -----------------------------------------------------
 };
