@@ -1,14 +1,12 @@
 #include "transmitter_run.h"
 
 #include "cli_error.h"
-#include "delay.h"
+#include "com_port_link.h"
+#include "event_wait.h"
 #include "frequency.h"
 #include "messages.h"
 #include "programmer.h"
 #include "uCiaComport.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -17,36 +15,6 @@
 namespace kn330::cli {
 
 namespace {
-
-// The window's CiaComPort1: 150 baud, 8N1, DTR on, RTS off, and replies
-// handed over once the line has been quiet for 200 ms.
-void configureLikeTheWindow(TCiaComPort& com, int port) {
-    com.setBaudrate(150);
-    com.setByteSize(8);
-    com.setParity(ptNone);
-    com.setStopBits(sbOne);
-    com.FlowCtrl().setRxDtrControl(dtrEnable);
-    com.FlowCtrl().setRxRtsControl(rtsDisable);
-    com.setLineEnd("\r");
-    com.setLineMode(false);
-    com.setRxTimeout(200);
-    com.setPort(port);
-}
-
-class ComPortLink : public RunPort {
-public:
-    explicit ComPortLink(TCiaComPort& com) : com_(com) {}
-    bool TryOpen() override { return com_.TryOpen(); }
-    void SendStr(const std::string& text) override { com_.SendStr(text); }
-    std::string ReadStr() override {
-        std::string s;
-        com_.ReadStr(s);
-        return s;
-    }
-
-private:
-    TCiaComPort& com_;
-};
 
 // How each message the run shows ends the command.
 struct Verdict {
@@ -99,13 +67,9 @@ public:
         lastStatus_ = text;
     }
 
-    // The full wait, never cut short, while the serial component's events
-    // (the received bytes) are handled.
-    void Delay(int count) override {
-        QEventLoop loop;
-        QTimer::singleShot(delayDuration(count), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // The received bytes arrive as the serial component's events, handled
+    // during the wait.
+    void Delay(int count) override { waitHandlingEvents(count); }
 
     void SetWindowEnabled(bool) override {}
 
@@ -122,7 +86,8 @@ template <class Run>
 ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run&& run) {
     try {
         TCiaComPort com;
-        configureLikeTheWindow(com, port);
+        configureForTransmitter(com);
+        com.setPort(port);
         ComPortLink link(com);
         TerminalHost host(code, progress);
         Programmer programmer(link, host);

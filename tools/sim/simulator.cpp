@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -114,10 +113,13 @@ public:
             const Clock::time_point now = Clock::now();
             std::array<pollfd, 3> fds{
                 {{signals.fd(), POLLIN, 0}, {line.master(), 0, 0}, {line.closeWatch(), POLLIN, 0}}};
-            if (!finishing() && now >= hupQuietUntil_)
+            const bool wantInput = !finishing() && now >= hupQuietUntil_;
+            if (wantInput)
                 fds[1].events |= POLLIN;
             if (!outbox_.empty())
                 fds[1].events |= POLLOUT;
+            if (!fds[1].events)
+                fds[1].fd = -1; // poll() would report a hang-up even unasked
             if (::poll(fds.data(), fds.size(), toPollTimeout(nextDeadline(now), now)) < 0) {
                 if (errno == EINTR)
                     continue;
@@ -129,7 +131,7 @@ public:
             }
             if (fds[2].revents & POLLIN)
                 line.peerClosed();
-            if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+            if (wantInput && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
                 reason = readLine(line);
             if (reason.empty())
                 reason = tick(line);
