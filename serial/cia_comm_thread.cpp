@@ -44,10 +44,12 @@ TCiaCommThread::TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t s
 {
     try {
         stopFd_ = makeEventFd();
+        replyFd_ = makeEventFd();
         txWakeFd_ = makeEventFd();
     } catch (...) {
-        if (stopFd_ >= 0)
-            ::close(stopFd_);
+        for (int e : {stopFd_, replyFd_})
+            if (e >= 0)
+                ::close(e);
         serial_device::closeDevice(fd_);
         throw;
     }
@@ -57,6 +59,7 @@ TCiaCommThread::~TCiaCommThread()
 {
     Stop();
     ::close(stopFd_);
+    ::close(replyFd_);
     ::close(txWakeFd_);
     serial_device::closeDevice(fd_);
 }
@@ -83,11 +86,7 @@ void TCiaCommThread::Signal(int eventFd)
 
 void TCiaCommThread::Stop()
 {
-    {
-        std::lock_guard lock(syncMutex_);
-        stop_.store(true);
-    }
-    syncDone_.notify_all();
+    stop_.store(true);
     {
         // Under txMutex_ the writer either has written its bytes already (the
         // purge below removes what is not on the line yet) or sees txStop_
@@ -112,30 +111,37 @@ void TCiaCommThread::Execute()
     threadId_.store(::gettid());
     ReportInitialModemStatus();
 
-    pollfd fds[2] = {{stopFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
+    enum { StopEvent, Reply, Device };
+    pollfd fds[3] = {{stopFd_, POLLIN, 0}, {replyFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
     while (!stop_.load()) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
             window_.Post(NotifyDeviceLost, 0, session_);
             return;
         }
-        if (fds[0].revents != 0) { // the stop event wins over device events
-            drainEventFd(stopFd_);
-            continue;
-        }
-        if (fds[1].revents == 0)
-            continue;
-        if (eventMask_ & cia_events::EV_ERR)
-            CheckLineErrors();
-        if (!Receive(fds[1].revents)) {
-            // A device that has gone reports readable and hung up forever;
-            // polling it again would only spin. Leave the closing to the UI
-            // thread and sleep until it stops us.
-            window_.Post(NotifyDeviceLost, 0, session_);
+        if (fds[StopEvent].revents != 0) // the stop event wins over the others
             return;
+        if (fds[Reply].revents != 0) {
+            drainEventFd(replyFd_);
+            awaitingReply_ = false;
+            std::lock_guard lock(rxMutex_);
+            stalled_ = rxAvailable_ != 0 && rxAvailable_ == offered_;
         }
-        Offer();
+        Received received = Received::Nothing;
+        if (fds[Device].revents != 0) {
+            if (eventMask_ & cia_events::EV_ERR)
+                CheckLineErrors();
+            received = Receive(fds[Device].revents);
+            if (received == Received::DeviceGone) {
+                // A device that has gone reports readable and hung up for
+                // ever; polling it again would only spin. Leave the closing
+                // to the UI thread and end here.
+                window_.Post(NotifyDeviceLost, 0, session_);
+                return;
+            }
+        }
+        Offer(received == Received::Bytes);
     }
 }
 
@@ -163,7 +169,7 @@ void TCiaCommThread::CheckLineErrors()
     errorCounts_ = now;
 }
 
-bool TCiaCommThread::Receive(short revents)
+TCiaCommThread::Received TCiaCommThread::Receive(short revents)
 {
     std::lock_guard lock(rxMutex_);
     const std::int32_t queued = serial_device::inputQueue(fd_);
@@ -173,118 +179,82 @@ bool TCiaCommThread::Receive(short revents)
     if (n > 0) {
         rxBuffer_.WritePos += std::int32_t(n);
         lastArrival_.store(Clock::now().time_since_epoch().count());
-        return true;
+        stalled_ = false;
+        if (settings_.mode == RxMode::Timeout)
+            rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
+        return Received::Bytes;
     }
     if (n == 0)
-        return false; // end of file: hung up
-    if (errno == EAGAIN || errno == EINTR)
-        return (revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
-    return false;
+        return Received::DeviceGone; // end of file: hung up
+    if ((errno == EAGAIN || errno == EINTR) && (revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
+        return Received::Nothing;
+    return Received::DeviceGone;
 }
 
-void TCiaCommThread::Offer()
-{
-    RxMode mode;
-    std::int32_t amount;
-    {
-        std::lock_guard lock(rxMutex_);
-        mode = settings_.mode;
-        amount = settings_.thresholdAmount;
-        if (mode == RxMode::Timeout || mode == RxMode::Direct)
-            rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
-    }
-    switch (mode) {
-    case RxMode::Timeout:
-        // The UI thread restarts the quiet period; one restart in the queue
-        // is enough, since it reads the latest arrival when handled.
-        if (!restartPending_.exchange(true))
-            window_.Post(NotifyRestartRxTimer, 0, session_);
-        return;
-    case RxMode::Direct:
-        OfferWhileRead(rxAvailable_);
-        return;
-    case RxMode::Line:
-        OfferLines();
-        return;
-    case RxMode::Threshold:
-        OfferThreshold(amount);
-        return;
-    }
-}
-
-// Notifies while the owner keeps reading what is on offer. A handler that
-// reads nothing ends the offer; the bytes stay buffered and are offered
-// again with the next arrival, instead of being notified without end.
-void TCiaCommThread::OfferWhileRead(std::uint32_t available)
-{
-    while (available > 0) {
-        if (!SendDataAvailable())
-            return;
-        std::lock_guard lock(rxMutex_);
-        if (rxAvailable_ == available)
-            return;
-        available = rxAvailable_;
-    }
-}
-
-void TCiaCommThread::OfferLines()
+void TCiaCommThread::Offer(bool arrived)
 {
     std::unique_lock lock(rxMutex_);
-    const std::string end = settings_.lineEnd;
-    const auto length = std::int32_t(end.size());
-    if (length == 0) { // no line end to look for: offer what has arrived
-        rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
-        const std::uint32_t available = rxAvailable_;
+    if (settings_.mode == RxMode::Timeout) {
         lock.unlock();
-        OfferWhileRead(available);
+        // The UI thread restarts the quiet period; one restart in the queue
+        // is enough, since it reads the latest arrival when handled.
+        if (arrived && !restartPending_.exchange(true))
+            window_.Post(NotifyRestartRxTimer, 0, session_);
         return;
     }
-    rxBuffer_.ScanPos = std::max(rxBuffer_.ScanPos, rxBuffer_.ReadPos);
-    while (rxBuffer_.WritePos - rxBuffer_.ScanPos >= length) {
-        if (std::memcmp(rxBuffer_.Data() + rxBuffer_.ScanPos, end.data(), end.size()) != 0) {
-            ++rxBuffer_.ScanPos;
-            continue;
-        }
-        rxBuffer_.ScanPos += length;
-        rxAvailable_ = std::uint32_t(rxBuffer_.ScanPos - rxBuffer_.ReadPos);
-        const std::uint32_t available = rxAvailable_;
-        lock.unlock();
-        OfferWhileRead(available);
-        lock.lock();
-        if (rxAvailable_ != 0 || rxBuffer_.ReadPos == rxBuffer_.WritePos || stop_.load())
-            return;
-        rxBuffer_.ScanPos = std::max(rxBuffer_.ScanPos, rxBuffer_.ReadPos);
-    }
+    if (awaitingReply_ || stalled_)
+        return;
+    const std::uint32_t offer = NextOffer(settings_.mode, settings_.thresholdAmount,
+                                          settings_.lineEnd);
+    if (offer == 0)
+        return;
+    rxAvailable_ = offer;
+    offered_ = offer;
+    awaitingReply_ = true;
+    lock.unlock();
+    window_.Post(NotifyDataAvailable, 0, session_, 1);
 }
 
-void TCiaCommThread::OfferThreshold(std::int32_t amount)
+// What the next sent notification offers (0: nothing to offer yet). Bytes
+// offered earlier and left unread are offered again first.
+std::uint32_t TCiaCommThread::NextOffer(RxMode mode, std::int32_t amount,
+                                        const std::string& lineEnd)
 {
-    for (;;) {
-        std::uint32_t available;
-        {
-            std::lock_guard lock(rxMutex_);
-            const std::int32_t unread = rxBuffer_.Unread();
-            if (unread == 0 || (amount > 0 && unread < amount))
-                return;
-            // An amount of 0 or less offers whatever has arrived.
-            rxAvailable_ = std::uint32_t(amount > 0 ? amount : unread);
-            available = rxAvailable_;
-        }
-        if (!SendDataAvailable())
-            return;
-        std::lock_guard lock(rxMutex_);
-        if (rxAvailable_ == available)
-            return; // nothing read: stop offering until more arrives
+    const auto unread = std::uint32_t(rxBuffer_.Unread());
+    switch (mode) {
+    case RxMode::Direct:
+        return unread;
+    case RxMode::Line:
+        if (rxAvailable_ > 0)
+            return rxAvailable_;
+        // An empty line end has nothing to look for: offer what has arrived.
+        return lineEnd.empty() ? unread : NextLine(lineEnd);
+    case RxMode::Threshold:
+        // An amount of 0 or less offers whatever has arrived.
+        if (amount <= 0)
+            return unread;
+        return unread >= std::uint32_t(amount) ? std::uint32_t(amount) : 0;
+    case RxMode::Timeout:
+        break;
     }
+    return 0;
 }
 
-bool TCiaCommThread::SendDataAvailable()
+// Scans on from ScanPos for the line end; the offer is everything up to and
+// including the first one found. A partial line stays buffered.
+std::uint32_t TCiaCommThread::NextLine(const std::string& lineEnd)
 {
-    const std::uint64_t seq = ++sentSeq_;
-    window_.Post(NotifyDataAvailable, 0, session_, seq);
-    std::unique_lock lock(syncMutex_);
-    syncDone_.wait(lock, [&] { return stop_.load() || repliedSeq_ >= seq; });
-    return !stop_.load() && replyKeepOffering_;
+    const auto length = std::int32_t(lineEnd.size());
+    TCiaCommBuffer& b = rxBuffer_;
+    b.ScanPos = std::max(b.ScanPos, b.ReadPos);
+    while (b.WritePos - b.ScanPos >= length) {
+        if (std::memcmp(b.Data() + b.ScanPos, lineEnd.data(), lineEnd.size()) == 0) {
+            b.ScanPos += length;
+            return std::uint32_t(b.ScanPos - b.ReadPos);
+        }
+        ++b.ScanPos;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,14 +295,9 @@ void TCiaCommThread::SetRxSettings(RxSettings settings)
     settings_ = std::move(settings);
 }
 
-void TCiaCommThread::ReplySent(std::uint64_t seq, bool keepOffering)
+void TCiaCommThread::ReplySent()
 {
-    {
-        std::lock_guard lock(syncMutex_);
-        repliedSeq_ = seq;
-        replyKeepOffering_ = keepOffering;
-    }
-    syncDone_.notify_all();
+    Signal(replyFd_);
 }
 
 TCiaCommThread::Clock::time_point TCiaCommThread::LastArrival() const

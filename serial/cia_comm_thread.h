@@ -1,9 +1,13 @@
 #pragma once
 // TCiaCommThread: the background side of one open port.
 //
-// The receive thread sleeps in a single poll() on the device and on a stop
-// eventfd: no timeouts, no polling loop. It moves received bytes into the
-// receive buffer and tells the UI thread, by the rules of the receive mode.
+// The receive thread sleeps in a single poll() on the device, a stop eventfd
+// and a reply eventfd: no timeouts, no polling loop. It moves received bytes
+// into the receive buffer and tells the UI thread, by the rules of the
+// receive mode. A sent notification (direct, line and threshold modes) is
+// one the owner must handle before the next is sent; while it is out, the
+// thread goes on draining the device into the buffer, so the driver's small
+// input queue never throttles the line while the UI thread is busy.
 // A second, writer thread takes one chunk at a time from the UI thread,
 // writes it without blocking the UI, waits until the driver has put it on
 // the line (tcdrain) and then posts the transmit-empty notification.
@@ -16,7 +20,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -64,13 +67,14 @@ public:
     std::int32_t ReadBuf(void* destination, std::int32_t count);
     void DiscardReceived();
     void SetRxSettings(RxSettings settings);
-    // The UI thread has handled sent notification `seq`; `keepOffering`
-    // false means the owner has no handler any more.
-    void ReplySent(std::uint64_t seq, bool keepOffering);
-    // Timeout mode: the latest arrival, and the hand-shake that keeps at most
-    // one restart notification in the queue.
+    // The UI thread has handled the sent notification.
+    void ReplySent();
+    // Timeout mode: the latest arrival. The receive thread posts a restart
+    // notification only for the first arrival after RearmRxTimer(): while
+    // the UI thread's timer runs, it reads LastArrival() when it fires and
+    // extends itself, so a stream of arrivals does not wake the UI thread.
     Clock::time_point LastArrival() const;
-    void RestartHandled() { restartPending_.store(false); }
+    void RearmRxTimer() { restartPending_.store(false); }
 
     // --- transmit side, UI thread ---
     // Hands one chunk to the writer. The memory must stay unchanged until the
@@ -80,12 +84,11 @@ public:
 private:
     void Execute();
     void TxExecute();
-    bool Receive(short revents);
-    void Offer();
-    void OfferWhileRead(std::uint32_t available);
-    void OfferLines();
-    void OfferThreshold(std::int32_t amount);
-    bool SendDataAvailable();
+    enum class Received { Nothing, Bytes, DeviceGone };
+    Received Receive(short revents);
+    void Offer(bool arrived);
+    std::uint32_t NextOffer(RxMode mode, std::int32_t amount, const std::string& lineEnd);
+    std::uint32_t NextLine(const std::string& lineEnd);
     void ReportInitialModemStatus();
     void CheckLineErrors();
     static void Signal(int eventFd);
@@ -95,6 +98,7 @@ private:
     const std::uint32_t session_;
     const std::uint32_t eventMask_;
     int stopFd_ = -1;
+    int replyFd_ = -1;
     int txWakeFd_ = -1;
     std::thread rxThread_;
     std::thread txThread_;
@@ -110,11 +114,12 @@ private:
     std::atomic<bool> restartPending_{false};
     std::optional<serial_device::ErrorCounts> errorCounts_;
 
-    std::mutex syncMutex_;
-    std::condition_variable syncDone_;
-    std::uint64_t sentSeq_ = 0;     // receive thread only
-    std::uint64_t repliedSeq_ = 0;  // under syncMutex_
-    bool replyKeepOffering_ = true; // under syncMutex_
+    // Receive thread only: a sent notification is out and not yet handled;
+    // what it offered; the owner read nothing of the last offer and no byte
+    // has arrived since (offering again would only repeat it without end).
+    bool awaitingReply_ = false;
+    std::uint32_t offered_ = 0;
+    bool stalled_ = false;
 
     std::mutex txMutex_;
     bool txStop_ = false;

@@ -67,10 +67,11 @@ void TCiaTimer::Arm()
     }
 }
 
-bool TCiaTimer::Expire()
+bool TCiaTimer::Expire(Clock::time_point lastArrival)
 {
     if (!enabled_)
         return false;
+    deadline_ = std::max(deadline_, lastArrival + std::chrono::milliseconds(interval_));
     if (Clock::now() < deadline_) {
         Arm(); // arrivals moved the deadline while we were waiting
         return false;

@@ -2,11 +2,12 @@
 // TCiaTimer: the receive timer of timeout mode, on the UI thread.
 //
 // "Every arrival restarts the countdown" is kept as a deadline: a restart
-// only moves the deadline (last arrival + Interval), and the single QTimer
-// behind it re-arms itself for the remainder when it fires early. So a
-// stream of arrivals costs no timer registrations, and the quiet period is
-// measured from the arrival itself rather than from when the UI thread got
-// round to noticing it.
+// only moves the deadline (last arrival + Interval), and when the QTimer
+// behind it fires it looks at the latest arrival once more and re-arms
+// itself for the remainder if the line has not been quiet long enough. So a
+// stream of arrivals costs no timer registrations and no wake-ups of the UI
+// thread, and the quiet period is measured from the arrival itself rather
+// than from when the UI thread got round to noticing it.
 
 #include <chrono>
 #include <cstdint>
@@ -34,9 +35,10 @@ public:
     void setEnabled(bool on);
     // Restarts the countdown as from `since` (a moment in the past).
     void Restart(Clock::time_point since);
-    // True once the quiet period is over (the timer is then disabled); false
-    // when arrivals moved the deadline, after re-arming for the remainder.
-    bool Expire();
+    // True once the quiet period after `lastArrival` is over (the timer is
+    // then disabled); false when arrivals moved the deadline, after
+    // re-arming for the remainder.
+    bool Expire(Clock::time_point lastArrival);
 
 private:
     void Arm();

@@ -218,13 +218,16 @@ void TCiaComPort::setRxTimeout(std::int32_t v)
         if (!rxTimer_) {
             rxTimer_ = std::make_unique<TCiaTimer>([this] {
                 Guarded([this] {
-                    if (rxTimer_ && rxTimer_->Expire())
+                    const auto last = thread_ ? thread_->LastArrival() : TCiaTimer::Clock::time_point{};
+                    if (rxTimer_ && rxTimer_->Expire(last))
                         RxTimerExpired();
                 });
             });
         }
         rxTimer_->setInterval(v);
         PushRxSettings();
+        if (thread_)
+            thread_->RearmRxTimer();
         if (Active() && RxCount() > 0)
             rxTimer_->setEnabled(true);
     } else {
@@ -446,18 +449,31 @@ void TCiaComPort::PostDataAvailable()
 
 void TCiaComPort::RestartRxTimer()
 {
-    thread_->RestartHandled(); // first: a later arrival must post again
     if (!OnDataAvailable) {
         thread_->DiscardReceived(); // nobody to hand them to
+        thread_->RearmRxTimer();
         return;
     }
-    if (rxTimer_)
-        rxTimer_->Restart(thread_->LastArrival());
+    if (!rxTimer_) {
+        thread_->RearmRxTimer();
+        return;
+    }
+    rxTimer_->Restart(thread_->LastArrival());
 }
 
 void TCiaComPort::RxTimerExpired()
 {
-    if (Active() && RxCount() > 0)
+    if (!thread_)
+        return;
+    // From here on the next arrival must post a restart again. An arrival
+    // that came just before this point was not posted; catch it here.
+    thread_->RearmRxTimer();
+    const auto last = thread_->LastArrival();
+    if (TCiaTimer::Clock::now() < last + std::chrono::milliseconds(rxTimer_->Interval())) {
+        rxTimer_->Restart(last);
+        return;
+    }
+    if (RxCount() > 0)
         PostDataAvailable();
 }
 
@@ -509,7 +525,7 @@ void TCiaComPort::HandleNotification(const TCiaNotification& n)
         else if (n.seq != 0)
             thread_->DiscardReceived(); // received while nobody listens
         if (n.seq != 0 && thread_ && n.session == session_)
-            thread_->ReplySent(n.seq, bool(OnDataAvailable));
+            thread_->ReplySent();
         return;
     }
     case NotifyTxEmpty:

@@ -353,7 +353,7 @@ void TestComPortIo::deviceGoneClosesWithoutSpinning()
     const double cpuBefore = processCpuSeconds();
     std::this_thread::sleep_for(1s);
     const double cpuUsed = processCpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.3, qPrintable(QString("CPU seconds: %1").arg(cpuUsed)));
+    QVERIFY2(cpuUsed < 0.1, qPrintable(QString("CPU seconds: %1").arg(cpuUsed)));
 
     QTRY_VERIFY_WITH_TIMEOUT(!p->port.Active(), kWaitMs);
     QCOMPARE(errors, std::vector<std::uint32_t>{cia_errors::CE_IOE});
