@@ -60,7 +60,7 @@ TEST(SimTransmitter, OneBlockRunAnswersVersionAcknowledgesCodeAndEchoesBlock) {
     EXPECT_EQ(block.events[0].codeOnLine, onLine("XXXX"));
     EXPECT_EQ(block.events[0].exchange, 1);
     EXPECT_EQ(t.exchangesEnded(), 1);
-    EXPECT_FALSE(t.waitingForRest());
+    EXPECT_FALSE(t.quietLimit());
 }
 
 TEST(SimTransmitter, VersionAnswerFollowsSeries) {
@@ -259,11 +259,11 @@ TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand) {
         if (c.handshake)
             t.receive(onLine("XXXX"));
         t.receive(c.partial);
-        EXPECT_TRUE(t.waitingForRest()) << c.what;
+        EXPECT_EQ(t.quietLimit(), kQuietTimeout) << c.what;
         const Reaction r = t.quiet();
         ASSERT_EQ(kinds(r), std::vector{EventKind::CutShort}) << c.what;
         EXPECT_EQ(r.events[0].received, c.partial) << c.what;
-        EXPECT_FALSE(t.waitingForRest());
+        EXPECT_FALSE(t.quietLimit());
         EXPECT_EQ(t.exchangesEnded(), 1);
         // The rest of the cut-short part arriving late is garbage now.
         EXPECT_EQ(kinds(t.receive({0x1A})), std::vector{EventKind::Garbage}) << c.what;
@@ -271,18 +271,28 @@ TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand) {
     }
 }
 
-TEST(SimTransmitter, QuietDoesNothingUntilACodeOrBlockHasBegun) {
-    // The user may sit in the access-code dialog for any time, and the block
-    // follows the acknowledgement only after the tool's own wait.
+TEST(SimTransmitter, NoQuietLimitWhileTheUserTypesTheCode) {
     Transmitter t({});
+    EXPECT_FALSE(t.quietLimit());
     EXPECT_TRUE(t.quiet().events.empty());
     t.receive({kCommandByte});
-    EXPECT_FALSE(t.waitingForRest());
+    EXPECT_FALSE(t.quietLimit());
     EXPECT_TRUE(t.quiet().events.empty());
-    t.receive(onLine("XXXX"));
-    EXPECT_FALSE(t.waitingForRest());
-    EXPECT_TRUE(t.quiet().events.empty());
-    EXPECT_EQ(sent(t.receive(kDefaultOktBlock)), kDefaultOktBlock);
+    EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
+}
+
+TEST(SimTransmitter, BlockThatNeverBeginsIsGivenUpAfterALongerWait) {
+    // The tool sends its block only after its own 1.5 s wait, so the short
+    // limit would be too tight; but when its encoder fails, nothing comes.
+    Transmitter t = handshaken();
+    EXPECT_EQ(t.quietLimit(), kNoBlockTimeout);
+    EXPECT_GT(kNoBlockTimeout, 2 * kQuietTimeout);
+    const Reaction r = t.quiet();
+    ASSERT_EQ(kinds(r), std::vector{EventKind::CutShort});
+    EXPECT_TRUE(r.events[0].received.empty());
+    EXPECT_EQ(t.exchangesEnded(), 1);
+    // The tool's next attempt is served from the start.
+    EXPECT_EQ(sent(t.receive({kCommandByte})), onLine("K330"));
 }
 
 TEST(SimTransmitter, NewCommandBeforeAnyCodeRestartsExchange) {

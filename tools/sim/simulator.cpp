@@ -150,8 +150,8 @@ private:
         if (outbox_.empty())
             if (auto due = pacer_.nextDue())
                 consider(*due);
-        if (!finishing() && transmitter_.waitingForRest())
-            consider(lastReceived_ + kQuietTimeout);
+        if (const auto limit = transmitter_.quietLimit(); limit && !finishing())
+            consider(lastReceived_ + *limit);
         if (hupQuietUntil_ > now)
             consider(hupQuietUntil_);
         if (finishing() && pacer_.empty() && outbox_.empty())
@@ -195,7 +195,7 @@ private:
 
     std::string tick(PseudoTerminal& line) {
         const Clock::time_point now = Clock::now();
-        if (transmitter_.waitingForRest() && now - lastReceived_ >= kQuietTimeout)
+        if (const auto limit = transmitter_.quietLimit(); limit && now - lastReceived_ >= *limit)
             if (std::string reason = react(transmitter_.quiet(), line); !reason.empty())
                 return reason;
         if (outbox_.empty())

@@ -45,8 +45,12 @@ Bytes Transmitter::versionAnswer() const {
 
 Bytes Transmitter::codeOnLine() const { return toLine(options_.code); }
 
-bool Transmitter::waitingForRest() const noexcept {
-    return (state_ == State::AwaitCode || state_ == State::AwaitBlock) && !pending_.empty();
+std::optional<std::chrono::milliseconds> Transmitter::quietLimit() const noexcept {
+    if ((state_ == State::AwaitCode || state_ == State::AwaitBlock) && !pending_.empty())
+        return kQuietTimeout;
+    if (state_ == State::AwaitBlock)
+        return kNoBlockTimeout;
+    return std::nullopt;
 }
 
 Reaction Transmitter::receive(const Bytes& bytes) {
@@ -181,10 +185,12 @@ void Transmitter::echoBlock(Reaction& out) {
 
 Reaction Transmitter::quiet() {
     Reaction out;
-    if (!waitingForRest())
+    if (!quietLimit())
         return out;
     Event e = makeEvent(EventKind::CutShort, exchange_, pending_);
-    e.note = state_ == State::AwaitCode ? "code cut short" : "block cut short";
+    e.note = state_ == State::AwaitCode ? "code cut short"
+             : pending_.empty()         ? "no block after the acknowledgement"
+                                        : "block cut short";
     endExchange();
     out.events.push_back(std::move(e));
     return out;

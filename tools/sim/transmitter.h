@@ -23,6 +23,10 @@ inline constexpr int kCodeLength = 4;
 inline constexpr int kBlockLength = 10;
 // A code or block that stops arriving for this long was cut short.
 inline constexpr std::chrono::milliseconds kQuietTimeout{2000};
+// The tool sends its block about 1.5 s after the code. When none has begun
+// this long after the acknowledgement, the tool's encoder gave up (a field it
+// could not read): waiting on would swallow its next command byte as data.
+inline constexpr std::chrono::milliseconds kNoBlockTimeout{10000};
 // The pause of --split-echo: longer than the tool's 200 ms receive time-out,
 // so it sees the echo as two receptions.
 inline constexpr std::chrono::milliseconds kSplitEchoPause{400};
@@ -71,13 +75,15 @@ public:
 
     // Feeds bytes as they came off the line.
     Reaction receive(const Bytes& bytes);
-    // Nothing has arrived for kQuietTimeout. Only matters while
-    // waitingForRest() is true; otherwise it does nothing.
+    // Nothing has arrived for quietLimit() since the last byte. Does
+    // nothing while there is no limit.
     Reaction quiet();
 
-    // A code or block has begun and its remaining bytes are due; the caller
-    // reports quiet() once the line stays silent for kQuietTimeout.
-    bool waitingForRest() const noexcept;
+    // How long the line may stay silent before the caller reports quiet():
+    // kQuietTimeout inside a code or block, kNoBlockTimeout while the block
+    // after an acknowledged code has not begun, no limit otherwise (the user
+    // may sit in the access-code dialog for any time).
+    std::optional<std::chrono::milliseconds> quietLimit() const noexcept;
     // Exchanges that have come to an end: echoed (or the echo dropped), code
     // refused, cut short, or left by a new command byte before any code.
     int exchangesEnded() const noexcept { return ended_; }
