@@ -212,9 +212,10 @@ std::string usage() {
         "\"KN330_COM1\"; a block's fields as {name, label, unit, value}).\n"
         "\nAn exchange starts with the command byte and ends with the echo (or a\n"
         "dropped echo), a refused code, a code or block cut short (nothing more for\n"
-        "2 s), or a new command byte before any code arrived. Garbage between\n"
-        "exchanges is logged and ignored. Exit status: 0 after a clean stop, 1 when\n"
-        "the pseudo-terminal cannot be set up, 2 on a bad option.\n";
+        "2 s), no block 10 s after the acknowledgement, or a new command byte\n"
+        "before any code arrived. Garbage between exchanges is logged and ignored.\n"
+        "Exit status: 0 after a clean stop, 1 when the pseudo-terminal cannot be\n"
+        "set up, 2 on a bad option.\n";
     return text;
 }
 
