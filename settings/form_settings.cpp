@@ -1,0 +1,165 @@
+// The settings files of the main window: "Zapisz" and "Załaduj" of the five
+// format panels, their dialogs, and the load of default.<ext> behind the
+// format menu. Thin glue: the record codecs turn a panel into bytes and back,
+// the file layer puts the bytes on disk; this file only moves values between
+// them and the panel's controls.
+
+#include "test.h"
+
+#include "format.h"
+#include "format_panel.h"
+#include "record_codec.h"
+#include "settings_file.h"
+#include "settings_messages.h"
+#include "texts.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+
+#include <array>
+#include <variant>
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path localPath(const QString& name) {
+    return QFile::encodeName(name).toStdString();
+}
+
+// The handlers of the ten buttons, by format and kind.
+struct SettingsButtons {
+    std::string_view suffix;
+    void (TForm1::*load)();
+    void (TForm1::*save)();
+};
+
+constexpr std::array<SettingsButtons, 5> kSettingsButtons{{
+    {"okt", &TForm1::Button15Click, &TForm1::Button16Click},
+    {"dec", &TForm1::Button17Click, &TForm1::Button18Click},
+    {"nok", &TForm1::Button19Click, &TForm1::Button20Click},
+    {"mul", &TForm1::Button21Click, &TForm1::Button22Click},
+    {"vis", &TForm1::Button23Click, &TForm1::Button24Click},
+}};
+
+} // namespace
+
+// Connects the buttons and the format menu's load once the window has built
+// its panels: the member that holds this part is initialised before the
+// window's constructor body runs, and the window is polished (sized to its
+// contents) at the end of it.
+struct TForm1::SettingsFilesPart : QObject {
+    explicit SettingsFilesPart(TForm1& f) : form(f) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &form && (event->type() == QEvent::Polish || event->type() == QEvent::Show))
+            form.ConnectSettingsFiles();
+        return false;
+    }
+
+    TForm1& form;
+    bool connected = false;
+};
+
+std::shared_ptr<TForm1::SettingsFilesPart> TForm1::attachSettingsFiles(TForm1* form) {
+    auto part = std::make_shared<SettingsFilesPart>(*form);
+    form->installEventFilter(part.get());
+    return part;
+}
+
+void TForm1::ConnectSettingsFiles() {
+    if (settingsFiles_->connected || formatPanels_.size() != kSettingsButtons.size())
+        return;
+    for (const SettingsButtons& b : kSettingsButtons) {
+        FormatPanel* panel = formatPanel(b.suffix);
+        onEvent(panel->loadButton(), &QPushButton::clicked, [this, h = b.load] { (this->*h)(); });
+        onEvent(panel->saveButton(), &QPushButton::clicked, [this, h = b.save] { (this->*h)(); });
+    }
+    setLoadOperation([](TForm1& form, const kn330::FormatDef& format) { form.loadSettings(format); });
+    settingsFiles_->connected = true;
+    removeEventFilter(settingsFiles_.get());
+}
+
+// --- save and load ------------------------------------------------------------
+
+void TForm1::saveSettings(const kn330::FormatDef& format) {
+    const QString name = saveDialog(format.suffix).fileName();
+    const std::vector<std::uint8_t> record = kn330::saveRecord(formatPanel(format.suffix)->state());
+    try {
+        kn330::writeRecordFile(localPath(name), record);
+    } catch (const kn330::SettingsFileError& e) {
+        showMessage(kn330::saveFailedMessage(e));
+        throw;
+    }
+    setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
+}
+
+void TForm1::loadSettings(const kn330::FormatDef& format) {
+    const QString name = openDialog(format.suffix).fileName();
+    std::vector<std::uint8_t> record;
+    try {
+        record = kn330::readRecordFile(localPath(name), static_cast<std::size_t>(format.recordSize));
+    } catch (const kn330::SettingsFileError& e) {
+        showMessage(kn330::loadFailedMessage(e));
+        throw;
+    }
+    // Field by field in the record's order, as the program sets a control:
+    // a text that changes a masked edit runs that field's change check, with
+    // its message, exactly as typing it would.
+    FormatPanel* panel = formatPanel(format.suffix);
+    for (const kn330::LoadedValue& loaded : kn330::loadRecord(format, record)) {
+        const std::string_view field = format.fields.at(static_cast<std::size_t>(loaded.field)).name;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    panel->setFieldText(field, QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
+                else if constexpr (std::is_same_v<T, bool>)
+                    panel->setChecked(field, value);
+                else
+                    panel->setItemIndex(field, value);
+            },
+            loaded.value);
+    }
+    setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
+}
+
+void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode) {
+    const bool save = mode == TFileDialog::Mode::Save;
+    TFileDialog& dialog = save ? saveDialog(format.suffix) : openDialog(format.suffix);
+    // A cancelled dialog ends here: no file is touched.
+    if (!dialog.execute(this, programDir()))
+        return;
+    if (save)
+        saveSettings(format);
+    else
+        loadSettings(format);
+}
+
+// --- the operations and handlers by their names --------------------------------
+
+void TForm1::Zapis_okt() { saveSettings(kn330::larsOkt()); }
+void TForm1::Zapis_dec() { saveSettings(kn330::larsDec()); }
+void TForm1::Zapis_nok() { saveSettings(kn330::centurionNok()); }
+void TForm1::Zapis_mul() { saveSettings(kn330::centurionMul()); }
+void TForm1::Zapis_vis() { saveSettings(kn330::milcolVis()); }
+
+void TForm1::Odczyt_okt() { loadSettings(kn330::larsOkt()); }
+void TForm1::Odczyt_dec() { loadSettings(kn330::larsDec()); }
+void TForm1::Odczyt_nok() { loadSettings(kn330::centurionNok()); }
+void TForm1::Odczyt_mul() { loadSettings(kn330::centurionMul()); }
+void TForm1::Odczyt_vis() { loadSettings(kn330::milcolVis()); }
+
+void TForm1::Button15Click() { settingsButtonClicked(kn330::larsOkt(), TFileDialog::Mode::Open); }
+void TForm1::Button16Click() { settingsButtonClicked(kn330::larsOkt(), TFileDialog::Mode::Save); }
+void TForm1::Button17Click() { settingsButtonClicked(kn330::larsDec(), TFileDialog::Mode::Open); }
+void TForm1::Button18Click() { settingsButtonClicked(kn330::larsDec(), TFileDialog::Mode::Save); }
+void TForm1::Button19Click() { settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Open); }
+void TForm1::Button20Click() { settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Save); }
+void TForm1::Button21Click() { settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Open); }
+void TForm1::Button22Click() { settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Save); }
+void TForm1::Button23Click() { settingsButtonClicked(kn330::milcolVis(), TFileDialog::Mode::Open); }
+void TForm1::Button24Click() { settingsButtonClicked(kn330::milcolVis(), TFileDialog::Mode::Save); }

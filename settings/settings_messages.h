@@ -1,0 +1,19 @@
+#pragma once
+// What the settings buttons say besides the panels' own texts: the window
+// title after a save or a load, and the message of a save or load that failed.
+
+#include "settings_file.h"
+
+#include <QString>
+
+namespace kn330 {
+
+// "<main caption> - (default.okt)": the file's name and extension, without
+// its folders.
+QString settingsCaption(const QString& mainCaption, const QString& fileName);
+
+// Names the file and the reason, in the window's language.
+QString saveFailedMessage(const SettingsFileError& error);
+QString loadFailedMessage(const SettingsFileError& error);
+
+} // namespace kn330
