@@ -8,6 +8,19 @@
 
 #include "uCiaComport.h"
 
+// Qt's event queue hands the event over under its own lock; a
+// ThreadSanitizer build cannot see into an uninstrumented Qt, so the
+// hand-over is announced to it here.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#define KN330_HANDOVER_RELEASE(p) __tsan_release(p)
+#define KN330_HANDOVER_ACQUIRE(p) __tsan_acquire(p)
+#else
+#define KN330_HANDOVER_RELEASE(p) ((void)(p))
+#define KN330_HANDOVER_ACQUIRE(p) ((void)(p))
+#endif
+
 namespace kn330 {
 
 namespace {
@@ -85,13 +98,16 @@ void TCiaNotification::operator delete(void* p, std::size_t size) noexcept
 void TCiaNotifyWindow::Post(TCiaNotifyKind kind, std::uint32_t param, std::uint32_t session,
                             std::uint64_t seq)
 {
-    QCoreApplication::postEvent(this, new TCiaNotification(kind, param, session, seq));
+    auto* notification = new TCiaNotification(kind, param, session, seq);
+    KN330_HANDOVER_RELEASE(notification);
+    QCoreApplication::postEvent(this, notification);
 }
 
 bool TCiaNotifyWindow::event(QEvent* e)
 {
     if (e->type() != TCiaNotification::eventType())
         return QObject::event(e);
+    KN330_HANDOVER_ACQUIRE(e);
     owner_.HandleNotification(*static_cast<TCiaNotification*>(e));
     return true;
 }
