@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -43,5 +44,17 @@ int main(int argc, char** argv) {
         save(form.formatPanel(f->suffix), "panel-" + QString::fromUtf8(f->suffix.data(), f->suffix.size()));
     save(form.frequencyPanel(), "panel-frequency");
     save(form.portPanel(), "panel-port");
+
+    // The about box: taken while it is up, then answered.
+    form.showOnlyPanel(nullptr);
+    QTimer::singleShot(200, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            const QString file = out.filePath("about.png");
+            box->grab().save(file);
+            std::printf("%s\n", qPrintable(file));
+            box->close();
+        }
+    });
+    form.Informacje1Click();
     return 0;
 }
