@@ -145,10 +145,16 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
     const Fd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.get() < 0)
         throw badInput("no terminal to ask for the access code; use --code-file or --code-stdin");
-    if (::write(tty.get(), kPrompt.data(), kPrompt.size()) < 0)
+    return askOnTerminal(tty.get());
+}
+
+SecretCode askOnTerminal(int terminal) {
+    // Echo goes off before the prompt shows, so nothing typed after the
+    // prompt can appear on the screen.
+    const EchoOff quiet(terminal);
+    if (::write(terminal, kPrompt.data(), kPrompt.size()) < 0)
         throw badInput("cannot write to the terminal: " + std::string(std::strerror(errno)));
-    const EchoOff quiet(tty.get());
-    return checkedCode(readFirstLine(tty.get(), "the terminal"), "the terminal");
+    return checkedCode(readFirstLine(terminal, "the terminal"), "the terminal");
 }
 
 } // namespace kn330::cli

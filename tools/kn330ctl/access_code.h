@@ -38,4 +38,8 @@ std::string readFirstLine(int fd, const std::string& source);
 // (prompted on the terminal itself, echo off). Throws CliError (BadInput).
 SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin);
 
+// Prompts on `terminal` with the dialog's caption and reads one line with
+// echo off; the terminal's settings are restored afterwards.
+SecretCode askOnTerminal(int terminal);
+
 } // namespace kn330::cli

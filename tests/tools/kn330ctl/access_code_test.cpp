@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 namespace kn330::cli {
 namespace {
@@ -45,6 +52,45 @@ TEST(AccessCode, AcceptsFourPrintableCharactersOnly) {
             }
         }
     }
+}
+
+// What the terminal shows (the master side of a pseudo-terminal) until
+// `until` has appeared or nothing more comes for a generous while.
+std::string screen(int master, const std::string& until = {}) {
+    std::string shown;
+    pollfd p{master, POLLIN, 0};
+    while ((until.empty() || shown.find(until) == std::string::npos) && ::poll(&p, 1, until.empty() ? 200 : 30'000) > 0) {
+        char buf[256];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        shown.append(buf, static_cast<std::size_t>(n));
+    }
+    return shown;
+}
+
+TEST(AccessCode, TheTerminalNeverShowsTheCode) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+
+    auto asked = std::async(std::launch::async, [&] { return askOnTerminal(slave).text(); });
+    // Once the prompt is there, echo is off: type the code.
+    const std::string prompt = screen(master, "KN330: ");
+    EXPECT_NE(prompt.find("Wprowadź kod dostępu dla nadajnika KN330: "), std::string::npos);
+    ASSERT_EQ(::write(master, "Q7w%\n", 5), 5);
+    ASSERT_EQ(asked.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(asked.get(), "Q7w%");
+    EXPECT_EQ(screen(master).find("Q7w%"), std::string::npos);
+
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "echo stays off after the code was read";
+    ::close(slave);
+    ::close(master);
 }
 
 } // namespace
