@@ -58,6 +58,9 @@ private slots:
     void unassignedHandlerDiscards();
     void readStrWithNothingIsEmpty();
     void tenSendsGoOutAsOneThenNine();
+    void chunksFollowTxBuffer_data();
+    void chunksFollowTxBuffer();
+    void throwingFinalDeliveryKeepsPortOpen();
     void throwingHandlerStaysInside_data();
     void throwingHandlerStaysInside();
     void closeEndsWaitingNotification();
@@ -266,6 +269,58 @@ void TestComPortIo::tenSendsGoOutAsOneThenNine()
     QCOMPARE(progress, (std::vector<std::int32_t>{1, 9}));
     QVERIFY(!p.port.Sending());
     QCOMPARE(p.pty.read(10), std::string("0123456789"));
+}
+
+void TestComPortIo::chunksFollowTxBuffer_data()
+{
+    QTest::addColumn<int>("txBuffer");
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::newRow("4 of 10") << 4 << QList<int>{4, 4, 2};
+    QTest::newRow("exactly 10") << 10 << QList<int>{10};
+    // 0 would give empty chunks and strand the rest: no limit instead.
+    QTest::newRow("0 means no limit") << 0 << QList<int>{10};
+}
+
+void TestComPortIo::chunksFollowTxBuffer()
+{
+    QFETCH(int, txBuffer);
+    QFETCH(QList<int>, chunks);
+    OpenPort p;
+    p.port.setTxBuffer(std::uint32_t(txBuffer));
+    QList<int> progress;
+    int sent = 0;
+    p.port.OnSendProgress = [&](TCiaComPort*, std::int32_t count) { progress.push_back(count); };
+    p.port.OnDataSent = [&](TCiaComPort*) { ++sent; };
+    p.port.setActive(true);
+    QCOMPARE(p.port.SendBuf(nullptr, 5), 0);
+    QCOMPARE(p.port.SendBuf("abcdefghij", 10), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(sent, 1, kWaitMs);
+    QCOMPARE(progress, chunks);
+    QCOMPARE(p.pty.read(10), std::string("abcdefghij"));
+}
+
+void TestComPortIo::throwingFinalDeliveryKeepsPortOpen()
+{
+    // The final delivery of a close runs outside the guard: its exception
+    // reaches the caller, and the port stays open.
+    OpenPort p(true);
+    p.port.setRxTimeout(5000);
+    bool fail = true;
+    std::string got;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        if (fail)
+            throw ECiaComPort("not now");
+        sender->ReadStr(got);
+    };
+    p.port.setActive(true);
+    p.pty.write("abc");
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxCount(), 3u, kWaitMs);
+    QVERIFY_THROWS_EXCEPTION(ECiaComPort, p.port.setActive(false));
+    QVERIFY(p.port.Active());
+    fail = false;
+    p.port.setActive(false);
+    QVERIFY(!p.port.Active());
+    QCOMPARE(got, std::string("abc"));
 }
 
 void TestComPortIo::throwingHandlerStaysInside_data()
