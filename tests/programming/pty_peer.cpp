@@ -85,6 +85,8 @@ void PtyPeer::readAvailable()
 void PtyPeer::take(char byte)
 {
     received.append(byte);
+    if (onByte)
+        onByte(byte);
     if (silent)
         return;
     switch (expecting_) {

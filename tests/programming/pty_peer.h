@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -42,6 +43,9 @@ public:
     // Every byte the tool sent, in order, as on the line.
     QByteArray received;
     int blocksReceived = 0;
+    // Called for every byte as it arrives, before the peer answers it: a test
+    // can look at the tool at that moment.
+    std::function<void(char)> onByte;
 
 private:
     enum class Expecting { Command, Code, Block };

@@ -1,0 +1,390 @@
+// End to end: the real main window, offscreen, with its real serial component
+// on a pseudo-terminal and a simulated transmitter (PtyPeer) on the other
+// end. "Programuj" and "Ustaw" are pressed as the installer presses them; the
+// access-code dialog and every message box are answered from a timer.
+
+#include "format.h"
+#include "format_panel.h"
+#include "kodpin.h"
+#include "mask_edit.h"
+#include "messages.h"
+#include "pty_peer.h"
+#include "test.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using kn330::testing::PtyPeer;
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kOk = qs(kn330::texts::kProgrammedOk);
+const QString kFailed = qs(kn330::texts::kProgrammingFailed);
+const QString kProgramming = QStringLiteral("Programowanie parametrów...");
+const QByteArray kCommand = QByteArray::fromHex("E0");
+const QByteArray kCodeXXXX = QByteArray::fromHex("1A1A1A1A"); // "XXXX" bit-reversed
+
+QByteArray lineBytes(const kn330::Block& block)
+{
+    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+}
+
+// Block `index` of `format` at the panel's initial values, as it goes out.
+QByteArray defaultBlock(const kn330::FormatDef& format, std::size_t index)
+{
+    return lineBytes(format.blocks.at(index).encode(kn330::PanelState(format)));
+}
+
+// Answers whatever modal window is up: the access-code dialog by
+// `onDialog`, a message box by OK. Notes what it saw and how the window
+// looked at that moment.
+class ModalAnswerer : public QObject {
+public:
+    explicit ModalAnswerer(TForm1*& form) : form_(form)
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+        timer_.start();
+    }
+
+    std::function<void(TForm2&)> onDialog = [](TForm2& d) { d.Button1->click(); };
+    QStringList messages;
+    int dialogs = 0;
+    // Status panel 0 and whether the window was enabled, per modal window.
+    QStringList statusWhileModal;
+    QList<bool> enabledWhileModal;
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (form_ != nullptr) {
+            statusWhileModal << form_->statusText();
+            enabledWhileModal << form_->isEnabled();
+        }
+        if (auto* dialog = dynamic_cast<TForm2*>(modal)) {
+            ++dialogs;
+            onDialog(*dialog);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+
+    TForm1*& form_;
+    QTimer timer_;
+};
+
+// One window on COM1 = the peer's pseudo-terminal.
+struct Rig {
+    QTemporaryDir programDir;
+    PtyPeer peer;
+    TForm1* formPtr = nullptr;
+    ModalAnswerer answerer{formPtr};
+    std::unique_ptr<TForm1> form;
+    // Status panel 0 when each exchange reached the transmitter.
+    QStringList statusAtCommand, statusAtCode, statusAtBlock;
+    bool enabledWhileBlock = true;
+
+    explicit Rig(const QByteArray& com1 = {})
+    {
+        qputenv("KN330_COM1", com1.isEmpty() ? peer.devicePath().toLocal8Bit() : com1);
+        form = std::make_unique<TForm1>(programDir.path());
+        formPtr = form.get();
+        form->show();
+        answerer.messages.clear(); // start-up is not under test here
+        answerer.statusWhileModal.clear();
+        answerer.enabledWhileModal.clear();
+
+        int inCode = 0, inBlock = 0;
+        peer.onByte = [this, inCode, inBlock](char byte) mutable {
+            const QString status = form->statusText();
+            if (inCode == 0 && inBlock == 0 && byte == kCommand[0]) {
+                statusAtCommand << status;
+                inCode = 4;
+            } else if (inCode > 0) {
+                if (--inCode == 0) {
+                    statusAtCode << status;
+                    inBlock = 10;
+                }
+            } else if (inBlock > 0) {
+                enabledWhileBlock = enabledWhileBlock && !form->isEnabled();
+                if (--inBlock == 0)
+                    statusAtBlock << status;
+            }
+        };
+    }
+
+    ~Rig()
+    {
+        peer.onByte = nullptr;
+        form.reset();
+        formPtr = nullptr;
+    }
+
+    FormatPanel* panel(std::string_view suffix) { return form->formatPanel(suffix); }
+
+    void program(std::string_view suffix)
+    {
+        form->chooseFormat(suffix);
+        panel(suffix)->programButton()->click();
+    }
+
+    void setFrequency(int index)
+    {
+        form->Opcje1Click();
+        form->frequencyPanel()->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(index + 1))->setChecked(true);
+        form->frequencyPanel()->findChild<QPushButton*>(QStringLiteral("Button7"))->click();
+    }
+
+    // Every ending leaves the window usable and the status bar empty.
+    void expectEndedCleanly() const
+    {
+        QVERIFY(form->isEnabled());
+        QCOMPARE(form->statusText(), QString());
+    }
+};
+
+} // namespace
+
+class TestWindowRuns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void programsEachFormatAtDefaults_data();
+    void programsEachFormatAtDefaults();
+    void milcolSendsThreeBlocksWithReHandshakes();
+    void frequencyDCarriesTheHandshakeCode();
+    void portThatCannotBeOpened();
+    void handshakeEndings_data();
+    void handshakeEndings();
+    void cancelledDialogSendsOnlyTheCommand_data();
+    void cancelledDialogSendsOnlyTheCommand();
+    void wrongCodeStopsBeforeTheEncoder();
+    void badEchoIsReported_data();
+    void badEchoIsReported();
+    void milcolFirstBlockFailingEndsTheRun();
+    void unreadableFieldIsNamed();
+};
+
+void TestWindowRuns::programsEachFormatAtDefaults_data()
+{
+    QTest::addColumn<QString>("suffix");
+    for (const char* s : {"okt", "dec", "nok", "mul"})
+        QTest::newRow(s) << QString::fromLatin1(s);
+}
+
+void TestWindowRuns::programsEachFormatAtDefaults()
+{
+    QFETCH(QString, suffix);
+    const std::string sfx = suffix.toStdString();
+    Rig rig;
+    rig.program(sfx);
+
+    const kn330::FormatDef& format = kn330::formatBySuffix(sfx);
+    QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX + defaultBlock(format, 0)).toHex(' '));
+    QCOMPARE(rig.answerer.messages, QStringList{kOk});
+    QCOMPARE(rig.answerer.dialogs, 1);
+    QCOMPARE(rig.statusAtCommand, QStringList{qs(kn330::texts::kCheckingVersion)});
+    QCOMPARE(rig.statusAtCode, QStringList{qs(kn330::texts::kVerifyingCode)});
+    QCOMPARE(rig.statusAtBlock, QStringList{kProgramming});
+    // Empty while the dialog is open and before the verdict; the window
+    // stays disabled until the very end.
+    QCOMPARE(rig.answerer.statusWhileModal, (QStringList{QString(), QString()}));
+    QCOMPARE(rig.answerer.enabledWhileModal, (QList<bool>{false, false}));
+    QVERIFY(rig.enabledWhileBlock);
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::milcolSendsThreeBlocksWithReHandshakes()
+{
+    Rig rig;
+    rig.program("vis");
+
+    const kn330::FormatDef& vis = kn330::milcolVis();
+    const QByteArray handshake = kCommand + kCodeXXXX;
+    QCOMPARE(rig.peer.received.toHex(' '),
+             (handshake + defaultBlock(vis, 0) + handshake + defaultBlock(vis, 1) + handshake +
+              defaultBlock(vis, 2))
+                 .toHex(' '));
+    QCOMPARE(rig.answerer.messages, QStringList{kOk});
+    QCOMPARE(rig.answerer.dialogs, 1); // the re-handshakes reuse the code
+    QCOMPARE(rig.statusAtBlock,
+             (QStringList{kProgramming, QStringLiteral("Programowanie parametrów......"),
+                          QStringLiteral("Programowanie parametrów.........")}));
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::frequencyDCarriesTheHandshakeCode()
+{
+    Rig rig;
+    rig.peer.code = "K9#z";
+    rig.answerer.onDialog = [](TForm2& d) {
+        d.MaskEdit1->setText(QStringLiteral("K9#z"));
+        d.Button1->click();
+    };
+    rig.setFrequency(3);
+
+    const QByteArray& line = rig.peer.received;
+    QCOMPARE(line.size(), 1 + 4 + 10);
+    const QByteArray codeInHandshake = line.mid(1, 4);
+    const QByteArray block = line.mid(5);
+    QCOMPARE(block.left(6).toHex(' '), QByteArray("00 00 00 00 00 0c"));
+    QCOMPARE(block.mid(6).toHex(' '), codeInHandshake.toHex(' '));
+    QCOMPARE(rig.statusAtBlock, QStringList{qs(kn330::texts::kSettingFrequency)});
+    QCOMPARE(rig.answerer.messages, QStringList{kOk});
+    QVERIFY(!rig.form->frequencyPanel()->isVisible());
+    // The choice stays for the next time the panel opens.
+    rig.form->Opcje1Click();
+    QVERIFY(rig.form->frequencyPanel()->findChild<QRadioButton*>(QStringLiteral("RadioButton4"))->isChecked());
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::portThatCannotBeOpened()
+{
+    Rig rig("/nonexistent/kn330-com1");
+    rig.program("okt");
+
+    QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kChoosePort)});
+    QCOMPARE(rig.answerer.dialogs, 0);
+    QCOMPARE(rig.peer.received, QByteArray());
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::handshakeEndings_data()
+{
+    QTest::addColumn<std::function<void(PtyPeer&)>>("setup");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("silent transmitter")
+        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.silent = true; })
+        << qs(kn330::texts::kNoCommunication);
+    QTest::newRow("one non-zero version byte")
+        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("00CC0000"); })
+        << qs(kn330::texts::kBadReply);
+    QTest::newRow("unsupported series A")
+        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("82AC6ACC"); })
+        << qs(kn330::texts::kUnsupportedSeries);
+    QTest::newRow("eight-byte answer in one event")
+        << std::function<void(PtyPeer&)>([](PtyPeer& p) {
+               p.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686");
+           })
+        << qs(kn330::texts::kBadReply);
+}
+
+void TestWindowRuns::handshakeEndings()
+{
+    QFETCH(std::function<void(PtyPeer&)>, setup);
+    QFETCH(QString, message);
+    Rig rig;
+    setup(rig.peer);
+    rig.program("okt");
+
+    QCOMPARE(rig.answerer.messages, QStringList{message});
+    QCOMPARE(rig.answerer.dialogs, 0);
+    QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::cancelledDialogSendsOnlyTheCommand_data()
+{
+    QTest::addColumn<std::function<void(TForm2&)>>("answer");
+    QTest::newRow("Anuluj") << std::function<void(TForm2&)>([](TForm2& d) { d.Button2->click(); });
+    QTest::newRow("**** and OK") << std::function<void(TForm2&)>([](TForm2& d) {
+        d.MaskEdit1->setText(QStringLiteral("****"));
+        d.Button1->click();
+    });
+    QTest::newRow("caption close") << std::function<void(TForm2&)>([](TForm2& d) { d.close(); });
+}
+
+void TestWindowRuns::cancelledDialogSendsOnlyTheCommand()
+{
+    QFETCH(std::function<void(TForm2&)>, answer);
+    Rig rig;
+    rig.answerer.onDialog = answer;
+    rig.program("okt");
+
+    QCOMPARE(rig.answerer.dialogs, 1);
+    QCOMPARE(rig.answerer.messages, QStringList());
+    QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::wrongCodeStopsBeforeTheEncoder()
+{
+    Rig rig;
+    rig.peer.code = "ABCD";
+    rig.program("okt");
+
+    QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kWrongCode)});
+    QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
+    QCOMPARE(rig.peer.blocksReceived, 0);
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::badEchoIsReported_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::newRow("tenth byte differs") << false;
+    QTest::newRow("split into two events") << true;
+}
+
+void TestWindowRuns::badEchoIsReported()
+{
+    QFETCH(bool, split);
+    Rig rig;
+    if (split)
+        rig.peer.splitEcho = true;
+    else
+        rig.peer.corruptEchoByte = 9;
+    rig.program("okt");
+
+    QCOMPARE(rig.answerer.messages, QStringList{kFailed});
+    QCOMPARE(rig.peer.blocksReceived, 1);
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::milcolFirstBlockFailingEndsTheRun()
+{
+    Rig rig;
+    rig.peer.dropEcho = true;
+    rig.program("vis");
+
+    QCOMPARE(rig.answerer.messages, QStringList{kFailed});
+    QCOMPARE(rig.peer.received.toHex(' '),
+             (kCommand + kCodeXXXX + defaultBlock(kn330::milcolVis(), 0)).toHex(' '));
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::unreadableFieldIsNamed()
+{
+    Rig rig;
+    rig.form->chooseFormat("okt");
+    rig.panel("okt")->setFieldText("Czas_testh_okt", QString()); // "__" cannot be read
+    rig.panel("okt")->programButton()->click();
+
+    QCOMPARE(rig.answerer.messages.size(), 1);
+    QVERIFY2(rig.answerer.messages[0].contains(QStringLiteral("Czas powtarzania testów")),
+             qPrintable(rig.answerer.messages[0]));
+    QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
+    rig.expectEndedCleanly();
+}
+
+QTEST_MAIN(TestWindowRuns)
+#include "tst_window_runs.moc"
