@@ -196,8 +196,8 @@ void TCiaCommThread::Offer(bool arrived)
     std::unique_lock lock(rxMutex_);
     if (settings_.mode == RxMode::Timeout) {
         lock.unlock();
-        // The UI thread restarts the quiet period; one restart in the queue
-        // is enough, since it reads the latest arrival when handled.
+        // Only the first arrival after the UI thread last re-armed its timer
+        // needs it; a running timer reads the latest arrival when it fires.
         if (arrived && !restartPending_.exchange(true))
             window_.Post(NotifyRestartRxTimer, 0, session_);
         return;

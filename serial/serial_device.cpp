@@ -27,8 +27,13 @@ int openExclusive(const char* path)
 
 void closeDevice(int fd)
 {
-    if (fd >= 0)
-        ::close(fd); // releases the flock as well
+    if (fd < 0)
+        return;
+    // The exclusive flag belongs to the terminal, not to this descriptor: a
+    // pseudo-terminal keeps it after we close, and nobody but root could
+    // open the port again.
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd); // releases the flock as well
 }
 
 bool readSettings(int fd, termios& t)

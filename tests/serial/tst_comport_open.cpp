@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QtTest>
@@ -267,6 +268,15 @@ void TestComPortOpen::closeReleasesDevice()
         first.setActive(true);
         first.setActive(false);
     }
+    // The terminal is not left exclusive: a user without root rights could
+    // not open it again otherwise (root passes TIOCEXCL, so ask directly).
+    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    int exclusive = -1;
+    QCOMPARE(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 0);
+    ::close(fd);
+
     TCiaComPort second;
     second.setPort(1);
     QVERIFY(second.TryOpen());
