@@ -1,0 +1,620 @@
+// "Zapisz" and "Załaduj" of the five format panels and the default files of
+// the format menu, through the real window: the dialogs (answered by the
+// test), the bytes on disk, the controls after a load with their change
+// checks, the title, and what a failure shows and leaves alone. All files
+// live in a temporary folder that also serves as the program's folder.
+
+#include "format_panel.h"
+#include "mask_edit.h"
+#include "radio_group.h"
+#include "test.h"
+
+#include "format.h"
+#include "record_codec.h"
+#include "settings_file.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <system_error>
+
+using namespace kn330;
+
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The system's words for an error number, as the message quotes them.
+QString systemText(int errnoValue) {
+    return QString::fromLocal8Bit(std::generic_category().message(errnoValue));
+}
+
+const QString kMainCaption = QStringLiteral("QUORVA - Program ustawienia nadajnika radiowego KN330");
+
+QString titleFor(const QString& fileName) {
+    return kMainCaption + " - (" + fileName + ")";
+}
+
+// What a panel showing its initial values saves, as the installers' files
+// have always held it.
+QByteArray initialRecord(std::string_view suffix) {
+    static const std::map<std::string_view, const char*> dumps = {
+        {"okt", "01 31 01 41 03 30 30 31 01 38 01 32 01 35 02 31"
+                "32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00"
+                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"dec", "01 31 04 30 30 30 31 01 38 01 32 01 34 02 31 32"
+                "01 30 00 00 00 01 32 00 01 30 01 01 00 00 00 00"
+                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                "00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"nok", "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31"
+                "30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"vis", "03 30 30 31 03 30 30 31 02 31 35 01 33 01 34 02"
+                "31 32 01 30 00 00 00 01 32 01 30 01 01 01 00 00"
+                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+                "01 31 01 32 01 33 01 34 01 35 01 36 01 37 01 38"
+                "01 43 01 41 01 46 01 31 01 32 01 33 01 34 01 35"
+                "01 36 01 37 01 38 01 44 01 42 00 00"},
+    };
+    return QByteArray::fromHex(dumps.at(suffix == "mul" ? "nok" : suffix));
+}
+
+// Per format: the names the installer meets, and a few valid texts that
+// differ from the initial ones.
+struct Kind {
+    const char* suffix;
+    const char* openDialog;
+    const char* saveDialog;
+    const char* filter;
+    const char* loadButton;
+    const char* saveButton;
+    const char* menuItem;
+    std::vector<std::pair<const char*, const char*>> edits;
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
+        {"okt", "OpenDialog1", "SaveDialog1", "oktalny (*.okt)", "Button15", "Button16", "LarsOkltalny1",
+         {{"Nr_nad_okt", "765"}, {"Nr_grup_okt", "K"}, {"Czas_testh_okt", "34"}, {"Licz_kod_okt", "3"}}},
+        {"dec", "OpenDialog2", "SaveDialog2", "decymalny (*.dec)", "Button17", "Button18", "LARSDecymalny1",
+         {{"MaskEdit1", "3"}, {"Nr_nad_dec", "4321"}, {"Czash_test_dec", "20"}}},
+        {"nok", "OpenDialog3", "SaveDialog3", "nokton (*.nok)", "Button19", "Button20", "CenturionNR4K31",
+         {{"Nr_sieci_nok", "123"}, {"Licz_kod_nok", "12"}}},
+        {"mul", "OpenDialog4", "SaveDialog4", "multi (*.mul)", "Button21", "Button22", "CenturionMulti1",
+         {{"Nr_nad_mul", "222"}, {"Czas_test_mul", "045"}}},
+        {"vis", "OpenDialog5", "SaveDialog5", "milcol (*.vis)", "Button23", "Button24", "MILCOLD1",
+         {{"Nr_nad_vis", "765"}, {"Kod3", "E"}, {"Kod_pow_zas", "0"}}},
+    };
+    return all;
+}
+
+const Kind& kind(const QString& suffix) {
+    for (const Kind& k : kinds())
+        if (suffix == k.suffix)
+            return k;
+    qFatal("no kind %s", qPrintable(suffix));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void putFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void putInt32(QByteArray& record, int offset, qint32 value) {
+    for (int i = 0; i < 4; ++i)
+        record[offset + i] = static_cast<char>((static_cast<quint32>(value) >> (8 * i)) & 0xFF);
+}
+
+void putText(QByteArray& record, int offset, const QByteArray& text) {
+    record[offset] = static_cast<char>(text.size());
+    for (int i = 0; i < text.size(); ++i)
+        record[offset + 1 + i] = text[i];
+}
+
+int slotOf(std::string_view suffix, std::string_view field) {
+    return formatBySuffix(suffix).find(field)->slot.offset;
+}
+
+// Answers every modal window while it lives: message boxes with OK (their
+// texts recorded), file dialogs with the next planned answer (what the
+// dialog looked like recorded). A dialog without a planned answer is
+// cancelled, so an unexpected one cannot hang a test.
+class ModalAnswers : public QObject {
+public:
+    struct DialogSeen {
+        QString name;
+        QStringList filters;
+        QString defaultSuffix;
+        QString directory;
+        QStringList selected;
+        QFileDialog::AcceptMode mode;
+    };
+
+    ModalAnswers() {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
+        timer_.start();
+    }
+
+    // The next file dialog confirms `path` (typed as it stands); an empty
+    // path cancels it.
+    void planFile(const QString& path) { plans_.push_back(path); }
+
+    QStringList messages;
+    std::vector<DialogSeen> dialogs;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages << box->text();
+            box->done(QMessageBox::Ok);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialogs.push_back({dialog->objectName(), dialog->nameFilters(), dialog->defaultSuffix(),
+                               dialog->directory().absolutePath(), dialog->selectedFiles(), dialog->acceptMode()});
+            const QString plan = plans_.empty() ? QString() : plans_.front();
+            if (!plans_.empty())
+                plans_.pop_front();
+            if (plan.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(plan);
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
+            }
+        } else {
+            modal->close();
+        }
+    }
+
+    QTimer timer_;
+    std::deque<QString> plans_;
+};
+
+} // namespace
+
+class FormSettingsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ModalAnswers> modal_;
+    std::unique_ptr<TForm1> form_;
+
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    FormatPanel* panel(const QString& suffix) const { return form_->formatPanel(suffix.toStdString()); }
+    QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
+    void trigger(const char* menuItem) { form_->findChild<QAction*>(menuItem)->trigger(); }
+
+    // Compares every field of two states of one panel, except those named.
+    static void compareStates(const PanelState& actual, const PanelState& expected,
+                              const QStringList& except = {}) {
+        const FormatDef& f = expected.format();
+        for (std::size_t i = 0; i < f.fields.size(); ++i) {
+            if (except.contains(qs(f.fields[i].name)))
+                continue;
+            if (!(actual.value(static_cast<int>(i)) == expected.value(static_cast<int>(i))))
+                QFAIL(qPrintable("field " + qs(f.fields[i].name) + " differs"));
+        }
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        modal_ = std::make_unique<ModalAnswers>();
+        // The window reports that COM1 (a path that does not exist) cannot
+        // be opened; that box is answered and forgotten.
+        form_ = std::make_unique<TForm1>(dir_->path());
+        form_->show();
+        modal_->messages.clear();
+    }
+    void cleanup() {
+        form_.reset();
+        modal_.reset();
+        if (dir_) {
+            // Read-only marks of a test must not stop the clean-up.
+            for (const QString& name : QDir(dir_->path()).entryList(QDir::Files))
+                QFile::setPermissions(dir_->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        dir_.reset();
+    }
+
+    // The dialogs as the installer meets them, and the initial panel saved
+    // through them byte for byte, to a new file and over a longer one.
+    void saveInitialPanelThroughDialog_data();
+    void saveInitialPanelThroughDialog();
+    void dialogsKeepTheirFileName();
+    void cancelledDialogTouchesNothing();
+
+    void saveThenLoadRestoresAllButAlarmTime_data();
+    void saveThenLoadRestoresAllButAlarmTime();
+    void longerFileLoadsItsFirstRecord();
+    void choiceIndexesClampAndFlagsAreNonZero();
+    void changeChecksRunOnLoadExitChecksDoNot();
+    void onlyNrNadVisIsCheckedOnLoad();
+    void nokFileLoadsIntoMultiPanel();
+
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+    void failedSaveChangesNothing_data();
+    void failedSaveChangesNothing();
+
+    void formatMenuLoadsDefaultFileEachTime();
+    void formatMenuWithoutDefaultFileKeepsValues();
+    void failingDefaultFileEndsMenuAction();
+};
+
+void FormSettingsTest::saveInitialPanelThroughDialog_data() {
+    QTest::addColumn<QString>("suffix");
+    for (const Kind& k : kinds())
+        QTest::newRow(k.suffix) << k.suffix;
+}
+
+void FormSettingsTest::saveInitialPanelThroughDialog() {
+    QFETCH(QString, suffix);
+    const Kind& k = kind(suffix);
+    const QByteArray record = initialRecord(k.suffix);
+    const QByteArray tail(37, '\x5A');
+    // A name typed without extension gets the dialog's default one.
+    modal_->planFile(path("site"));
+    putFile(path("longer." + suffix), QByteArray(record.size(), '\x11') + tail);
+    modal_->planFile(path("longer." + suffix));
+
+    button(k.saveButton)->click();
+    QCOMPARE(fileBytes(path("site." + suffix)), record);
+    QCOMPARE(form_->windowTitle(), titleFor("site." + suffix));
+    button(k.saveButton)->click();
+    QCOMPARE(fileBytes(path("longer." + suffix)), record + tail);
+    QCOMPARE(form_->windowTitle(), titleFor("longer." + suffix));
+
+    button(k.loadButton)->click(); // cancelled: only to see the dialog
+    QCOMPARE(modal_->dialogs.size(), std::size_t(3));
+    const auto& save = modal_->dialogs[0];
+    QCOMPARE(save.name, QString(k.saveDialog));
+    QCOMPARE(save.filters, QStringList{k.filter});
+    QCOMPARE(save.defaultSuffix, suffix);
+    QCOMPARE(save.mode, QFileDialog::AcceptSave);
+    QCOMPARE(save.directory, QDir(dir_->path()).absolutePath());
+    QCOMPARE(save.selected, QStringList{path("default." + suffix)});
+    const auto& open = modal_->dialogs[2];
+    QCOMPARE(open.name, QString(k.openDialog));
+    QCOMPARE(open.filters, QStringList{k.filter});
+    QCOMPARE(open.defaultSuffix, suffix);
+    QCOMPARE(open.mode, QFileDialog::AcceptOpen);
+    QCOMPARE(open.directory, QDir(dir_->path()).absolutePath());
+    QVERIFY(modal_->messages.isEmpty());
+}
+
+void FormSettingsTest::dialogsKeepTheirFileName() {
+    modal_->planFile(path("one.okt"));
+    button("Button16")->click();
+    modal_->planFile(path("one.okt"));
+    button("Button15")->click();
+    button("Button16")->click(); // cancelled
+    button("Button15")->click(); // cancelled
+    button("Button18")->click(); // another format's dialog: cancelled
+    QCOMPARE(modal_->dialogs.size(), std::size_t(5));
+    QCOMPARE(modal_->dialogs[2].selected, QStringList{path("one.okt")});
+    QCOMPARE(modal_->dialogs[3].selected, QStringList{path("one.okt")});
+    QCOMPARE(modal_->dialogs[4].selected, QStringList{path("default.dec")});
+    QCOMPARE(form_->saveDialog("okt").fileName(), path("one.okt"));
+    QCOMPARE(form_->openDialog("okt").fileName(), path("one.okt"));
+}
+
+void FormSettingsTest::cancelledDialogTouchesNothing() {
+    const bool defaultInWorkingFolder = QFile::exists("default");
+    form_->setWindowTitle("before");
+    panel("okt")->setFieldText("Nr_nad_okt", "765");
+    putFile(path("x.okt"), initialRecord("okt"));
+    form_->openDialog("okt").setFileName(path("x.okt"));
+
+    button("Button16")->click();
+    button("Button15")->click();
+    QCOMPARE(modal_->dialogs.size(), std::size_t(2));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"x.okt"});
+    QCOMPARE(QFile::exists("default"), defaultInWorkingFolder);
+    QCOMPARE(panel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
+    QCOMPARE(form_->windowTitle(), QString("before"));
+    QVERIFY(modal_->messages.isEmpty());
+}
+
+void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime_data() {
+    saveInitialPanelThroughDialog_data();
+}
+
+void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime() {
+    QFETCH(QString, suffix);
+    const Kind& k = kind(suffix);
+    FormatPanel* p = panel(suffix);
+    const FormatDef& f = p->format();
+    const std::string alarmTime = "Czas_alarm_" + suffix.toStdString();
+
+    // Every check box and radio group the other way, a few texts changed.
+    for (const FieldDef& field : f.fields) {
+        if (field.kind == FieldKind::CheckBox)
+            p->setChecked(field.name, !p->checkBox(field.name)->isChecked());
+        if (field.kind == FieldKind::RadioGroup)
+            p->setItemIndex(field.name, 1 - p->radioGroup(field.name)->itemIndex());
+    }
+    for (const auto& [name, text] : k.edits)
+        p->setFieldText(name, text);
+    p->setFieldText(alarmTime, "33");
+    const PanelState saved = p->state();
+    modal_->planFile(path("round." + suffix));
+    button(k.saveButton)->click();
+    QVERIFY(modal_->messages.isEmpty());
+
+    // Everything emptied, and a new alarm time that the load must keep.
+    for (const FieldDef& field : f.fields) {
+        switch (field.kind) {
+        case FieldKind::MaskEdit: p->setFieldText(field.name, ""); break;
+        case FieldKind::CheckBox: p->setChecked(field.name, !p->checkBox(field.name)->isChecked()); break;
+        case FieldKind::RadioGroup: p->setItemIndex(field.name, -1); break;
+        }
+    }
+    p->setFieldText(alarmTime, "44");
+    modal_->planFile(path("round." + suffix));
+    button(k.loadButton)->click();
+
+    QVERIFY2(modal_->messages.isEmpty(), qPrintable(modal_->messages.join('|')));
+    compareStates(p->state(), saved, {qs(alarmTime)});
+    QCOMPARE(p->edit(alarmTime)->Text(), QString("44"));
+    QCOMPARE(form_->windowTitle(), titleFor("round." + suffix));
+}
+
+void FormSettingsTest::longerFileLoadsItsFirstRecord() {
+    QByteArray record = initialRecord("dec");
+    putText(record, slotOf("dec", "Nr_nad_dec"), "7777");
+    // What follows the record would change the panel if it were read.
+    putFile(path("long.dec"), record + initialRecord("dec"));
+    form_->openDialog("dec").setFileName(path("long.dec"));
+    form_->Odczyt_dec();
+    QCOMPARE(panel("dec")->edit("Nr_nad_dec")->Text(), QString("7777"));
+    QVERIFY(modal_->messages.isEmpty()); // its range is checked on leaving the field
+}
+
+void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero() {
+    FormatPanel* p = panel("okt");
+    p->setChecked("Alarm_zas_akt", false);
+    QByteArray record = initialRecord("okt");
+    putInt32(record, slotOf("okt", "Wej1_okt"), -7);
+    putInt32(record, slotOf("okt", "Wej2_okt"), -1);
+    putInt32(record, slotOf("okt", "Wej3_okt"), 5);
+    putInt32(record, slotOf("okt", "Wej4_okt"), 2);
+    record[slotOf("okt", "Alarm_zas_akt")] = 2;
+    record[slotOf("okt", "Zerow_czas_test_okt")] = 0;
+    putFile(path("odd.okt"), record);
+    form_->openDialog("okt").setFileName(path("odd.okt"));
+    form_->Odczyt_okt();
+
+    QCOMPARE(p->radioGroup("Wej1_okt")->itemIndex(), -1);
+    QCOMPARE(p->radioGroup("Wej2_okt")->itemIndex(), -1);
+    QCOMPARE(p->radioGroup("Wej3_okt")->itemIndex(), 1);
+    QCOMPARE(p->radioGroup("Wej4_okt")->itemIndex(), 1);
+    QVERIFY(p->checkBox("Alarm_zas_akt")->isChecked());
+    QVERIFY(!p->checkBox("Zerow_czas_test_okt")->isChecked());
+
+    // A group left without a selection is saved as -1, the flags as 0 or 1.
+    form_->saveDialog("okt").setFileName(path("again.okt"));
+    form_->Zapis_okt();
+    QByteArray expected = record;
+    putInt32(expected, slotOf("okt", "Wej1_okt"), -1);
+    putInt32(expected, slotOf("okt", "Wej3_okt"), 1);
+    putInt32(expected, slotOf("okt", "Wej4_okt"), 1);
+    expected[slotOf("okt", "Alarm_zas_akt")] = 1;
+    QCOMPARE(fileBytes(path("again.okt")), expected);
+}
+
+void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot() {
+    QByteArray record = initialRecord("okt");
+    putText(record, slotOf("okt", "Nr_sys_okt"), "7");
+    putText(record, slotOf("okt", "Licz_alarm_okt"), "0");
+    putText(record, slotOf("okt", "Czas_testh_okt"), "99"); // checked on leaving only
+    putFile(path("checks.okt"), record);
+    form_->openDialog("okt").setFileName(path("checks.okt"));
+    form_->Odczyt_okt();
+
+    // In record order, one box each, then the value the check puts back.
+    QCOMPARE(modal_->messages,
+             QStringList({"Wpisz wartość z zakresu 0-3", "Dopuszczalne wartości z zakresu 1-9"}));
+    FormatPanel* p = panel("okt");
+    QCOMPARE(p->edit("Nr_sys_okt")->Text(), QString());
+    QCOMPARE(p->edit("Licz_alarm_okt")->Text(), QString("4"));
+    QCOMPARE(p->edit("Czas_testh_okt")->Text(), QString("99"));
+    QCOMPARE(form_->windowTitle(), titleFor("checks.okt"));
+}
+
+void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
+    // Every text slot holds what its check would refuse.
+    QByteArray record = initialRecord("vis");
+    const std::pair<const char*, QByteArray> odd[] = {
+        {"Nr_sys_vis", "999"}, {"Nr_nad_vis", "800"}, {"Licz_kod_vis", "99"}, {"Czash_test_vis", "99"},
+        {"Czas_test_vis", "9"}, {"Czas_zasil_vis", "9"}, {"Kod1", "G"},         {"Kodp8", "Z"},
+    };
+    for (const auto& [name, text] : odd)
+        putText(record, slotOf("vis", name), text);
+    putFile(path("odd.vis"), record);
+    form_->openDialog("vis").setFileName(path("odd.vis"));
+    form_->Odczyt_vis();
+
+    QCOMPARE(modal_->messages, QStringList{"Wartość oktalna 000-777"});
+    FormatPanel* p = panel("vis");
+    QCOMPARE(p->edit("Nr_nad_vis")->Text(), QString());
+    for (const auto& [name, text] : odd) {
+        if (qstrcmp(name, "Nr_nad_vis") != 0) {
+            QCOMPARE(p->edit(name)->Text(), QString::fromLatin1(text));
+        }
+    }
+}
+
+void FormSettingsTest::nokFileLoadsIntoMultiPanel() {
+    FormatPanel* nok = panel("nok");
+    nok->setFieldText("Nr_sieci_nok", "123");
+    nok->setFieldText("Licz_alarm_nok", "07");
+    nok->setChecked("Wlacz_retr", false);
+    nok->setItemIndex("Wej5_nok", 0);
+    form_->saveDialog("nok").setFileName(path("site.mul"));
+    form_->Zapis_nok();
+
+    form_->openDialog("mul").setFileName(path("site.mul"));
+    form_->Odczyt_mul();
+    const std::vector<std::uint8_t> fromMulti = saveRecord(panel("mul")->state());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fromMulti.data()), static_cast<qsizetype>(fromMulti.size())),
+             fileBytes(path("site.mul")));
+    QCOMPARE(panel("mul")->edit("Nr_sieci_mul")->Text(), QString("123"));
+    QVERIFY(!panel("mul")->checkBox("Retr_wlacz")->isChecked());
+    QCOMPARE(panel("mul")->radioGroup("Wej5_mul")->itemIndex(), 0);
+    QVERIFY(modal_->messages.isEmpty());
+}
+
+void FormSettingsTest::failedLoadChangesNothing_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    for (const Kind& k : kinds()) {
+        const QString s = k.suffix;
+        QTest::addRow("one byte short %s", k.suffix) << s << "short." + s << "krótszy niż zapis ustawień";
+    }
+    QTest::newRow("read-only") << "okt" << "ro.okt" << "tylko do odczytu";
+    QTest::newRow("missing") << "vis" << "missing.vis" << systemText(ENOENT);
+}
+
+void FormSettingsTest::failedLoadChangesNothing() {
+    QFETCH(QString, suffix);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const Kind& k = kind(suffix);
+    // A record that would change the panel, cut or marked as the row says.
+    QByteArray record(initialRecord(k.suffix).size(), '\x01');
+    if (file.startsWith("short"))
+        record.chop(1);
+    if (!file.startsWith("missing"))
+        putFile(path(file), record);
+    if (file.startsWith("ro"))
+        QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const PanelState before = panel(suffix)->state();
+    form_->setWindowTitle("before");
+
+    modal_->planFile(path(file));
+    button(k.loadButton)->click();
+
+    QCOMPARE(modal_->messages.size(), 1);
+    QVERIFY2(modal_->messages[0].contains(path(file)), qPrintable(modal_->messages[0]));
+    QVERIFY2(modal_->messages[0].contains(reason), qPrintable(modal_->messages[0]));
+    compareStates(panel(suffix)->state(), before);
+    QCOMPARE(form_->windowTitle(), QString("before"));
+    QVERIFY(form_->isEnabled());
+}
+
+void FormSettingsTest::failedSaveChangesNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only") << "ro.okt" << "tylko do odczytu";
+    QTest::newRow("missing folder") << "nowhere/x.okt" << systemText(ENOENT);
+    QTest::newRow("full device") << "/dev/full" << systemText(ENOSPC);
+}
+
+void FormSettingsTest::failedSaveChangesNothing() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    if (file == "/dev/full" && !QFile::exists(file))
+        QSKIP("no /dev/full here");
+    const QString target = file.startsWith('/') ? file : path(file);
+    const QByteArray old(120, '\x33');
+    if (file.startsWith("ro")) {
+        putFile(target, old);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    form_->setWindowTitle("before");
+    form_->saveDialog("okt").setFileName(target);
+
+    // The error also ends the handler that called the save.
+    QVERIFY_THROWS_EXCEPTION(SettingsFileError, form_->Zapis_okt());
+
+    QCOMPARE(modal_->messages.size(), 1);
+    QVERIFY2(modal_->messages[0].contains(target), qPrintable(modal_->messages[0]));
+    QVERIFY2(modal_->messages[0].contains(reason), qPrintable(modal_->messages[0]));
+    QCOMPARE(form_->windowTitle(), QString("before"));
+    if (file.startsWith("ro"))
+        QCOMPARE(fileBytes(target), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             file.startsWith("ro") ? QStringList{"ro.okt"} : QStringList{});
+}
+
+void FormSettingsTest::formatMenuLoadsDefaultFileEachTime() {
+    for (const Kind& k : kinds()) {
+        const QString s = k.suffix;
+        QByteArray record = initialRecord(k.suffix);
+        const FormatDef& f = formatBySuffix(k.suffix);
+        for (const auto& [name, text] : k.edits)
+            putText(record, f.find(name)->slot.offset, text);
+        putFile(path("default." + s), record);
+        const auto& [field, text] = k.edits.front();
+
+        trigger(k.menuItem);
+        QCOMPARE(form_->visibleFormatPanel(), panel(s));
+        QCOMPARE(panel(s)->edit(field)->Text(), QString(text));
+        QCOMPARE(form_->windowTitle(), titleFor("default." + s));
+        QCOMPARE(form_->openDialog(k.suffix).fileName(), path("default." + s));
+
+        // Choosing it again loads the file again, over the edits between.
+        panel(s)->setFieldText(field, "");
+        trigger(k.menuItem);
+        QCOMPARE(panel(s)->edit(field)->Text(), QString(text));
+    }
+    QVERIFY(modal_->messages.isEmpty());
+}
+
+void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues() {
+    panel("nok")->setFieldText("Nr_nad_nok", "321");
+    form_->setWindowTitle("before");
+    trigger("CenturionNR4K31");
+    QCOMPARE(form_->visibleFormatPanel(), panel("nok"));
+    QCOMPARE(panel("nok")->edit("Nr_nad_nok")->Text(), QString("321"));
+    QCOMPARE(form_->windowTitle(), kMainCaption);
+    QVERIFY(modal_->messages.isEmpty());
+}
+
+void FormSettingsTest::failingDefaultFileEndsMenuAction() {
+    trigger("LarsOkltalny1");
+    putFile(path("default.vis"), initialRecord("vis").left(139));
+    trigger("MILCOLD1");
+
+    QCOMPARE(modal_->messages.size(), 1);
+    QVERIFY(modal_->messages[0].contains(path("default.vis")));
+    QCOMPARE(form_->visibleFormatPanel(), panel("okt")); // the switch did not happen
+    QCOMPARE(form_->windowTitle(), kMainCaption);
+    QVERIFY(form_->isEnabled());
+}
+
+QTEST_MAIN(FormSettingsTest)
+#include "tst_form_settings.moc"
