@@ -1,0 +1,67 @@
+// The receive handler fed with arbitrary receptions, one per data-available
+// event. However long or oddly split the replies are, it writes nothing but
+// the echo area (TransferBuffer[12] to [23]), holds back exactly an 8-byte
+// accumulation and stores every other one from byte 12 on.
+
+#include "programmer.h"
+
+#include "run_fuzz_support.h"
+
+#include <utility>
+
+namespace {
+
+using namespace kn330;
+using namespace kn330::fuzzing;
+
+class SilentHost : public RunHost {
+public:
+    std::string AskAccessCode() override { return std::string(kCodeCancelled); }
+    void ShowMessage(std::string_view) override {}
+    void SetStatus(std::string_view) override {}
+    void Delay(int) override {}
+    void SetWindowEnabled(bool) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FencedBuffer fenced;
+    // Whatever the block area holds must survive every reception.
+    for (int i = 0; i < kEchoStart; ++i)
+        fenced.buffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xC0 + i);
+    const TransferBufferType start = fenced.buffer;
+
+    ScriptedPort port;
+    SilentHost host;
+    Programmer run(port, host, fenced.buffer);
+
+    InputReader input(data, size);
+    std::string accumulated; // what the handler should hold before each event
+    while (!input.empty()) {
+        port.due = input.piece();
+        accumulated += port.due;
+        const TransferBufferType before = fenced.buffer;
+        run.DataAvailable();
+
+        FUZZ_REQUIRE(fenced.guardsIntact());
+        FUZZ_REQUIRE(std::equal(start.begin(), start.begin() + kEchoStart, fenced.buffer.begin()));
+        FUZZ_REQUIRE(run.AwaitingReply() == 0);
+        FUZZ_REQUIRE(port.due.empty());
+        if (accumulated.size() == 8) {
+            FUZZ_REQUIRE(run.RxAccumulator() == accumulated);
+            FUZZ_REQUIRE(fenced.buffer == before);
+            continue;
+        }
+        FUZZ_REQUIRE(run.RxAccumulator().empty());
+        const std::size_t stored = std::min<std::size_t>(accumulated.size(), kEchoCapacity);
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kEchoCapacity); ++k) {
+            const std::uint8_t expected =
+                k < stored ? InvertByte(static_cast<unsigned char>(accumulated[k])) : before[kEchoStart + k];
+            FUZZ_REQUIRE(fenced.buffer[kEchoStart + k] == expected);
+        }
+        accumulated.clear();
+    }
+    return 0;
+}
