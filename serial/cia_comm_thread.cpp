@@ -71,6 +71,14 @@ void TCiaCommThread::Start()
     rxThread_ = std::thread([this] { Execute(); });
     try {
         txThread_ = std::thread([this] { TxExecute(); });
+        if (eventMask_ & (cia_events::EV_CTS | cia_events::EV_DSR)) {
+            modemWatch_ = TCiaModemWatch::Start(fd_, [this](bool cts, bool dsr, std::uint32_t status) {
+                if (cts)
+                    window_.Post(NotifyCtsChanged, status, session_);
+                if (dsr)
+                    window_.Post(NotifyDsrChanged, status, session_);
+            });
+        }
     } catch (...) {
         Stop();
         throw;
@@ -94,6 +102,7 @@ void TCiaCommThread::Stop()
         std::lock_guard lock(txMutex_);
         txStop_ = true;
     }
+    modemWatch_.reset();
     serial_device::purgeOutput(fd_);
     Signal(stopFd_);
     Signal(txWakeFd_);

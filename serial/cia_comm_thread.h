@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include <thread>
 
 #include "cia_buffers.h"
+#include "modem_watch.h"
 #include "serial_device.h"
 
 namespace kn330 {
@@ -102,6 +104,7 @@ private:
     int txWakeFd_ = -1;
     std::thread rxThread_;
     std::thread txThread_;
+    std::unique_ptr<TCiaModemWatch> modemWatch_; // only with EV_CTS / EV_DSR
     std::atomic<pid_t> threadId_{0};
     std::atomic<bool> stop_{false};
 

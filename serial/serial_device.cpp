@@ -104,7 +104,7 @@ std::optional<ErrorCounts> errorCounts(int fd)
     serial_icounter_struct c{};
     if (::ioctl(fd, TIOCGICOUNT, &c) != 0)
         return std::nullopt;
-    return ErrorCounts{c.frame, c.overrun, c.parity, c.brk, c.buf_overrun};
+    return ErrorCounts{c.frame, c.overrun, c.parity, c.brk, c.buf_overrun, c.cts, c.dsr};
 }
 
 std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now)
@@ -122,6 +122,15 @@ std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now)
     if (now.brk != before.brk)
         flags |= CE_BREAK;
     return flags;
+}
+
+} // namespace kn330::serial_device
+
+namespace kn330::serial_device {
+
+bool waitModemChange(int fd)
+{
+    return ::ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR) == 0;
 }
 
 } // namespace kn330::serial_device

@@ -33,12 +33,18 @@ void purgeOutput(int fd);
 // on a pseudo-terminal). False when the device failed.
 bool drainOutput(int fd);
 
-// Cumulative line error counts; nullopt where the driver keeps none.
+// Cumulative line error and modem-line change counts; nullopt where the
+// driver keeps none.
 struct ErrorCounts {
     int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
+    int cts = 0, dsr = 0;
 };
 std::optional<ErrorCounts> errorCounts(int fd);
 // The OnError word (cia_errors bits) for the counts that grew.
 std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now);
+
+// Blocks until CTS or DSR changes (TIOCMIWAIT). False when the device cannot
+// tell, has gone, or a signal interrupted the wait (errno says which).
+bool waitModemChange(int fd);
 
 } // namespace kn330::serial_device

@@ -31,6 +31,8 @@ private slots:
     void activeTwiceOpensOnce();
     void ciaComPort1LineSettings();
     void settingsApplyToOpenPort();
+    void portOptionsExtendEventMask_data();
+    void portOptionsExtendEventMask();
     void closeReleasesDevice();
     void sendOnClosedPortRaises();
 };
@@ -256,6 +258,47 @@ void TestComPortOpen::settingsApplyToOpenPort()
     QCOMPARE(port.AppliedLineSettings()->c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
     port.FlowCtrl().setTxCtsFlow(true);
     QVERIFY(port.AppliedLineSettings()->c_cflag & CRTSCTS);
+}
+
+void TestComPortOpen::portOptionsExtendEventMask_data()
+{
+    QTest::addColumn<bool>("ctsDsr");
+    QTest::addColumn<bool>("errors");
+    QTest::addColumn<uint>("mask");
+    QTest::newRow("none") << false << false << 0x05u;
+    QTest::newRow("CTS/DSR") << true << false << 0x1Du;
+    QTest::newRow("errors") << false << true << 0x85u;
+    QTest::newRow("both") << true << true << 0x9Du;
+}
+
+void TestComPortOpen::portOptionsExtendEventMask()
+{
+    QFETCH(bool, ctsDsr);
+    QFETCH(bool, errors);
+    QFETCH(uint, mask);
+    PtyPair pty;
+    pty.bindTo(1);
+    TCiaComPort port;
+    port.setPort(1);
+    TPortOptions options;
+    if (ctsDsr && errors)
+        options = {EventCtsDsr, EventError};
+    else if (ctsDsr)
+        options = {EventCtsDsr};
+    else if (errors)
+        options = {EventError};
+    port.setPortOptions(options);
+    int lineEvents = 0;
+    port.OnCtsChanged = [&](TCiaComPort*, bool) { ++lineEvents; };
+    port.OnDsrChanged = [&](TCiaComPort*, bool) { ++lineEvents; };
+    port.OnError = [&](TCiaComPort*, std::uint32_t) { ++lineEvents; };
+    port.setActive(true);
+    QCOMPARE(port.EventMask(), mask);
+    // A pseudo-terminal has no modem lines and no error counters: nothing
+    // to report, and opening and closing work all the same.
+    QTest::qWait(100);
+    port.setActive(false);
+    QCOMPARE(lineEvents, 0);
 }
 
 void TestComPortOpen::closeReleasesDevice()
