@@ -331,14 +331,6 @@ void latency(int rounds)
                 timeout, rounds, lateMs[lateMs.size() / 2], lateMs.back(), lateMs.front());
 }
 
-template <class Run> double best(int repeats, Run run)
-{
-    double b = 0;
-    for (int i = 0; i < repeats; ++i)
-        b = std::max(b, run());
-    return b;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -348,7 +340,7 @@ int main(int argc, char** argv)
     const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 30;
     const std::size_t total = megabytes << 20;
-    const int repeats = 3;
+    const int repeats = 5;
 
     ComponentStream directPort(0), timeoutPort(20);
     double directAllocs = 0, timedAllocs = 0;
@@ -356,19 +348,45 @@ int main(int argc, char** argv)
     timeoutPort.Stream(total, &timedAllocs);
     rawLoop(total);
 
-    const double raw = best(repeats, [&] { return rawLoop(total); });
-    const double direct = best(repeats, [&] { return directPort.Stream(total, &directAllocs); });
-    const double timed = best(repeats, [&] { return timeoutPort.Stream(total, &timedAllocs); });
-    std::printf("throughput, %zu MiB through a pseudo-terminal, best of %d after a warm-up:\n",
-                megabytes, repeats);
-    std::printf("  raw read() loop        %8.1f MB/s\n", raw / 1e6);
-    std::printf("  TCiaComPort direct     %8.1f MB/s  %.2f of raw\n", direct / 1e6, direct / raw);
-    std::printf("  TCiaComPort timeout    %8.1f MB/s  %.2f of raw (RxTimeout 20 ms subtracted)\n",
-                timed / 1e6, timed / raw);
+    // The candidates take turns within each round, so a machine whose load
+    // changes affects them alike; the ratios are taken per round.
+    struct Round {
+        double raw, direct, timed, qsp;
+    };
+    std::vector<Round> runs;
+    for (int i = 0; i < repeats; ++i) {
+        Round r{};
+        r.raw = rawLoop(total);
+        r.direct = directPort.Stream(total, &directAllocs);
+        r.timed = timeoutPort.Stream(total, &timedAllocs);
 #ifdef KN330_BENCH_QSERIALPORT
-    const double qsp = best(repeats, [&] { return qserialport(total); });
-    std::printf("  QSerialPort            %8.1f MB/s  %.2f of raw\n", qsp / 1e6, qsp / raw);
-    std::printf("  direct / QSerialPort   %.2f, timeout / QSerialPort %.2f\n", direct / qsp, timed / qsp);
+        r.qsp = qserialport(total);
+#endif
+        runs.push_back(r);
+    }
+    auto median = [&](auto value) {
+        std::vector<double> v;
+        for (const Round& r : runs)
+            v.push_back(value(r));
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("throughput, %zu MiB through a pseudo-terminal, median of %d rounds after a warm-up:\n",
+                megabytes, repeats);
+    std::printf("  raw read() loop        %8.1f MB/s\n", median([](const Round& r) { return r.raw; }) / 1e6);
+    std::printf("  TCiaComPort direct     %8.1f MB/s  %.2f of raw\n",
+                median([](const Round& r) { return r.direct; }) / 1e6,
+                median([](const Round& r) { return r.direct / r.raw; }));
+    std::printf("  TCiaComPort timeout    %8.1f MB/s  %.2f of raw (RxTimeout 20 ms subtracted)\n",
+                median([](const Round& r) { return r.timed; }) / 1e6,
+                median([](const Round& r) { return r.timed / r.raw; }));
+#ifdef KN330_BENCH_QSERIALPORT
+    std::printf("  QSerialPort            %8.1f MB/s  %.2f of raw\n",
+                median([](const Round& r) { return r.qsp; }) / 1e6,
+                median([](const Round& r) { return r.qsp / r.raw; }));
+    std::printf("  direct / QSerialPort   %.2f, timeout / QSerialPort %.2f\n",
+                median([](const Round& r) { return r.direct / r.qsp; }),
+                median([](const Round& r) { return r.timed / r.qsp; }));
 #endif
 
     std::printf("allocations per received byte, steady streaming (last stream):\n"
