@@ -9,24 +9,25 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
 
 using namespace kn330;
 
+// The file under test: an anonymous in-memory file, rewritten for every
+// input, so no fuzz run leaves files behind and none waits for a disk.
 const std::filesystem::path& configFile()
 {
     static const std::filesystem::path file = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "kn330-config-fuzz-XXXXXX").string();
-        FUZZ_REQUIRE(::mkdtemp(dir.data()) != nullptr);
-        std::atexit([] { std::filesystem::remove_all(configFile().parent_path()); });
-        return portConfigPath(dir);
+        const int fd = ::memfd_create("config.dat", MFD_CLOEXEC);
+        FUZZ_REQUIRE(fd >= 0);
+        return std::filesystem::path("/proc/self/fd") / std::to_string(fd);
     }();
     return file;
 }

@@ -30,6 +30,7 @@ public:
     Programmer* run = nullptr;
     std::string code;
     std::vector<std::string> messages;
+    bool echoMatchedAtMessage = false;
     std::string status = "untouched";
     bool enabled = true;
     int waits = 0;
@@ -42,7 +43,8 @@ public:
     void ShowMessage(std::string_view text) override
     {
         messages.emplace_back(text);
-        receptions(); // a message box handles events as well
+        echoMatchedAtMessage = run->VerifyEcho();
+        receptions(); // a message box handles events as well, and they may overwrite the echo
     }
     void SetStatus(std::string_view text) override { status = text; }
     void Delay(int) override
@@ -132,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(host.enabled);
         FUZZ_REQUIRE(host.status.empty());
         const bool praised = !host.messages.empty() && host.messages[0] == texts::kProgrammedOk;
-        FUZZ_REQUIRE(!praised || run.VerifyEcho());
+        FUZZ_REQUIRE(!praised || host.echoMatchedAtMessage);
         if (mode == Mode::UnreadableField)
             FUZZ_REQUIRE(port.sent.size() <= 1 + 4); // nothing of the block went out
     }
