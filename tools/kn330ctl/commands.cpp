@@ -18,7 +18,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <functional>
 
 namespace kn330::cli {
 
@@ -26,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kComPortCount = 4;
 constexpr std::string_view kFrequencyLetters = "ABCD";
 
 std::vector<FieldOverride> overridesOf(const Invocation& inv) {
@@ -136,6 +134,8 @@ ExitCode save(const Invocation& inv, std::ostream&, std::ostream&) {
 
 ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress) {
     const PanelState panel = settingsToSend(inv);
+    // The window finds an unreadable field only after the handshake; here
+    // nothing reaches the transmitter unless every block can be computed.
     encodeAll(panel, inv.operands.at(0));
     const int port = comPort(inv);
     const SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);

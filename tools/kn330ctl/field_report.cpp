@@ -132,12 +132,14 @@ std::string renderJson(const PanelState& panel, const std::string& source,
             o["kind"] = "flag";
             o["value"] = panel.checked(f.name);
             break;
-        case FieldKind::RadioGroup:
+        case FieldKind::RadioGroup: {
+            const int item = panel.index(f.name);
             o["kind"] = "choice";
-            o["value"] = panel.index(f.name);
-            if (choiceNames(f) && e.value != "(none)")
-                o["meaning"] = q(e.value);
+            o["value"] = item;
+            if (const auto names = choiceNames(f); names && (item == 0 || item == 1))
+                o["meaning"] = q((*names)[static_cast<std::size_t>(item)]);
             break;
+        }
         }
         if (!e.problem.empty())
             o["problem"] = q(e.problem);

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kComPortCount = 4;
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A serial-core port slot reports the UART type it found; 0 means none.

@@ -9,6 +9,8 @@
 
 namespace kn330::cli {
 
+inline constexpr int kComPortCount = 4; // COM1 to COM4, as the window offers
+
 struct ComPortEntry {
     int number = 0;      // 1 to 4
     std::string name;    // "COM1"
