@@ -52,6 +52,8 @@ private slots:
     void timeoutModeCloseDeliversPendingBytes();
     void directModeNotifiesUntilAllRead();
     void lineModeDeliversWholeLines();
+    void switchingLineModeOffOffersUnreadLine();
+    void handlerThatReadsNothingIsNotPestered();
     void lineModeKeepsPartialLineAtSwitchAndClose();
     void thresholdModeDeliversFullAmounts();
     void unassignedHandlerDiscards_data();
@@ -171,6 +173,46 @@ void TestComPortIo::lineModeDeliversWholeLines()
     p.pty.write("\nW\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("XY\r\nZ\r\nW\r\n"), kWaitMs);
     QCOMPARE(got.texts[1], std::string("Z\r\n"));
+}
+
+void TestComPortIo::switchingLineModeOffOffersUnreadLine()
+{
+    OpenPort p;
+    p.port.setLineMode(true);
+    bool read = false;
+    std::vector<std::string> got;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        std::string s;
+        if (read)
+            sender->ReadStr(s);
+        got.push_back(s);
+    };
+    p.port.setActive(true);
+    p.pty.write("XY\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), std::size_t(1), kWaitMs);
+    QCOMPARE(p.port.RxCount(), 4u); // offered, left unread
+
+    read = true;
+    p.port.setLineMode(false);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), std::size_t(2), kWaitMs);
+    QCOMPARE(got[1], std::string("XY\r\n"));
+}
+
+void TestComPortIo::handlerThatReadsNothingIsNotPestered()
+{
+    // Offering the same bytes again and again to a handler that leaves them
+    // would keep the UI thread busy for ever; they wait for the next arrival.
+    OpenPort p;
+    std::vector<std::uint32_t> offered;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) { offered.push_back(sender->RxCount()); };
+    p.port.setActive(true);
+    p.pty.write("ab");
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), std::size_t(1), kWaitMs);
+    QTest::qWait(300);
+    QCOMPARE(offered, std::vector<std::uint32_t>{2});
+    p.pty.write("c");
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), std::size_t(2), kWaitMs);
+    QCOMPARE(offered[1], 3u);
 }
 
 void TestComPortIo::lineModeKeepsPartialLineAtSwitchAndClose()
