@@ -12,9 +12,10 @@ namespace {
 
 inline constexpr std::size_t kAccessCodeLength = 4;
 inline constexpr std::size_t kVersionBytes = 4;
-// A version answer keeps the accumulator untouched when it is exactly this
-// long; the next reception is appended to it. The transmitters rely on this
-// (their 8-byte answers are completed by the following event).
+// A reception that leaves the accumulator at exactly this length is not
+// stored: it waits for the next reception to be appended. Transmitters in the
+// field have always been programmed with this rule, so it stays as it is,
+// even though an 8-byte version answer on its own then fails the check.
 inline constexpr std::size_t kHeldBackLength = 8;
 // The echo area is cleared up to byte 21 before the command byte goes out.
 inline constexpr int kClearedEchoBytes = 10;

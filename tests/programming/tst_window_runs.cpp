@@ -102,12 +102,13 @@ struct Rig {
     QStringList statusAtCommand, statusAtCode, statusAtBlock;
     bool enabledWhileBlock = true;
 
-    explicit Rig(const QByteArray& com1 = {})
+    explicit Rig(const QByteArray& com1 = {}, bool shown = true)
     {
         qputenv("KN330_COM1", com1.isEmpty() ? peer.devicePath().toLocal8Bit() : com1);
         form = std::make_unique<TForm1>(programDir.path());
         formPtr = form.get();
-        form->show();
+        if (shown)
+            form->show();
         answerer.messages.clear(); // start-up is not under test here
         answerer.statusWhileModal.clear();
         answerer.enabledWhileModal.clear();
@@ -176,6 +177,7 @@ private slots:
     void handshakeEndings();
     void cancelledDialogSendsOnlyTheCommand_data();
     void cancelledDialogSendsOnlyTheCommand();
+    void frequencyPanelClosesAfterACancelledDialog();
     void wrongCodeStopsBeforeTheEncoder();
     void badEchoIsReported_data();
     void badEchoIsReported();
@@ -258,7 +260,8 @@ void TestWindowRuns::frequencyDCarriesTheHandshakeCode()
 
 void TestWindowRuns::portThatCannotBeOpened()
 {
-    Rig rig("/nonexistent/kn330-com1");
+    // Never shown: the buttons are connected as soon as the window is built.
+    Rig rig("/nonexistent/kn330-com1", false);
     rig.program("okt");
 
     QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kChoosePort)});
@@ -323,6 +326,18 @@ void TestWindowRuns::cancelledDialogSendsOnlyTheCommand()
     QCOMPARE(rig.answerer.dialogs, 1);
     QCOMPARE(rig.answerer.messages, QStringList());
     QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
+    rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::frequencyPanelClosesAfterACancelledDialog()
+{
+    Rig rig;
+    rig.answerer.onDialog = [](TForm2& d) { d.Button2->click(); };
+    rig.setFrequency(1);
+
+    QCOMPARE(rig.answerer.messages, QStringList());
+    QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
+    QVERIFY(!rig.form->frequencyPanel()->isVisible());
     rig.expectEndedCleanly();
 }
 
