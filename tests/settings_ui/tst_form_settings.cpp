@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -188,7 +189,14 @@ private:
             if (plan.isEmpty()) {
                 dialog->reject();
             } else {
+                // selectFile() drops the files selected in the list (they
+                // would win over the typed name) but leaves a name field
+                // that has the focus alone, so the name is typed as well.
                 dialog->selectFile(plan);
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!name)
+                    qFatal("the file dialog has no name field");
+                name->setText(plan);
                 static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
             }
         } else {
@@ -454,14 +462,21 @@ void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot() {
 }
 
 void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
-    // Every text slot holds what its check would refuse.
+    // Every text slot holds what a check of its field would refuse: nines
+    // in the numbers, G in the event codes, 8 in the transmitter number.
     QByteArray record = initialRecord("vis");
-    const std::pair<const char*, QByteArray> odd[] = {
-        {"Nr_sys_vis", "999"}, {"Nr_nad_vis", "800"}, {"Licz_kod_vis", "99"}, {"Czash_test_vis", "99"},
-        {"Czas_test_vis", "9"}, {"Czas_zasil_vis", "9"}, {"Kod1", "G"},         {"Kodp8", "Z"},
-    };
-    for (const auto& [name, text] : odd)
-        putText(record, slotOf("vis", name), text);
+    std::vector<std::pair<std::string_view, QByteArray>> odd;
+    for (const FieldDef& field : formatBySuffix("vis").fields) {
+        if (field.slot.kind != SlotKind::Text)
+            continue;
+        const QByteArray mask = QByteArray::fromStdString(std::string(field.mask)).split(';').first();
+        QByteArray text = mask.contains('A') ? QByteArray("G") : QByteArray(mask.count('0'), '9');
+        if (field.name == "Nr_nad_vis")
+            text = "800";
+        putText(record, field.slot.offset, text);
+        odd.emplace_back(field.name, text);
+    }
+    QCOMPARE(odd.size(), std::size_t(30));
     putFile(path("odd.vis"), record);
     form_->openDialog("vis").setFileName(path("odd.vis"));
     form_->Odczyt_vis();
@@ -470,7 +485,7 @@ void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
     FormatPanel* p = panel("vis");
     QCOMPARE(p->edit("Nr_nad_vis")->Text(), QString());
     for (const auto& [name, text] : odd) {
-        if (qstrcmp(name, "Nr_nad_vis") != 0) {
+        if (name != "Nr_nad_vis") {
             QCOMPARE(p->edit(name)->Text(), QString::fromLatin1(text));
         }
     }
