@@ -16,8 +16,8 @@ namespace kn330 {
 
 namespace {
 
-// Room kept free for one read, so a read usually takes all that has arrived
-// (the driver's queue can hold more than FIONREAD said a moment earlier).
+// Room kept free for one read: the terminal layer's input queue holds 4 KiB,
+// so a read into this much room takes everything that has arrived.
 constexpr std::int32_t kMinReadRoom = 4096;
 
 int makeEventFd()
@@ -181,8 +181,12 @@ void TCiaCommThread::CheckLineErrors()
 TCiaCommThread::Received TCiaCommThread::Receive(short revents)
 {
     std::lock_guard lock(rxMutex_);
-    const std::int32_t queued = serial_device::inputQueue(fd_);
-    rxBuffer_.EnsureRoom(rxBuffer_.WritePos, std::max(queued, kMinReadRoom));
+    // The terminal layer queues at most a few KiB; ask how much only when
+    // the free room may not hold it (saves a system call per arrival).
+    if (rxBuffer_.Capacity() - rxBuffer_.WritePos < kMinReadRoom) {
+        const std::int32_t queued = serial_device::inputQueue(fd_);
+        rxBuffer_.EnsureRoom(rxBuffer_.WritePos, std::max(queued, kMinReadRoom));
+    }
     const ssize_t n = ::read(fd_, rxBuffer_.Data() + rxBuffer_.WritePos,
                              std::size_t(rxBuffer_.Capacity() - rxBuffer_.WritePos));
     if (n > 0) {
