@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -183,6 +184,7 @@ private slots:
     void badEchoIsReported();
     void milcolFirstBlockFailingEndsTheRun();
     void unreadableFieldIsNamed();
+    void programsAgainstTheSimulator();
 };
 
 void TestWindowRuns::programsEachFormatAtDefaults_data()
@@ -399,6 +401,36 @@ void TestWindowRuns::unreadableFieldIsNamed()
              qPrintable(rig.answerer.messages[0]));
     QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
     rig.expectEndedCleanly();
+}
+
+
+// Same old-fashioned run against kn330-sim, the simulator the README's run
+// command puts on COM1.
+void TestWindowRuns::programsAgainstTheSimulator()
+{
+#ifndef KN330_SIM_PATH
+    QSKIP("kn330-sim is not built");
+#else
+    QProcess sim;
+    sim.setProgram(QStringLiteral(KN330_SIM_PATH));
+    sim.setArguments({QStringLiteral("--fast")});
+    sim.start();
+    QVERIFY(sim.waitForStarted(10000));
+    QByteArray device;
+    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000);
+    const QByteArray line = sim.readLine().trimmed();
+    QVERIFY2(line.startsWith("KN330_COM1="), line.constData());
+    device = line.mid(int(qstrlen("KN330_COM1=")));
+
+    {
+        Rig rig(device);
+        rig.program("nok");
+        QCOMPARE(rig.answerer.messages, QStringList{kOk});
+        rig.expectEndedCleanly();
+    }
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(10000));
+#endif
 }
 
 QTEST_MAIN(TestWindowRuns)
