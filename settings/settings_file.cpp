@@ -188,11 +188,14 @@ void replaceRegular(const std::filesystem::path& file, const struct stat& st,
         fail(file, err);
     if (::fchmod(tmp.get(), st.st_mode & 07777) != 0)
         fail(file, errno);
-    // Keeps the owner when root saves over someone else's file; nobody else
-    // may give a file away, and then the file simply becomes the saver's, as
-    // with any editor that saves through a temporary file.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-        (void)::fchown(tmp.get(), st.st_uid, st.st_gid);
+    // Keeps the owner when root saves over someone else's file. Nobody else
+    // may give a file away; for them the file simply becomes the saver's, as
+    // with any editor that saves through a temporary file, so a refusal is
+    // no failure of the save.
+    if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+        ::fchown(tmp.get(), st.st_uid, st.st_gid) != 0) {
+        errno = 0;
+    }
     if (::fsync(tmp.get()) != 0)
         fail(file, errno);
     if (int err = tmp.close())

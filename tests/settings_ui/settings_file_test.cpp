@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -102,13 +103,21 @@ TEST_F(SettingsFileTest, ExistingFileKeepsTailAndLengthOnlyHeadReplaced) {
     }
 }
 
-TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionBits) {
+TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionsAndOwner) {
     const fs::path p = path("c.nok");
     put(p, pattern(70, 0));
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Root saving over an installer's file must leave it the installer's.
+    const bool otherOwner = ::chown(p.c_str(), 4242, 4343) == 0;
     writeRecordFile(p, pattern(64, 9));
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    if (otherOwner) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4242u);
+        EXPECT_EQ(st.st_gid, 4343u);
+    }
 }
 
 TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink) {
