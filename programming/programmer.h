@@ -4,9 +4,10 @@
 // the frequency run. Free of widgets: it reaches the port and the installer
 // only through RunPort and RunHost.
 //
-// One Programmer lives as long as the window; its state (the access code in
-// the form the handshake leaves it, the receive flag and accumulator) carries
-// over from run to run as the transmitter's protocol expects.
+// One Programmer lives as long as the window. Its state outlives a single
+// step: the access code, reversed by the handshake, is sent again by the
+// frequency block and the MILCOL D re-handshakes; characters the receive
+// handler holds back wait for the next reception, even into the next run.
 
 #include "run_interfaces.h"
 #include "transfer_buffer.h"
