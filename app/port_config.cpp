@@ -66,6 +66,10 @@ std::optional<PortRecord> readPortRecord(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return std::nullopt;
+    // Only a regular file is read: a pipe or a device in its place would
+    // block the start on the read below for ever.
+    if (!std::filesystem::is_regular_file(file, ec))
+        fail("not a regular file", file, EINVAL);
     // Read and write access, as for the write at close: a read-only file is
     // refused here already.
     const Fd fd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
