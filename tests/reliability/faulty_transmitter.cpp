@@ -1,0 +1,165 @@
+#include "faulty_transmitter.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kn330::testing {
+
+namespace {
+
+constexpr char kCommand = static_cast<char>(0xE0);
+constexpr char kAcknowledge = 0x60;               // 6, bit-reversed
+constexpr char kRefuse = static_cast<char>(0xA8); // 21, bit-reversed
+constexpr int kCodeLength = 4;
+constexpr int kBlockLength = 10;
+
+char reversed(char c)
+{
+    unsigned in = static_cast<unsigned char>(c);
+    unsigned out = 0;
+    for (int i = 0; i < 8; ++i, in >>= 1)
+        out = (out << 1) | (in & 1u);
+    return static_cast<char>(out);
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error("faulty transmitter: " + what);
+}
+
+} // namespace
+
+QByteArray FaultyTransmitter::saneAnswer(Step step, const QByteArray& received)
+{
+    switch (step) {
+    case Step::Command:
+        return QByteArray::fromHex("CCAC6ACC"); // "35V3"
+    case Step::Code: {
+        QByteArray code;
+        for (const char c : QByteArray("XXXX"))
+            code.append(reversed(c));
+        return QByteArray(1, received == code ? kAcknowledge : kRefuse);
+    }
+    case Step::Block:
+        return received;
+    }
+    return {};
+}
+
+FaultyTransmitter::FaultyTransmitter()
+{
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        fail("cannot create a pseudo-terminal");
+    std::array<char, 128> name{};
+    if (::ptsname_r(master_, name.data(), name.size()) != 0)
+        fail("ptsname_r");
+    device_ = QString::fromLocal8Bit(name.data());
+    slave_ = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0)
+        fail("cannot open " + std::string(name.data()));
+    // Raw from the start: no byte may be translated or echoed back before the
+    // tool sets the line up itself.
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
+    babble_.setInterval(30);
+    connect(&babble_, &QTimer::timeout, this, [this] { send(QByteArray(1, '\x55')); });
+}
+
+FaultyTransmitter::~FaultyTransmitter()
+{
+    vanish();
+}
+
+void FaultyTransmitter::vanish()
+{
+    babble_.stop();
+    notifier_.reset();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+    slave_ = master_ = -1;
+}
+
+void FaultyTransmitter::startBabbling()
+{
+    babble_.start();
+}
+
+void FaultyTransmitter::readAvailable()
+{
+    std::array<char, 256> chunk{};
+    while (master_ >= 0) {
+        const ssize_t n = ::read(master_, chunk.data(), chunk.size());
+        if (n <= 0)
+            return;
+        for (ssize_t i = 0; i < n && master_ >= 0; ++i)
+            take(chunk[static_cast<std::size_t>(i)]);
+    }
+}
+
+void FaultyTransmitter::take(char byte)
+{
+    received.append(byte);
+    // A command byte before any code byte starts the exchange again (the
+    // tool gave up, or this is a MILCOL D re-handshake).
+    if (byte == kCommand && (expecting_ == Step::Command || (expecting_ == Step::Code && pending_.isEmpty()))) {
+        expecting_ = Step::Command;
+        pending_.clear();
+    }
+    if (vanishOn == expecting_ && blocksReceived >= vanishAfterBlocks) {
+        vanish();
+        return;
+    }
+    switch (expecting_) {
+    case Step::Command:
+        if (byte != kCommand)
+            return;
+        send(answer(Step::Command, QByteArray(1, byte)));
+        expecting_ = Step::Code;
+        return;
+    case Step::Code: {
+        pending_.append(byte);
+        if (pending_.size() < kCodeLength)
+            return;
+        const QByteArray reply = answer(Step::Code, pending_);
+        send(reply);
+        expecting_ = reply.startsWith(kAcknowledge) ? Step::Block : Step::Command;
+        pending_.clear();
+        return;
+    }
+    case Step::Block:
+        pending_.append(byte);
+        if (pending_.size() < kBlockLength)
+            return;
+        ++blocksReceived;
+        send(answer(Step::Block, pending_));
+        expecting_ = Step::Command;
+        pending_.clear();
+        return;
+    }
+}
+
+void FaultyTransmitter::send(const QByteArray& bytes)
+{
+    if (master_ < 0 || bytes.isEmpty())
+        return;
+    if (::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
+        fail("write");
+}
+
+} // namespace kn330::testing

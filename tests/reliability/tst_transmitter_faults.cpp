@@ -1,0 +1,227 @@
+// The programming run through the whole window and the real serial
+// component, against a transmitter on a pseudo-terminal that fails: it
+// vanishes in the middle of a run, or answers garbage at every step. Every
+// run must end with one message, the window usable and the status bar empty;
+// a vanished device leaves the port closed and no thread busy, and the next
+// run works once the device is back.
+
+#include "cpu_time.h"
+#include "faulty_transmitter.h"
+#include "format_panel.h"
+#include "messages.h"
+#include "modal_replier.h"
+#include "test.h"
+#include "uCiaComport.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using kn330::testing::FaultyTransmitter;
+using Step = FaultyTransmitter::Step;
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kOk = qs(kn330::texts::kProgrammedOk);
+const QString kFailed = qs(kn330::texts::kProgrammingFailed);
+const QString kNoCommunication = qs(kn330::texts::kNoCommunication);
+const QString kBadReply = qs(kn330::texts::kBadReply);
+const QString kWrongCode = qs(kn330::texts::kWrongCode);
+const QString kChoosePort = qs(kn330::texts::kChoosePort);
+
+} // namespace
+
+class TransmitterFaultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FaultyTransmitter> transmitter_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ModalReplier> replier_;
+
+    // COM1 is a link in the test's folder, so a device that comes back under
+    // another pseudo-terminal number is found under the same name.
+    QString com1() const { return dir_->filePath("COM1"); }
+
+    void plugIn(std::unique_ptr<FaultyTransmitter> transmitter)
+    {
+        QFile::remove(com1());
+        QVERIFY(QFile::link(transmitter->devicePath(), com1()));
+        transmitter_ = std::move(transmitter);
+    }
+
+    // Presses "Programuj" on the panel of `suffix`; returns when the run is
+    // over (the modal windows on the way are answered by the replier).
+    QStringList program(std::string_view suffix)
+    {
+        replier_->messages.clear();
+        form_->chooseFormat(suffix);
+        form_->formatPanel(suffix)->programButton()->click();
+        return replier_->messages;
+    }
+
+    void verifyWindowUsable()
+    {
+        QVERIFY(form_->isEnabled());
+        QCOMPARE(form_->statusText(), QString());
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        qputenv("KN330_COM1", QFile::encodeName(com1()));
+        plugIn(std::make_unique<FaultyTransmitter>());
+        replier_ = std::make_unique<ModalReplier>();
+        form_ = std::make_unique<TForm1>(dir_->path());
+        form_->show();
+        QVERIFY(form_->CiaComPort1().Active());
+    }
+    void cleanup()
+    {
+        form_.reset();
+        replier_.reset();
+        transmitter_.reset();
+        dir_.reset();
+    }
+
+    void deviceVanishesDuringRun_data();
+    void deviceVanishesDuringRun();
+    void deviceGoneBetweenRuns();
+    void garbageAtEveryStep_data();
+    void garbageAtEveryStep();
+    void saneRunAfterOverlongGarbage();
+};
+
+void TransmitterFaultsTest::deviceVanishesDuringRun_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("afterBlocks");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("on the command byte") << "okt" << int(Step::Command) << 0 << kNoCommunication;
+    // The version answer is all the echo area holds: not the acknowledgement.
+    QTest::newRow("on the access code") << "okt" << int(Step::Code) << 0 << kWrongCode;
+    QTest::newRow("while the block goes out") << "nok" << int(Step::Block) << 0 << kFailed;
+    // The MILCOL D re-handshake sends the code on a port that has closed
+    // meanwhile: the component's error, shown by the window's handler.
+    QTest::newRow("before the second MILCOL D block") << "vis" << int(Step::Command) << 1
+                                                      << QStringLiteral("Port not open");
+}
+
+void TransmitterFaultsTest::deviceVanishesDuringRun()
+{
+    QFETCH(QString, format);
+    QFETCH(int, step);
+    QFETCH(int, afterBlocks);
+    QFETCH(QString, message);
+    transmitter_->vanishOn = Step(step);
+    transmitter_->vanishAfterBlocks = afterBlocks;
+
+    QCOMPARE(program(format.toStdString()), QStringList{message});
+    QVERIFY(transmitter_->vanished());
+    QVERIFY(!form_->CiaComPort1().Active());
+    verifyWindowUsable();
+
+    // Nothing keeps polling the dead device: over a second of idling the
+    // process uses a small part of one core at most.
+    const auto before = processCpuTime();
+    QTest::qWait(1000);
+    QVERIFY2(processCpuTime() - before < std::chrono::milliseconds(500),
+             "a thread keeps running after the device vanished");
+
+    plugIn(std::make_unique<FaultyTransmitter>());
+    QCOMPARE(program(format.toStdString()), QStringList{kOk});
+    QVERIFY(form_->CiaComPort1().Active());
+    verifyWindowUsable();
+}
+
+// Unplugged after a good run: the next run cannot open the port and says so,
+// and once the device is back the run after that works.
+void TransmitterFaultsTest::deviceGoneBetweenRuns()
+{
+    QCOMPARE(program("okt"), QStringList{kOk});
+    transmitter_->vanish();
+    // Its name goes with it, as a USB adapter's does; the pseudo-terminal's
+    // number may soon belong to someone else.
+    QFile::remove(com1());
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->CiaComPort1().Active(), 10000);
+
+    QCOMPARE(program("okt"), QStringList{kChoosePort});
+    verifyWindowUsable();
+
+    plugIn(std::make_unique<FaultyTransmitter>());
+    QCOMPARE(program("okt"), QStringList{kOk});
+}
+
+using Answer = std::function<QByteArray(Step, const QByteArray&)>;
+Q_DECLARE_METATYPE(Answer)
+
+void TransmitterFaultsTest::garbageAtEveryStep_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("babble");
+    QTest::addColumn<QString>("message");
+
+    // A loopback plug instead of a transmitter: the tool hears itself.
+    QTest::newRow("own bytes back") << Answer([](Step, const QByteArray& got) { return got; }) << false
+                                    << kBadReply;
+    // Noise that happens to pass the version check, then noise for the code.
+    QTest::newRow("noise") << Answer([](Step s, const QByteArray&) {
+        return s == Step::Command ? QByteArray::fromHex("1337C0DEADBEEF") : QByteArray::fromHex("9942");
+    }) << false << kWrongCode;
+    // Far more than the echo area holds, at every step; the code answer
+    // starts with the acknowledgement so the block goes out.
+    QTest::newRow("overlong answers") << Answer([](Step s, const QByteArray&) {
+        QByteArray noise(40, '\xFF');
+        if (s == Step::Code)
+            noise[0] = '\x60';
+        return noise;
+    }) << false << kFailed;
+    QTest::newRow("stray byte before the echo") << Answer([](Step s, const QByteArray& got) {
+        return s == Step::Block ? '\x55' + got : FaultyTransmitter::saneAnswer(s, got);
+    }) << false << kFailed;
+    // A line that is never quiet for the 200 ms the component waits for.
+    QTest::newRow("babbling line") << Answer([](Step, const QByteArray&) { return QByteArray(); }) << true
+                                   << kNoCommunication;
+}
+
+void TransmitterFaultsTest::garbageAtEveryStep()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, babble);
+    QFETCH(QString, message);
+    transmitter_->answer = answer;
+    if (babble)
+        transmitter_->startBabbling();
+
+    QCOMPARE(program("okt"), QStringList{message});
+    QVERIFY(form_->CiaComPort1().Active());
+    verifyWindowUsable();
+}
+
+// Garbage leaves nothing behind that spoils the next run.
+void TransmitterFaultsTest::saneRunAfterOverlongGarbage()
+{
+    transmitter_->answer = [](Step, const QByteArray&) { return QByteArray(40, '\x33'); };
+    QCOMPARE(program("dec"), QStringList{kWrongCode});
+    QTest::qWait(500); // anything still on the line has been received
+
+    transmitter_->answer = FaultyTransmitter::saneAnswer;
+    QCOMPARE(program("dec"), QStringList{kOk});
+    QCOMPARE(transmitter_->blocksReceived, 1);
+}
+
+QTEST_MAIN(TransmitterFaultsTest)
+#include "tst_transmitter_faults.moc"
