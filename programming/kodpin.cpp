@@ -49,8 +49,14 @@ TForm2::TForm2(QWidget* parent)
     setTabOrder(Button1, Button2);
     MaskEdit1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        if (!fieldKeepsFocus())
+            Button1Click();
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        if (!fieldKeepsFocus())
+            Button2Click();
+    });
 }
 
 std::string TForm2::Ask(QWidget* parent)
@@ -78,11 +84,31 @@ void TForm2::reject()
     Button2Click();
 }
 
+bool TForm2::fieldKeepsFocus() const
+{
+    if (enterPressed_ || !MaskEdit1->isUserEdited() || MaskEdit1->isComplete())
+        return false;
+    MaskEdit1->setFocus();
+    return true;
+}
+
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterPressed_ = true;
+        QDialog::keyPressEvent(event);
+        enterPressed_ = false;
         return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(event);
 }

@@ -37,9 +37,16 @@ public:
     void reject() override;
 
 protected:
-    // Esc is bound to nothing in this dialog.
+    // Esc is bound to nothing in this dialog; Enter presses "OK" from the
+    // field even when the field is incomplete.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A field the user has left incomplete cannot be left: a click on a
+    // button is refused (the field itself beeps and takes the focus back).
+    // Enter does not leave the field, so it is not refused.
+    bool fieldKeepsFocus() const;
+
     std::string accessCode_;
+    bool enterPressed_ = false;
 };

@@ -19,6 +19,7 @@ private slots:
     void enterTakesTheEntry();
     void cancelAndCaptionCloseBothCancel();
     void escapeDoesNothing();
+    void incompleteFieldRefusesButtonsButNotEnter();
     void askShowsAFreshDialogEachTime();
 };
 
@@ -118,6 +119,24 @@ void TestKodpin::escapeDoesNothing()
     QVERIFY(dialog.isVisible());
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     QCOMPARE(dialog.AccessCode(), std::string("XXXX"));
+}
+
+void TestKodpin::incompleteFieldRefusesButtonsButNotEnter()
+{
+    TForm2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    retype(dialog.MaskEdit1, QStringLiteral("ab"));
+
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QTRY_VERIFY(dialog.MaskEdit1->hasFocus());
+
+    QTest::keyClick(dialog.MaskEdit1, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.AccessCode(), std::string("ab  "));
 }
 
 void TestKodpin::askShowsAFreshDialogEachTime()
