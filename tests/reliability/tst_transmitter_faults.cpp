@@ -142,7 +142,7 @@ void TransmitterFaultsTest::deviceVanishesDuringRun()
              "a thread keeps running after the device vanished");
 
     plugIn(std::make_unique<FaultyTransmitter>());
-    QCOMPARE(program(format.toStdString()), QStringList{kOk});
+    QCOMPARE(program("okt"), QStringList{kOk});
     QVERIFY(form_->CiaComPort1().Active());
     verifyWindowUsable();
 }
