@@ -83,7 +83,17 @@ FormatPanel::FormatPanel(const kn330::FormatDef& format, MessageSink messages, Q
     // Opaque, so that the labels of the main panel underneath do not show
     // through.
     setAutoFillBackground(true);
-    build();
+    createButtons();
+}
+
+void FormatPanel::showEvent(QShowEvent* event) {
+    ensureBuilt();
+    QGroupBox::showEvent(event);
+}
+
+void FormatPanel::ensureBuilt() const {
+    if (controls_.empty())
+        const_cast<FormatPanel*>(this)->build(); // the fields are the panel's state, built on first use
 }
 
 QWidget* FormatPanel::createControl(const FieldDef& field) {
@@ -223,7 +233,14 @@ void FormatPanel::build() {
     right->move(kPanelSize.width() - kMargin - right->width(), kTop);
     left->adjustSize();
     left->move(kMargin, kTop);
+    // Built into a panel that may already be on screen, under the buttons.
+    left->show();
+    right->show();
+    for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
+        b->raise();
+}
 
+void FormatPanel::createButtons() {
     loadButton_ = createButton(format_.loadButton, kLoadPos.x(), kLoadPos.y());
     saveButton_ = createButton(format_.saveButton, kSavePos.x(), kSavePos.y());
     programButton_ = createButton(format_.programButton, kProgramPos.x(), kProgramPos.y());
@@ -257,6 +274,7 @@ void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check) {
 
 template <class T>
 T* FormatPanel::control(std::string_view name, FieldKind kind) const {
+    ensureBuilt();
     const int i = format_.indexOf(name);
     if (i < 0)
         throw std::out_of_range("no field " + std::string(name) + " in panel " + std::string(format_.panelName));
@@ -278,6 +296,7 @@ TRadioGroup* FormatPanel::radioGroup(std::string_view name) const {
 }
 
 kn330::PanelState FormatPanel::state() const {
+    ensureBuilt();
     kn330::PanelState s(format_);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         QWidget* w = controls_[i];

@@ -5,6 +5,10 @@
 // and the four buttons. The panel runs each field's check on the event the
 // table names and reads or writes the whole PanelState; encoding, files and
 // programming stay in the core and in their own subsystems.
+//
+// The panels are hidden at start and most runs use one of them, so the
+// fields are built when the panel is first shown or first asked for a field;
+// the group box and its four buttons exist from the start.
 
 #include "format.h"
 
@@ -51,17 +55,22 @@ public:
     QPushButton* programButton() const { return programButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void ensureBuilt() const;
     void build();
     QWidget* createControl(const kn330::FieldDef& field);
     QPushButton* createButton(const kn330::ButtonDef& def, int x, int y);
+    void createButtons();
     void runCheck(TMaskEdit* edit, const kn330::Check& check);
     template <class T>
     T* control(std::string_view name, kn330::FieldKind kind) const;
 
     const kn330::FormatDef& format_;
     MessageSink messages_;
-    std::vector<QWidget*> controls_; // in table order
+    std::vector<QWidget*> controls_; // in table order; empty until built
     QPushButton* loadButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* programButton_ = nullptr;

@@ -108,6 +108,7 @@ private slots:
 
     void shell();
     void menu();
+    void hiddenPanelsHoldTheirValues();
     void menuSwitchesPanels_data();
     void menuSwitchesPanels();
     void formatChoiceLoadsDefaultFile();
@@ -189,6 +190,22 @@ void MainWindowTest::menu() {
     for (QAction* a : top.last()->menu()->actions())
         extras << a->text();
     QCOMPARE(extras, QStringList({qs(texts::kMenuRunDos), qs(texts::kMenuRunFrequencyTool)}));
+}
+
+// A panel that was never shown already holds its initial values, takes
+// values from the program, and shows them when it is chosen.
+void MainWindowTest::hiddenPanelsHoldTheirValues() {
+    auto form = makeForm();
+    for (const FormatDef* f : allFormats()) {
+        FormatPanel* panel = form->formatPanel(f->suffix);
+        const PanelState initial(*f);
+        const PanelState state = panel->state();
+        for (int i = 0; i < static_cast<int>(f->fields.size()); ++i)
+            QVERIFY2(state.value(i) == initial.value(i), f->fields[static_cast<std::size_t>(i)].name.data());
+    }
+    form->formatPanel("mul")->setFieldText("Nr_nad_mul", "200");
+    form->chooseFormat("mul");
+    QCOMPARE(form->formatPanel("mul")->findChild<TMaskEdit*>("Nr_nad_mul")->QLineEdit::text(), QString("200"));
 }
 
 void MainWindowTest::menuSwitchesPanels_data() {
