@@ -181,10 +181,13 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
         event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord) ||
         event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine))
         return;
-    switch (event->key()) {
-    case Qt::Key_Backspace: blankBackward(); return;
-    case Qt::Key_Delete: blankForward(); return;
-    default: break;
+    if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Backspace)) {
+        blankBackward();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Delete)) {
+        blankForward();
+        return;
     }
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&

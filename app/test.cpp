@@ -38,9 +38,8 @@ QString qs(std::string_view s) {
 // Geometry of the form, in its own pixels.
 constexpr QSize kClientSize{571, 449};
 constexpr QRect kPanel1{2, 0, 569, 449};
-constexpr QRect kOptionPanel{48, 40, 473, 0}; // frequency and port panels; heights below
-constexpr int kFrequencyPanelHeight = 213;
-constexpr int kPortPanelHeight = 165;
+constexpr QRect kFrequencyPanelRect{48, 40, 473, 213};
+constexpr QRect kPortPanelRect{48, 40, 473, 165};
 constexpr QPoint kFormatPanelPos{16, 16};
 constexpr QSize kButtonSize{75, 25};
 constexpr int kStatusBarHeight = 21;
@@ -156,7 +155,7 @@ QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, Q
 void TForm1::buildFrequencyPanel(QWidget* panel1) {
     frequencyPanel_ = new QGroupBox(qs(kn330::texts::kFrequencyPanelCaption), panel1);
     frequencyPanel_->setObjectName("GroupBox4");
-    frequencyPanel_->setGeometry(kOptionPanel.adjusted(0, 0, 0, kFrequencyPanelHeight));
+    frequencyPanel_->setGeometry(kFrequencyPanelRect);
     frequencyPanel_->setAutoFillBackground(true);
     for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
         auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]), frequencyPanel_);
@@ -180,7 +179,7 @@ void TForm1::buildFrequencyPanel(QWidget* panel1) {
 void TForm1::buildPortPanel(QWidget* panel1) {
     portPanel_ = new QGroupBox(qs(kn330::texts::kPortPanelCaption), panel1);
     portPanel_->setObjectName("GroupBox7");
-    portPanel_->setGeometry(kOptionPanel.adjusted(0, 0, 0, kPortPanelHeight));
+    portPanel_->setGeometry(kPortPanelRect);
     portPanel_->setAutoFillBackground(true);
     for (std::size_t i = 0; i < kPortButtons.size(); ++i) {
         auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kPortCaptions[i]), portPanel_);
