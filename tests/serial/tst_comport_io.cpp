@@ -111,8 +111,13 @@ void TestComPortIo::timeoutModeSeparatesBytesAfterQuiet()
     got.attach(p.port);
     p.port.setActive(true);
 
+    const auto first = std::chrono::steady_clock::now();
     p.pty.write("A");
-    QTest::qWait(600);
+    // A alone once the line has been quiet; B follows 600 ms after A.
+    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(1), kWaitMs);
+    const auto since = std::chrono::steady_clock::now() - first;
+    if (since < 600ms)
+        QTest::qWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(600ms - since).count()));
     p.pty.write("B");
     QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(2), kWaitMs);
     QCOMPARE(got.texts, (std::vector<std::string>{"A", "B"}));
@@ -269,8 +274,13 @@ void TestComPortIo::unassignedHandlerDiscards()
     p.port.setRxTimeout(rxTimeout);
     p.port.setActive(true);
     p.pty.write("lost");
-    QTest::qWait(500);
-    QCOMPARE(p.port.RxCount(), 0u);
+    // Received (on offer) first, then thrown away once the UI thread sees
+    // that nobody listens.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (p.port.RxCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms); // no event handling on purpose
+    QVERIFY(p.port.RxCount() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxCount(), 0u, kWaitMs);
 
     Deliveries got;
     got.attach(p.port);
