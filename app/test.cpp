@@ -119,6 +119,10 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
+    // The buttons of the programming run and of the settings files are
+    // handled in their own subsystems' files.
+    ConnectProgramming();
+    ConnectSettingsFiles();
     FormCreate();
 }
 

@@ -5,9 +5,8 @@
 // the open and save dialogs, and reads config.dat at start and writes it at
 // close.
 //
-// Other subsystems add to this window without editing it: the programming,
-// frequency and settings-file buttons exist here with their names, captions
-// and hints but are left unconnected; those subsystems connect them through
+// The methods of the programming run and of the settings files are defined
+// in programming/ and settings/; they connect their buttons through
 // onEvent() (so their exceptions end in AppException) and use the accessors
 // below.
 
@@ -138,7 +137,7 @@ private:
     // ---- BEGIN programming: the programming and frequency runs ----------------
     // Defined in programming/form1_programming.cpp. The handlers are connected
     // to their buttons, and CiaComPort1DataAvailable to the port, by
-    // ConnectProgramming(), which runs by itself once the window is built.
+    // ConnectProgramming(), which the constructor calls once the panels exist.
 public:
     int Init(int command);         // the handshake: 0 stop, 1 code accepted, 2 code refused
     void Delay(int count);         // waits about count / 400 ms, handling events
@@ -175,8 +174,8 @@ private:
     // naming the file and the reason, changes no control and no title, and is
     // raised again (kn330::SettingsFileError) to end the calling handler, so a
     // failing default file ends the format menu's action. The buttons and the
-    // format menu's load are connected by ConnectSettingsFiles(), which runs
-    // by itself once the window is built.
+    // format menu's load are connected by ConnectSettingsFiles(), which the
+    // constructor calls once the panels exist.
 public:
     void Zapis_okt();
     void Zapis_dec();

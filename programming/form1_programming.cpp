@@ -74,15 +74,6 @@ struct TForm1::ProgrammingPart : QObject, kn330::RunHost {
     void Delay(int count) override { form.Delay(count); }
     void SetWindowEnabled(bool enabled) override { form.setEnabled(enabled); }
 
-    // The buttons exist only once the window has built its panels; it is
-    // polished (sized to its contents) right after that, and shown later.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &form && (event->type() == QEvent::Polish || event->type() == QEvent::Show))
-            form.ConnectProgramming();
-        return false;
-    }
-
     TForm1& form;
     kn330::ComPortLink link;
     kn330::Programmer run{link, *this};
@@ -95,7 +86,6 @@ std::shared_ptr<TForm1::ProgrammingPart> TForm1::attachProgramming(TForm1* form)
     form->CiaComPort1().OnDataAvailable = [form](kn330::TCiaComPort* sender) {
         form->CiaComPort1DataAvailable(sender);
     };
-    form->installEventFilter(part.get());
     return part;
 }
 
@@ -111,7 +101,6 @@ void TForm1::ConnectProgramming()
                 [this, handler = b.handler] { (this->*handler)(); });
     onEvent(set, &QPushButton::clicked, [this] { Button7Click(); });
     programming_->connected = true;
-    removeEventFilter(programming_.get());
 }
 
 // --- the run's pieces ------------------------------------------------------------

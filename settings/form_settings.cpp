@@ -47,27 +47,13 @@ constexpr std::array<SettingsButtons, 5> kSettingsButtons{{
 
 } // namespace
 
-// Connects the buttons and the format menu's load once the window has built
-// its panels: the member that holds this part is initialised before the
-// window's constructor body runs, and the window is polished (sized to its
-// contents) at the end of it.
-struct TForm1::SettingsFilesPart : QObject {
-    explicit SettingsFilesPart(TForm1& f) : form(f) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &form && (event->type() == QEvent::Polish || event->type() == QEvent::Show))
-            form.ConnectSettingsFiles();
-        return false;
-    }
-
+struct TForm1::SettingsFilesPart {
     TForm1& form;
     bool connected = false;
 };
 
 std::shared_ptr<TForm1::SettingsFilesPart> TForm1::attachSettingsFiles(TForm1* form) {
-    auto part = std::make_shared<SettingsFilesPart>(*form);
-    form->installEventFilter(part.get());
-    return part;
+    return std::make_shared<SettingsFilesPart>(SettingsFilesPart{*form});
 }
 
 void TForm1::ConnectSettingsFiles() {
@@ -80,7 +66,6 @@ void TForm1::ConnectSettingsFiles() {
     }
     setLoadOperation([](TForm1& form, const kn330::FormatDef& format) { form.loadSettings(format); });
     settingsFiles_->connected = true;
-    removeEventFilter(settingsFiles_.get());
 }
 
 // --- save and load ------------------------------------------------------------
