@@ -1,7 +1,7 @@
 #include "test.h"
 
 #include "application.h"
-#include "com_port_setup.h"
+#include "com_port_link.h"
 #include "format_panel.h"
 #include "left_caption.h"
 #include "message_box.h"
@@ -83,7 +83,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     setObjectName("Form1");
     setFont(kn330::windowFont());
     setMainCaption();
-    kn330::configureCiaComPort1(*comPort_);
+    kn330::configureForTransmitter(*comPort_);
+    comPort_->setPort(1); // replaced from config.dat before the port opens
 
     auto* client = new QWidget(this);
     client->setObjectName("ClientArea");

@@ -8,11 +8,16 @@ void configureForTransmitter(TCiaComPort& com)
 {
     com.setBaudrate(150);
     com.setByteSize(8);
-    com.setParity(ptNone);
-    com.setStopBits(sbOne);
     com.FlowCtrl().setRxDtrControl(dtrEnable);
-    com.FlowCtrl().setRxRtsControl(rtsDisable);
+    com.FlowCtrl().setRxRtsControl(rtsDisable); // the other flow settings keep their defaults
     com.setLineEnd("\r");
+    com.setParity(ptNone);
+    com.setRxBuffer(8192);
+    com.setRxThresholdAmount(0);
+    com.setStopBits(sbOne);
+    com.setTxBuffer(8192);
+    // The receive modes exclude each other; timeout mode is set last so the
+    // other switches cannot reset it.
     com.setLineMode(false);
     com.setRxThresholdUse(false);
     com.setRxTimeout(200);
