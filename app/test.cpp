@@ -5,6 +5,7 @@
 #include "format_panel.h"
 #include "left_caption.h"
 #include "message_box.h"
+#include "port_failure_message.h"
 #include "texts.h"
 #include "window_font.h"
 
@@ -355,7 +356,7 @@ void TForm1::AppException(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
     } catch (const kn330::ECiaComPort& port) {
-        showMessage(QString::fromUtf8(port.what()));
+        showMessage(kn330::portFailureMessage(port, kn330::comDevicePath(comPort_->Port())));
     } catch (...) {
         // Anything else ends its handler without a word.
     }

@@ -39,7 +39,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `programDir` holds config.dat and the default settings files: the
-    // executable's folder.
+    // executable's folder, or for an installed copy the user's
+    // configuration folder (kn330::programDir(), program_dir.h).
     explicit TForm1(const QString& programDir = QCoreApplication::applicationDirPath(), QWidget* parent = nullptr);
     ~TForm1() override;
 

@@ -5,16 +5,25 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "errors.h"
 
 namespace kn330 {
 
 // Raised by TCiaComPort: a port that cannot be opened, "Port not open",
-// a negative RxTimeout.
+// a negative RxTimeout. A failed open also carries the system's errno, so
+// the window can tell a refused permission from a missing device; the
+// message stays the component's own.
 class ECiaComPort : public Kn330Error {
 public:
     using Kn330Error::Kn330Error;
+    ECiaComPort(const std::string& message, int systemError) : Kn330Error(message), systemError_(systemError) {}
+    // The errno behind the failure; 0 when the system reported none.
+    int systemError() const noexcept { return systemError_; }
+
+private:
+    int systemError_ = 0;
 };
 
 // The receive timer could not be armed ("TCiaTimer: No timers available").

@@ -18,7 +18,9 @@ int openExclusive(const char* path)
     if (fd < 0)
         return -1;
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno; // ENOTTY or EWOULDBLOCK, for the caller
         ::close(fd);
+        errno = error;
         return -1;
     }
     ::ioctl(fd, TIOCEXCL);

@@ -13,7 +13,8 @@ namespace kn330::serial_device {
 // Opens a terminal device for exclusive, non-blocking use: O_NOCTTY, a
 // non-blocking exclusive flock (which, unlike TIOCEXCL, also stops a second
 // open by root and by other programs) plus TIOCEXCL. -1 when the device does
-// not exist, is not a terminal or is in use.
+// not exist, may not be opened, is not a terminal or is in use; errno says
+// which.
 int openExclusive(const char* path);
 void closeDevice(int fd);
 

@@ -1,6 +1,7 @@
 #include "uCiaComport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "cia_comm_thread.h"
@@ -283,7 +284,7 @@ void TCiaComPort::OpenPort()
     const std::string path = comDevicePath(port_);
     const int fd = serial_device::openExclusive(path.c_str());
     if (fd < 0)
-        throw ECiaComPort("Nie można otworzyć portu '" + name + "'");
+        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", errno);
 
     // Settings the driver refuses leave its previous values; the port still
     // counts as open.

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what an installation
+# holds: exactly the executables, the desktop entry with its icon, and the
+# documentation with every picture the guide shows; that the entry starts
+# the installed program; and that the installed programs run.
+#
+# Environment: KN330_INSTALL_BUILD_DIR (the build folder), KN330_INSTALL_SOURCE_DIR,
+# KN330_INSTALL_WITH_CTL (1 when kn330ctl is built).
+set -euo pipefail
+build=${KN330_INSTALL_BUILD_DIR:?}
+source=${KN330_INSTALL_SOURCE_DIR:?}
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/kn330-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# --- exactly these files, nothing of the build (tests, libraries, headers)
+expected=$(
+  {
+    echo bin/kn330
+    echo bin/kn330-sim
+    [ "${KN330_INSTALL_WITH_CTL:-0}" = 1 ] && echo bin/kn330ctl
+    echo share/applications/kn330.desktop
+    echo share/icons/hicolor/scalable/apps/kn330.svg
+    echo share/doc/kn330/README.md
+    echo share/doc/kn330/guide.md
+    (cd "$source/docs" && ls screenshots/*.png | sed 's|^|share/doc/kn330/|')
+  } | sort
+)
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+if [ "$expected" != "$actual" ]; then
+  fail "installed files differ from the expected list:"
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+fi
+
+for exe in kn330 kn330-sim kn330ctl; do
+  f=$prefix/bin/$exe
+  [ -e "$f" ] || continue
+  [ -x "$f" ] || fail "bin/$exe is not executable"
+  # An installed program must not look for libraries in the build folder.
+  if readelf -d "$f" | grep -E 'RUNPATH|RPATH' | grep -qF "$build"; then
+    fail "bin/$exe keeps a run path into the build folder"
+  fi
+done
+
+# --- the desktop entry: Polish name and comment, Utility, our icon, our program
+entry=$prefix/share/applications/kn330.desktop
+value() { sed -n "s/^$1=//p" "$entry" | head -n1; }
+[ "$(head -n1 "$entry")" = "[Desktop Entry]" ] || fail "desktop entry lacks its group header"
+[ "$(value Type)" = Application ] || fail "Type is not Application"
+[ -n "$(value Name)" ] || fail "no Name"
+[ -n "$(value Comment)" ] || fail "no Comment"
+value Name | grep -q 'nadajnika' || fail "Name is not the Polish one: $(value Name)"
+value Comment | grep -q 'nadajnika' || fail "Comment is not the Polish one: $(value Comment)"
+case ";$(value Categories);" in *";Utility;"*) ;; *) fail "Categories lack Utility: $(value Categories)" ;; esac
+exec_name=$(value Exec | cut -d' ' -f1)
+[ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+icon=$(value Icon)
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no installed SVG"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+fi
+
+svg=$prefix/share/icons/hicolor/scalable/apps/kn330.svg
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$svg" || fail "the icon is not well-formed XML"
+fi
+grep -q '<svg' "$svg" || fail "the icon is no SVG"
+
+# --- every picture the guide shows is installed beside it
+guide=$prefix/share/doc/kn330/guide.md
+for picture in $(grep -o '](screenshots/[^)]*)' "$guide" | sed 's/^](//; s/)$//'); do
+  [ -f "$prefix/share/doc/kn330/$picture" ] || fail "guide shows $picture, which is not installed"
+done
+
+# --- the installed programs run
+"$prefix/bin/kn330-sim" --help | grep -q '^Usage: kn330-sim' || fail "installed kn330-sim --help"
+if [ -e "$prefix/bin/kn330ctl" ]; then
+  "$prefix/bin/kn330ctl" --help | grep -q '^Usage: kn330ctl' || fail "installed kn330ctl --help"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installation in a temporary prefix: all checks passed"

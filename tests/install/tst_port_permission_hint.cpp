@@ -1,0 +1,162 @@
+// A port the system refuses to open for this user (EACCES: not in the group
+// "dialout") gets a hint under the component's message; every other failure
+// shows the message alone, word for word.
+
+#include "application.h"
+#include "modal_answerer.h"
+#include "port_failure_message.h"
+#include "pseudo_terminals.h"
+#include "test.h"
+
+#include "cia_types.h"
+#include "port_names.h"
+#include "uCiaComport.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kn330;
+
+namespace {
+
+const QString kMessage = QString::fromUtf8("Nie można otworzyć portu 'COM2'");
+
+// Makes a device refuse this process for the object's life: a non-root
+// owner loses its permissions on the device; root, which no permission
+// stops, takes the identity of an unprivileged user instead.
+class RefusedAccess {
+public:
+    explicit RefusedAccess(const std::string& device) : device_(device) {
+        if (::geteuid() == 0) {
+            active_ = ::seteuid(kNobody) == 0;
+            asNobody_ = active_;
+        } else {
+            struct stat st{};
+            active_ = ::stat(device.c_str(), &st) == 0 && ::chmod(device.c_str(), 0) == 0;
+            mode_ = st.st_mode & 07777;
+        }
+    }
+    ~RefusedAccess() {
+        if (asNobody_)
+            (void)::seteuid(0);
+        else if (active_)
+            ::chmod(device_.c_str(), mode_);
+    }
+    RefusedAccess(const RefusedAccess&) = delete;
+    RefusedAccess& operator=(const RefusedAccess&) = delete;
+    bool active() const { return active_; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    std::string device_;
+    bool active_ = false;
+    bool asNobody_ = false;
+    mode_t mode_ = 0;
+};
+
+} // namespace
+
+class PortPermissionHintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hintOnlyForRefusedAccess_data();
+    void hintOnlyForRefusedAccess();
+    void failedOpenKeepsMessageAndErrno_data();
+    void failedOpenKeepsMessageAndErrno();
+    void windowShowsHintForRefusedDevice();
+};
+
+void PortPermissionHintTest::hintOnlyForRefusedAccess_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("EACCES") << EACCES << true;
+    QTest::newRow("EPERM") << EPERM << true;
+    QTest::newRow("missing device") << ENOENT << false;
+    QTest::newRow("not a terminal") << ENOTTY << false;
+    QTest::newRow("in use") << EWOULDBLOCK << false;
+    QTest::newRow("no errno") << 0 << false;
+}
+
+void PortPermissionHintTest::hintOnlyForRefusedAccess() {
+    QFETCH(int, error);
+    QFETCH(bool, hint);
+    const QString text = portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "/dev/ttyUSB0");
+    if (!hint) {
+        QCOMPARE(text, kMessage);
+        return;
+    }
+    // The component's message first, unchanged, then the hint below it.
+    QVERIFY(text.startsWith(kMessage + "\n\n"));
+    for (const char* part : {"/dev/ttyUSB0", "dialout", "sudo usermod -aG dialout $USER",
+                             "KN330_COM1=/dev/ttyUSB0", "/dev/serial/by-id/"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+}
+
+void PortPermissionHintTest::failedOpenKeepsMessageAndErrno_data() {
+    QTest::addColumn<bool>("regularFile");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing device") << false << ENOENT;
+    QTest::newRow("regular file") << true << ENOTTY;
+}
+
+void PortPermissionHintTest::failedOpenKeepsMessageAndErrno() {
+    QFETCH(bool, regularFile);
+    QFETCH(int, error);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    qputenv("KN330_COM2", regularFile ? QFile::encodeName(file.fileName()) : QByteArray("/nonexistent/kn330-com2"));
+    TCiaComPort port;
+    port.setPort(2);
+    try {
+        port.setActive(true);
+        QFAIL("the port opened");
+    } catch (const ECiaComPort& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), kMessage);
+        QCOMPARE(e.systemError(), error);
+    }
+}
+
+// The whole road: "Wybierz" on a device the user may not open shows the
+// message with the hint naming that device.
+void PortPermissionHintTest::windowShowsHintForRefusedDevice() {
+    PseudoTerminals ports;
+    QTemporaryDir programDir;
+    ModalAnswerer boxes;
+    TForm1 form(programDir.path());
+    form.show();
+    QVERIFY(form.CiaComPort1().Active());
+
+    const std::string device = comDevicePath(2);
+    form.Opcje2Click();
+    form.findChild<QRadioButton*>("RadioButton6")->click();
+    {
+        RefusedAccess refused(device);
+        if (!refused.active())
+            QSKIP("cannot take away the access to a pseudo-terminal here");
+        form.findChild<QPushButton*>("Button13")->click();
+    }
+    QCOMPARE(boxes.texts().size(), 1);
+    const QString text = boxes.texts().front();
+    QVERIFY2(text.startsWith(kMessage + "\n\n"), qPrintable(text));
+    QVERIFY(text.contains(QString::fromStdString(device)));
+    QVERIFY(text.contains("dialout"));
+    QVERIFY(!form.CiaComPort1().Active());
+    QVERIFY(form.isEnabled());
+}
+
+int main(int argc, char** argv) {
+    Kn330Application app(argc, argv);
+    PortPermissionHintTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_port_permission_hint.moc"
