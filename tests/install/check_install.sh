@@ -2,7 +2,8 @@
 # Installs a build into a temporary prefix and checks what an installation
 # holds: exactly the executables, the desktop entry with its icon, and the
 # documentation with every picture the guide shows; that the entry starts
-# the installed program; and that the installed programs run.
+# the installed program; that the installed programs run, the window with
+# its files in the user's configuration folder.
 #
 # Environment: KN330_INSTALL_BUILD_DIR (the build folder), KN330_INSTALL_SOURCE_DIR,
 # KN330_INSTALL_WITH_CTL (1 when kn330ctl is built).
@@ -10,8 +11,17 @@ set -euo pipefail
 build=${KN330_INSTALL_BUILD_DIR:?}
 source=${KN330_INSTALL_SOURCE_DIR:?}
 
+# Run by hand as well as by ctest: no serial device of this machine is touched.
+for n in 1 2 3 4; do export "KN330_COM$n=/nonexistent/kn330-com$n"; done
+
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kn330-install.XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
+config_home=$(mktemp -d "${TMPDIR:-/tmp}/kn330-config.XXXXXX")
+window=""
+cleanup() {
+  [ -z "$window" ] || kill "$window" 2>/dev/null || true
+  rm -rf "$prefix" "$config_home"
+}
+trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -81,6 +91,21 @@ done
 if [ -e "$prefix/bin/kn330ctl" ]; then
   "$prefix/bin/kn330ctl" --help | grep -q '^Usage: kn330ctl' || fail "installed kn330ctl --help"
 fi
+
+# --- an installed window keeps config.dat and default.<ext> in the user's
+# configuration folder, which it makes at start (before any window shows)
+XDG_CONFIG_HOME=$config_home QT_QPA_PLATFORM=offscreen "$prefix/bin/kn330" >/dev/null 2>&1 &
+window=$!
+for _ in $(seq 300); do
+  [ -d "$config_home/kn330" ] && break
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.1
+done
+[ -d "$config_home/kn330" ] || fail "the installed kn330 made no $config_home/kn330"
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+window=""
+[ ! -e "$prefix/bin/config.dat" ] || fail "the installed kn330 wrote into bin/"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installation in a temporary prefix: all checks passed"
