@@ -2,6 +2,7 @@
 
 #include "left_caption.h"
 #include "mask_edit.h"
+#include "panel_accessibility.h"
 #include "radio_group.h"
 #include "texts.h"
 
@@ -9,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <map>
@@ -220,8 +222,11 @@ void FormatPanel::build() {
         }
         case Section::Events: {
             const int gridRow = 2 + row;
-            if (!label.isEmpty())
-                events->addWidget(new QLabel(label, eventsHost), gridRow, 0);
+            if (!label.isEmpty()) {
+                auto* l = new QLabel(label, eventsHost);
+                l->setBuddy(w);
+                events->addWidget(l, gridRow, 0);
+            }
             events->addWidget(w, gridRow, eventColumn(field.place.column), Qt::AlignHCenter);
             break;
         }
@@ -238,6 +243,53 @@ void FormatPanel::build() {
     right->show();
     for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
         b->raise();
+    setUpKeyboardAndReaders();
+}
+
+void FormatPanel::setUpKeyboardAndReaders() {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const FieldDef& field = format_.fields[i];
+        if (field.kind == FieldKind::RadioGroup) {
+            // The hint sits on the group, but a reader asks the item that
+            // has the focus.
+            auto* group = static_cast<TRadioGroup*>(controls_[i]);
+            const auto names = kn330::a11y::itemNames(format_, i);
+            for (int k = 0; k < TRadioGroup::kItemCount; ++k) {
+                group->item(k)->setAccessibleName(names[static_cast<std::size_t>(k)]);
+                group->item(k)->setAccessibleDescription(qs(field.hint));
+            }
+        } else if (const QString name = kn330::a11y::fieldName(format_, i); !name.isEmpty()) {
+            controls_[i]->setAccessibleName(name);
+        }
+        // Edits and check boxes offer their tool tip (the hint) as their
+        // description by themselves.
+    }
+
+    // The fields were made in table order, after the buttons; Tab goes by
+    // what the eye reads, then to the buttons. Of a radio group Tab stops
+    // at the selected item only; the arrows move within the group.
+    // The chain starts at the panel itself, so that the fields also come
+    // before the buttons made earlier: Tab into the panel lands on its first
+    // field. (Qt only orders widgets that take the focus.)
+    const Qt::FocusPolicy panelPolicy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = this;
+    const auto next = [&previous](QWidget* w) {
+        setTabOrder(previous, w);
+        previous = w;
+    };
+    for (std::size_t i : kn330::a11y::readingOrder(format_)) {
+        if (format_.fields[i].kind == FieldKind::RadioGroup) {
+            auto* group = static_cast<TRadioGroup*>(controls_[i]);
+            for (int k = 0; k < TRadioGroup::kItemCount; ++k)
+                next(group->item(k));
+        } else {
+            next(controls_[i]);
+        }
+    }
+    for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
+        next(b);
+    setFocusPolicy(panelPolicy);
 }
 
 void FormatPanel::createButtons() {

@@ -64,6 +64,8 @@ private:
     QWidget* createControl(const kn330::FieldDef& field);
     QPushButton* createButton(const kn330::ButtonDef& def, int x, int y);
     void createButtons();
+    // Names and descriptions for screen readers, and the Tab order.
+    void setUpKeyboardAndReaders();
     void runCheck(TMaskEdit* edit, const kn330::Check& check);
     template <class T>
     T* control(std::string_view name, kn330::FieldKind kind) const;

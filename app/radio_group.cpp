@@ -17,6 +17,22 @@ void setRadioChecked(QRadioButton* button, bool checked) {
     button->setAutoExclusive(true);
 }
 
+void keepTabStopOnSelected(const QList<QAbstractButton*>& items) {
+    const auto moveStop = [items] {
+        QAbstractButton* stop = items.front();
+        for (QAbstractButton* b : items)
+            if (b->isChecked()) {
+                stop = b;
+                break;
+            }
+        for (QAbstractButton* b : items)
+            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QAbstractButton* b : items)
+        QObject::connect(b, &QAbstractButton::toggled, b, moveStop);
+    moveStop();
+}
+
 } // namespace kn330
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
@@ -28,6 +44,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
         items_[i]->setObjectName(QStringLiteral("Item%1").arg(i));
         layout->addWidget(items_[i]);
     }
+    kn330::keepTabStopOnSelected({items_[0], items_[1]});
 }
 
 int TRadioGroup::itemIndex() const {

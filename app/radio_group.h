@@ -5,7 +5,19 @@
 
 #include <QWidget>
 
+#include <QList>
+
+class QAbstractButton;
 class QRadioButton;
+
+namespace kn330 {
+
+// Tab stops at the selected item of a radio group only (at the first item
+// while none is selected); the arrow keys move within the group. Qt moves
+// the stop itself only when the user clicks, not when the program selects.
+void keepTabStopOnSelected(const QList<QAbstractButton*>& items);
+
+} // namespace kn330
 
 class TRadioGroup : public QWidget {
     Q_OBJECT

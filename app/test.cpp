@@ -6,6 +6,7 @@
 #include "left_caption.h"
 #include "message_box.h"
 #include "port_failure_message.h"
+#include "radio_group.h"
 #include "texts.h"
 #include "window_font.h"
 
@@ -163,18 +164,23 @@ void TForm1::buildFrequencyPanel(QWidget* panel1) {
     frequencyPanel_->setObjectName("GroupBox4");
     frequencyPanel_->setGeometry(kFrequencyPanelRect);
     frequencyPanel_->setAutoFillBackground(true);
+    QList<QAbstractButton*> frequencies;
     for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
         auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]), frequencyPanel_);
         r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         r->move(kFrequencyButtonPos[i]);
         r->adjustSize();
         r->setChecked(i == 0);
+        frequencies << r;
     }
+    kn330::keepTabStopOnSelected(frequencies);
     QPushButton* set = boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
     QPushButton* cancel = boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
     onEvent(cancel, &QPushButton::clicked, [this] { Button8Click(); });
     // "Ustaw" is the window's default button while this panel is shown: a
-    // shortcut of the panel lives only while the panel is visible.
+    // shortcut of the panel lives only while the panel is visible. Marked as
+    // default too, so that screen readers say so.
+    set->setDefault(true);
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), frequencyPanel_);
         enter->setContext(Qt::WindowShortcut);
@@ -198,6 +204,7 @@ void TForm1::buildPortPanel(QWidget* panel1) {
         portButtons_[i] = r;
     }
     portButtons_[0]->setChecked(true);
+    kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
     QPushButton* choose = boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
     QPushButton* cancel = boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
     onEvent(choose, &QPushButton::clicked, [this] { Button13Click(); });
@@ -296,6 +303,8 @@ QString TForm1::statusText() const {
 }
 
 void TForm1::setStatusText(const QString& text) {
+    // The label tells assistive technology of its new text (a name change)
+    // by itself, as long as it has no fixed accessible name: so it gets none.
     statusPanels_[0]->setText(text);
 }
 

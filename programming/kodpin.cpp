@@ -35,6 +35,8 @@ TForm2::TForm2(QWidget* parent)
     MaskEdit1->setMaxLength(kCodeLength);
     MaskEdit1->setText(QStringLiteral("XXXX"));
     MaskEdit1->setPasswordEcho(true);
+    // The label names the field for screen readers.
+    Label1->setBuddy(MaskEdit1);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
