@@ -266,11 +266,11 @@ void FormatPanel::setUpKeyboardAndReaders() {
     }
 
     // The fields were made in table order, after the buttons; Tab goes by
-    // what the eye reads, then to the buttons. Of a radio group Tab stops
-    // at the selected item only; the arrows move within the group.
-    // The chain starts at the panel itself, so that the fields also come
-    // before the buttons made earlier: Tab into the panel lands on its first
-    // field. (Qt only orders widgets that take the focus.)
+    // what the eye reads, then to the buttons (of a radio group it stops at
+    // the selected item only, the arrows move within the group). The chain
+    // starts at the panel itself, taking the focus for the moment because Qt
+    // orders only such widgets: so the fields also come before the buttons
+    // made earlier, and Tab into the panel lands on its first field.
     const Qt::FocusPolicy panelPolicy = focusPolicy();
     setFocusPolicy(Qt::TabFocus);
     QWidget* previous = this;

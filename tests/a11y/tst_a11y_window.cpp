@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 using namespace kn330;
 
@@ -191,6 +192,7 @@ private slots:
     void tabFollowsReadingOrder();
     void spacePressesEveryButton_data() { addPanelRows(); }
     void spacePressesEveryButton();
+    void arrowsChooseWithinARadioGroup();
     void setIsTheFrequencyPanelsDefault();
     void accessCodeDialog();
     void accessCodeStaysSecret();
@@ -286,8 +288,10 @@ void A11yWindowTest::hintsAreDescriptions() {
                 QVERIFY2(accessible(c)->text(QAccessible::Description) == qs(field.hint),
                          qPrintable(qs(field.name) + ": " + accessible(c)->text(QAccessible::Description)));
         }
-        for (QPushButton* b : {panel->loadButton(), panel->saveButton(), panel->programButton()})
-            QCOMPARE(accessible(b)->text(QAccessible::Description), b->toolTip());
+        for (const auto& [button, def] : {std::pair{panel->loadButton(), format->loadButton},
+                                          std::pair{panel->saveButton(), format->saveButton},
+                                          std::pair{panel->programButton(), format->programButton}})
+            QCOMPARE(accessible(button)->text(QAccessible::Description), qs(def.hint));
     }
 }
 
@@ -338,6 +342,29 @@ void A11yWindowTest::spacePressesEveryButton() {
         QCOMPARE(pressed.count(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
     }
+}
+
+// An input's convention is changed from the keyboard: the arrows select the
+// other item of the group, and Tab then leaves from the new selection and
+// comes back to it.
+void A11yWindowTest::arrowsChooseWithinARadioGroup() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto* panel = static_cast<FormatPanel*>(w.open("okt"));
+    TRadioGroup* group = panel->radioGroup("Wej3_okt");
+    QCOMPARE(group->itemIndex(), 0);
+    group->item(0)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), group->item(0));
+
+    QTest::keyClick(group->item(0), Qt::Key_Right);
+    QCOMPARE(group->itemIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), group->item(1));
+    QCOMPARE(panel->state().index("Wej3_okt"), 1);
+
+    QTest::keyClick(group->item(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), panel->radioGroup("Wej3AB_okt")->item(1)); // "P", selected
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), group->item(1));
 }
 
 // Enter presses "Ustaw" while the frequency panel is shown; a reader is
