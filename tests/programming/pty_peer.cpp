@@ -1,5 +1,7 @@
 #include "pty_peer.h"
 
+#include "raw_pty.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -39,23 +41,10 @@ char reversed(char c)
 
 PtyPeer::PtyPeer()
 {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-        fail("cannot create a pseudo-terminal");
-    std::array<char, 128> name{};
-    if (::ptsname_r(master_, name.data(), name.size()) != 0)
-        fail("ptsname_r");
-    device_ = QString::fromLocal8Bit(name.data());
-    slave_ = ::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0)
-        fail("cannot open the slave");
-    // No byte may be translated or echoed by the line discipline before the
-    // tool configures the port itself.
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave_, TCSANOW, &t);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    RawPty pty = openRawPty("pty peer");
+    master_ = pty.master;
+    slave_ = pty.slave;
+    device_ = QString::fromStdString(pty.device);
 
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readAvailable(); });
