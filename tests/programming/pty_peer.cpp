@@ -1,6 +1,7 @@
 #include "pty_peer.h"
 
 #include "raw_pty.h"
+#include "transmitter_wire.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -16,21 +17,7 @@ namespace kn330::testing {
 
 namespace {
 
-constexpr char kCommand = static_cast<char>(0xE0);
-constexpr char kAcknowledge = 0x60; // 6, bit-reversed
-constexpr char kRefuse = static_cast<char>(0xA8); // 21, bit-reversed
-constexpr int kCodeLength = 4;
-constexpr int kBlockLength = 10;
 constexpr int kSplitPauseMs = 400; // well over the tool's 200 ms quiet period
-
-char reversed(char c)
-{
-    unsigned in = static_cast<unsigned char>(c);
-    unsigned out = 0;
-    for (int i = 0; i < 8; ++i, in >>= 1)
-        out = (out << 1) | (in & 1u);
-    return static_cast<char>(out);
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -98,7 +85,7 @@ void PtyPeer::take(char byte)
         {
             QByteArray expected;
             for (const char c : code)
-                expected.append(reversed(c));
+                expected.append(onLine(c));
             const bool accepted = pending_ == expected;
             answer(QByteArray(1, accepted ? kAcknowledge : kRefuse));
             expecting_ = accepted ? Expecting::Block : Expecting::Command;

@@ -1,6 +1,7 @@
 #include "faulty_transmitter.h"
 
 #include "raw_pty.h"
+#include "transmitter_wire.h"
 
 #include <QSocketNotifier>
 
@@ -15,21 +16,6 @@
 namespace kn330::testing {
 
 namespace {
-
-constexpr char kCommand = static_cast<char>(0xE0);
-constexpr char kAcknowledge = 0x60;               // 6, bit-reversed
-constexpr char kRefuse = static_cast<char>(0xA8); // 21, bit-reversed
-constexpr int kCodeLength = 4;
-constexpr int kBlockLength = 10;
-
-char reversed(char c)
-{
-    unsigned in = static_cast<unsigned char>(c);
-    unsigned out = 0;
-    for (int i = 0; i < 8; ++i, in >>= 1)
-        out = (out << 1) | (in & 1u);
-    return static_cast<char>(out);
-}
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -46,7 +32,7 @@ QByteArray FaultyTransmitter::saneAnswer(Step step, const QByteArray& received)
     case Step::Code: {
         QByteArray code;
         for (const char c : QByteArray("XXXX"))
-            code.append(reversed(c));
+            code.append(onLine(c));
         return QByteArray(1, received == code ? kAcknowledge : kRefuse);
     }
     case Step::Block:
