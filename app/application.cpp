@@ -2,11 +2,13 @@
 
 Kn330Application::Kn330Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-Kn330Application* Kn330Application::instance() {
+Kn330Application* Kn330Application::instance()
+{
     return qobject_cast<Kn330Application*>(QCoreApplication::instance());
 }
 
-void Kn330Application::handleException(std::exception_ptr e) noexcept {
+void Kn330Application::handleException(std::exception_ptr e) noexcept
+{
     if (!handler_)
         return;
     try {
@@ -16,7 +18,8 @@ void Kn330Application::handleException(std::exception_ptr e) noexcept {
     }
 }
 
-bool Kn330Application::notify(QObject* receiver, QEvent* event) {
+bool Kn330Application::notify(QObject* receiver, QEvent* event)
+{
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

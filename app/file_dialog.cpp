@@ -3,14 +3,19 @@
 #include <QFileDialog>
 
 TFileDialog::TFileDialog(QString name, Mode mode, QString filterName, QString extension)
-    : name_(std::move(name)), mode_(mode), filterName_(std::move(filterName)), extension_(std::move(extension)),
-      fileName_(mode_ == Mode::Save ? QStringLiteral("default") : QString()) {}
+    : name_(std::move(name)), mode_(mode), filterName_(std::move(filterName)),
+      extension_(std::move(extension)),
+      fileName_(mode_ == Mode::Save ? QStringLiteral("default") : QString())
+{
+}
 
-QString TFileDialog::nameFilter() const {
+QString TFileDialog::nameFilter() const
+{
     return QStringLiteral("%1 (*.%2)").arg(filterName_, extension_);
 }
 
-bool TFileDialog::execute(QWidget* parent, const QString& initialDir) {
+bool TFileDialog::execute(QWidget* parent, const QString& initialDir)
+{
     QFileDialog dialog(parent);
     dialog.setObjectName(name_);
     dialog.setAcceptMode(mode_ == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -23,7 +23,8 @@ using kn330::Section;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -39,13 +40,15 @@ constexpr int kMargin = 10;
 constexpr int kTop = 22; // below the group box's caption
 constexpr int kEditHeight = 21;
 
-QLabel* heading(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignHCenter) {
+QLabel* heading(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignHCenter)
+{
     auto* label = new QLabel(text, parent);
     label->setAlignment(align | Qt::AlignBottom);
     return label;
 }
 
-QGridLayout* grid(QWidget* owner) {
+QGridLayout* grid(QWidget* owner)
+{
     auto* g = new QGridLayout(owner);
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(6);
@@ -57,7 +60,8 @@ QGridLayout* grid(QWidget* owner) {
 enum ParamColumn { kLabelCol = 0, kFieldCol, kUnitCol, kField2Col, kUnit2Col, kParamStretch };
 
 // Grid columns of the input rows: the row label, then the table's columns.
-int inputColumn(Column c, bool hasRestore) {
+int inputColumn(Column c, bool hasRestore)
+{
     switch (c) {
     case Column::NcNo: return 1;
     case Column::BP: return 2;
@@ -68,7 +72,8 @@ int inputColumn(Column c, bool hasRestore) {
 }
 
 // Event rows (MILCOL D): label, alarm code, restore code, "Aktywny".
-int eventColumn(Column c) {
+int eventColumn(Column c)
+{
     switch (c) {
     case Column::Alarm: return 1;
     case Column::Restore: return 2;
@@ -79,7 +84,8 @@ int eventColumn(Column c) {
 } // namespace
 
 FormatPanel::FormatPanel(const kn330::FormatDef& format, MessageSink messages, QWidget* parent)
-    : QGroupBox(qs(format.caption), parent), format_(format), messages_(std::move(messages)) {
+    : QGroupBox(qs(format.caption), parent), format_(format), messages_(std::move(messages))
+{
     setObjectName(qs(format.panelName));
     resize(kPanelSize);
     // Opaque, so that the labels of the main panel underneath do not show
@@ -88,17 +94,21 @@ FormatPanel::FormatPanel(const kn330::FormatDef& format, MessageSink messages, Q
     createButtons();
 }
 
-void FormatPanel::showEvent(QShowEvent* event) {
+void FormatPanel::showEvent(QShowEvent* event)
+{
     ensureBuilt();
     QGroupBox::showEvent(event);
 }
 
-void FormatPanel::ensureBuilt() const {
+void FormatPanel::ensureBuilt() const
+{
     if (controls_.empty())
-        const_cast<FormatPanel*>(this)->build(); // the fields are the panel's state, built on first use
+        const_cast<FormatPanel*>(this)
+            ->build(); // the fields are the panel's state, built on first use
 }
 
-QWidget* FormatPanel::createControl(const FieldDef& field) {
+QWidget* FormatPanel::createControl(const FieldDef& field)
+{
     QWidget* w = nullptr;
     switch (field.kind) {
     case FieldKind::MaskEdit: {
@@ -106,7 +116,8 @@ QWidget* FormatPanel::createControl(const FieldDef& field) {
         e->setEditMask(qs(field.mask));
         e->setText(qs(field.initialText));
         const QFontMetrics fm(font());
-        e->setFixedSize(fm.horizontalAdvance('W') * static_cast<int>(e->shown().size()) + 12, kEditHeight);
+        e->setFixedSize(fm.horizontalAdvance('W') * static_cast<int>(e->shown().size()) + 12,
+                        kEditHeight);
         const kn330::Check check = field.check;
         if (check.when == kn330::CheckWhen::Change)
             connect(e, &TMaskEdit::changed, this, [this, e, check] { runCheck(e, check); });
@@ -134,7 +145,8 @@ QWidget* FormatPanel::createControl(const FieldDef& field) {
     return w;
 }
 
-void FormatPanel::build() {
+void FormatPanel::build()
+{
     const bool hasRestore = format_.hasRestoreGroups;
     const bool hasFunctions = !format_.inputFunctions[0].empty();
 
@@ -172,16 +184,19 @@ void FormatPanel::build() {
     if (hasRestore)
         inputs->addWidget(heading(qs(kn330::texts::kBPHeading), right), 1, 2);
     if (format_.hasEventCodes) {
-        inputs->addWidget(heading(qs(kn330::texts::kAlarmHeading), right), 1, inputColumn(Column::Alarm, hasRestore));
+        inputs->addWidget(heading(qs(kn330::texts::kAlarmHeading), right), 1,
+                          inputColumn(Column::Alarm, hasRestore));
         inputs->addWidget(heading(qs(kn330::texts::kRestoreHeading), right), 1,
                           inputColumn(Column::Restore, hasRestore));
-        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2, inputColumn(Column::Alarm, hasRestore));
+        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2,
+                          inputColumn(Column::Alarm, hasRestore));
         inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2,
                           inputColumn(Column::Restore, hasRestore));
     }
     if (hasFunctions) {
         for (int k = 0; k < 8; ++k) {
-            auto* fn = new QLabel("\"" + qs(format_.inputFunctions[static_cast<std::size_t>(k)]) + "\"", right);
+            auto* fn = new QLabel(
+                "\"" + qs(format_.inputFunctions[static_cast<std::size_t>(k)]) + "\"", right);
             fn->setObjectName(QStringLiteral("Funkcja%1").arg(k + 1));
             inputs->addWidget(fn, kFirstInputRow + k, hasRestore ? 3 : 2);
         }
@@ -195,7 +210,8 @@ void FormatPanel::build() {
         switch (field.place.section) {
         case Section::Params: {
             if (field.kind == FieldKind::CheckBox) {
-                params->addWidget(w, row, kLabelCol, 1, kParamStretch, Qt::AlignAbsolute | Qt::AlignLeft);
+                params->addWidget(w, row, kLabelCol, 1, kParamStretch,
+                                  Qt::AlignAbsolute | Qt::AlignLeft);
                 break;
             }
             const bool second = field.place.column == Column::Second;
@@ -217,7 +233,8 @@ void FormatPanel::build() {
             const int gridRow = kFirstInputRow + row;
             if (!label.isEmpty())
                 inputs->addWidget(new QLabel(label, right), gridRow, 0);
-            inputs->addWidget(w, gridRow, inputColumn(field.place.column, hasRestore), Qt::AlignHCenter);
+            inputs->addWidget(w, gridRow, inputColumn(field.place.column, hasRestore),
+                              Qt::AlignHCenter);
             break;
         }
         case Section::Events: {
@@ -246,7 +263,8 @@ void FormatPanel::build() {
     setUpKeyboardAndReaders();
 }
 
-void FormatPanel::setUpKeyboardAndReaders() {
+void FormatPanel::setUpKeyboardAndReaders()
+{
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const FieldDef& field = format_.fields[i];
         if (field.kind == FieldKind::RadioGroup) {
@@ -292,14 +310,16 @@ void FormatPanel::setUpKeyboardAndReaders() {
     setFocusPolicy(panelPolicy);
 }
 
-void FormatPanel::createButtons() {
+void FormatPanel::createButtons()
+{
     loadButton_ = createButton(format_.loadButton, kLoadPos.x(), kLoadPos.y());
     saveButton_ = createButton(format_.saveButton, kSavePos.x(), kSavePos.y());
     programButton_ = createButton(format_.programButton, kProgramPos.x(), kProgramPos.y());
     cancelButton_ = createButton(format_.cancelButton, kCancelPos.x(), kCancelPos.y());
 }
 
-QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y) {
+QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y)
+{
     auto* b = new QPushButton(qs(def.caption), this);
     b->setObjectName(qs(def.name));
     b->setGeometry(QRect(QPoint(x, y), kButtonSize));
@@ -314,7 +334,8 @@ QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y
     return b;
 }
 
-void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check) {
+void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check)
+{
     const auto outcome = kn330::runCheck(check, edit->Text().toLatin1().toStdString());
     if (!outcome)
         return;
@@ -324,39 +345,47 @@ void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check) {
     edit->setText(QString::fromLatin1(outcome->newText));
 }
 
-template <class T>
-T* FormatPanel::control(std::string_view name, FieldKind kind) const {
+template <class T> T* FormatPanel::control(std::string_view name, FieldKind kind) const
+{
     ensureBuilt();
     const int i = format_.indexOf(name);
     if (i < 0)
-        throw std::out_of_range("no field " + std::string(name) + " in panel " + std::string(format_.panelName));
+        throw std::out_of_range("no field " + std::string(name) + " in panel " +
+                                std::string(format_.panelName));
     if (format_.fields[static_cast<std::size_t>(i)].kind != kind)
         throw std::invalid_argument("field " + std::string(name) + " is of another kind");
     return static_cast<T*>(controls_[static_cast<std::size_t>(i)]);
 }
 
-TMaskEdit* FormatPanel::edit(std::string_view name) const {
+TMaskEdit* FormatPanel::edit(std::string_view name) const
+{
     return control<TMaskEdit>(name, FieldKind::MaskEdit);
 }
 
-QCheckBox* FormatPanel::checkBox(std::string_view name) const {
+QCheckBox* FormatPanel::checkBox(std::string_view name) const
+{
     return control<QCheckBox>(name, FieldKind::CheckBox);
 }
 
-TRadioGroup* FormatPanel::radioGroup(std::string_view name) const {
+TRadioGroup* FormatPanel::radioGroup(std::string_view name) const
+{
     return control<TRadioGroup>(name, FieldKind::RadioGroup);
 }
 
-kn330::PanelState FormatPanel::state() const {
+kn330::PanelState FormatPanel::state() const
+{
     ensureBuilt();
     kn330::PanelState s(format_);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         QWidget* w = controls_[i];
         switch (format_.fields[i].kind) {
         case FieldKind::MaskEdit:
-            s.setValue(static_cast<int>(i), static_cast<TMaskEdit*>(w)->shown().toLatin1().toStdString());
+            s.setValue(static_cast<int>(i),
+                       static_cast<TMaskEdit*>(w)->shown().toLatin1().toStdString());
             break;
-        case FieldKind::CheckBox: s.setValue(static_cast<int>(i), static_cast<QCheckBox*>(w)->isChecked()); break;
+        case FieldKind::CheckBox:
+            s.setValue(static_cast<int>(i), static_cast<QCheckBox*>(w)->isChecked());
+            break;
         case FieldKind::RadioGroup:
             s.setValue(static_cast<int>(i), static_cast<TRadioGroup*>(w)->itemIndex());
             break;
@@ -365,14 +394,17 @@ kn330::PanelState FormatPanel::state() const {
     return s;
 }
 
-void FormatPanel::setFieldText(std::string_view name, const QString& text) {
+void FormatPanel::setFieldText(std::string_view name, const QString& text)
+{
     edit(name)->setText(text);
 }
 
-void FormatPanel::setChecked(std::string_view name, bool checked) {
+void FormatPanel::setChecked(std::string_view name, bool checked)
+{
     checkBox(name)->setChecked(checked);
 }
 
-void FormatPanel::setItemIndex(std::string_view name, int index) {
+void FormatPanel::setItemIndex(std::string_view name, int index)
+{
     radioGroup(name)->setItemIndex(index);
 }

@@ -67,8 +67,7 @@ private:
     // Names and descriptions for screen readers, and the Tab order.
     void setUpKeyboardAndReaders();
     void runCheck(TMaskEdit* edit, const kn330::Check& check);
-    template <class T>
-    T* control(std::string_view name, kn330::FieldKind kind) const;
+    template <class T> T* control(std::string_view name, kn330::FieldKind kind) const;
 
     const kn330::FormatDef& format_;
     MessageSink messages_;

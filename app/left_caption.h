@@ -14,15 +14,17 @@
 
 namespace kn330 {
 
-template <class Button, QStyle::ControlElement Element>
-class LeftCaption : public Button {
+template <class Button, QStyle::ControlElement Element> class LeftCaption : public Button {
 public:
-    explicit LeftCaption(const QString& caption, QWidget* parent = nullptr) : Button(caption, parent) {
+    explicit LeftCaption(const QString& caption, QWidget* parent = nullptr)
+        : Button(caption, parent)
+    {
         this->setLayoutDirection(Qt::RightToLeft);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QStylePainter painter(this);
         painter.setLayoutDirection(Qt::LeftToRight);
         QStyleOptionButton option;

@@ -5,7 +5,8 @@
 #include "test.h"
 #include "texts.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Kn330Application app(argc, argv);
     Kn330Application::setApplicationName(QString::fromUtf8(kn330::texts::kApplicationTitle));
     // Names the desktop entry, so the desktop shows the window with its icon.

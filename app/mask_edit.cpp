@@ -1,15 +1,16 @@
 #include "mask_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTimer>
 
-TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
+{
     // Paste, cut, undo and drops would change the text behind the mask's
     // back; the keyboard paths below are the only way in.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -21,21 +22,25 @@ TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void TMaskEdit::setEditMask(const QString& mask) {
+void TMaskEdit::setEditMask(const QString& mask)
+{
     mask_.emplace(mask.toStdString());
     setMaxLength(mask_->length());
     commit(mask_->emptyShown(), 0, false);
 }
 
-QString TMaskEdit::editMask() const {
+QString TMaskEdit::editMask() const
+{
     return mask_ ? QString::fromStdString(mask_->spec()) : QString();
 }
 
-QString TMaskEdit::Text() const {
+QString TMaskEdit::Text() const
+{
     return mask_ ? QString::fromLatin1(mask_->textOf(shown_)) : QLineEdit::text();
 }
 
-void TMaskEdit::setText(const QString& text) {
+void TMaskEdit::setText(const QString& text)
+{
     if (!mask_) {
         QLineEdit::setText(text);
         return;
@@ -48,29 +53,29 @@ void TMaskEdit::setText(const QString& text) {
     commit(mask_->fit(latin), 0, false);
 }
 
-QString TMaskEdit::shown() const {
-    return mask_ ? QString::fromLatin1(shown_) : QLineEdit::text();
-}
+QString TMaskEdit::shown() const { return mask_ ? QString::fromLatin1(shown_) : QLineEdit::text(); }
 
-QString TMaskEdit::paddedText() const {
+QString TMaskEdit::paddedText() const
+{
     if (!mask_)
         return QLineEdit::text();
     QString padded;
     for (int i = 0; i < mask_->length(); ++i)
-        padded += mask_->isUnfilled(shown_, i) ? QChar(' ')
-                                               : QChar::fromLatin1(shown_[static_cast<std::size_t>(i)]);
+        padded += mask_->isUnfilled(shown_, i)
+            ? QChar(' ')
+            : QChar::fromLatin1(shown_[static_cast<std::size_t>(i)]);
     return padded;
 }
 
-bool TMaskEdit::isComplete() const {
-    return !mask_ || mask_->isComplete(shown_);
-}
+bool TMaskEdit::isComplete() const { return !mask_ || mask_->isComplete(shown_); }
 
-void TMaskEdit::setPasswordEcho(bool on) {
+void TMaskEdit::setPasswordEcho(bool on)
+{
     setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void TMaskEdit::commit(std::string shown, int cursor, bool edited) {
+void TMaskEdit::commit(std::string shown, int cursor, bool edited)
+{
     const bool differs = shown != shown_;
     shown_ = std::move(shown);
     // The user's mark must be in place before changed() runs: a check that
@@ -86,21 +91,24 @@ void TMaskEdit::commit(std::string shown, int cursor, bool edited) {
         emit changed();
 }
 
-int TMaskEdit::editableAtOrAfter(int pos) const {
+int TMaskEdit::editableAtOrAfter(int pos) const
+{
     for (int i = pos; i < mask_->length(); ++i)
         if (mask_->position(i).kind != kn330::EditMask::Kind::Literal)
             return i;
     return -1;
 }
 
-int TMaskEdit::editableBefore(int pos) const {
+int TMaskEdit::editableBefore(int pos) const
+{
     for (int i = pos - 1; i >= 0; --i)
         if (mask_->position(i).kind != kn330::EditMask::Kind::Literal)
             return i;
     return -1;
 }
 
-void TMaskEdit::blankRange(int from, int to) {
+void TMaskEdit::blankRange(int from, int to)
+{
     std::string next = shown_;
     const std::string empty = mask_->emptyShown();
     for (int i = from; i < to && i < mask_->length(); ++i)
@@ -108,7 +116,8 @@ void TMaskEdit::blankRange(int from, int to) {
     commit(std::move(next), from, true);
 }
 
-void TMaskEdit::blankBackward() {
+void TMaskEdit::blankBackward()
+{
     if (hasSelectedText()) {
         blankRange(selectionStart(), selectionEnd());
         return;
@@ -121,7 +130,8 @@ void TMaskEdit::blankBackward() {
     blankRange(pos, pos + 1);
 }
 
-void TMaskEdit::blankForward() {
+void TMaskEdit::blankForward()
+{
     if (hasSelectedText()) {
         blankRange(selectionStart(), selectionEnd());
         return;
@@ -136,7 +146,8 @@ void TMaskEdit::blankForward() {
     commit(std::move(next), pos, true);
 }
 
-void TMaskEdit::typeCharacter(QChar c) {
+void TMaskEdit::typeCharacter(QChar c)
+{
     // A selection is emptied first, and the character goes to its start.
     int start = cursorPosition();
     std::string next = shown_;
@@ -147,8 +158,9 @@ void TMaskEdit::typeCharacter(QChar c) {
             next[static_cast<std::size_t>(i)] = empty[static_cast<std::size_t>(i)];
     }
     const int pos = editableAtOrAfter(start);
-    const char accepted =
-        (pos >= 0 && c.unicode() < 0x80) ? mask_->accept(pos, static_cast<char>(c.unicode())) : '\0';
+    const char accepted = (pos >= 0 && c.unicode() < 0x80)
+        ? mask_->accept(pos, static_cast<char>(c.unicode()))
+        : '\0';
     if (accepted == '\0') {
         QApplication::beep();
         return; // a refused key leaves the field (and its selection) alone
@@ -158,12 +170,14 @@ void TMaskEdit::typeCharacter(QChar c) {
     commit(std::move(next), after < 0 ? mask_->length() : after, true);
 }
 
-void TMaskEdit::typeCharacters(const QString& chars) {
+void TMaskEdit::typeCharacters(const QString& chars)
+{
     for (QChar c : chars)
         typeCharacter(c);
 }
 
-void TMaskEdit::keyPressEvent(QKeyEvent* event) {
+void TMaskEdit::keyPressEvent(QKeyEvent* event)
+{
     if (!mask_) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -178,8 +192,10 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-        event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord) ||
-        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine))
+        event->matches(QKeySequence::DeleteEndOfWord) ||
+        event->matches(QKeySequence::DeleteStartOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfLine) ||
+        event->matches(QKeySequence::DeleteCompleteLine))
         return;
     if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Backspace)) {
         blankBackward();
@@ -191,7 +207,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (printable) {
         typeCharacters(typed);
         return;
@@ -200,7 +216,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
+void TMaskEdit::inputMethodEvent(QInputMethodEvent* event)
+{
     if (!mask_) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -209,7 +226,8 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+void TMaskEdit::focusOutEvent(QFocusEvent* event)
+{
     QLineEdit::focusOutEvent(event);
     // A message box, a menu or another window taking over is no exit: the
     // focus comes back to this field afterwards.
@@ -222,7 +240,8 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
     emit exited();
 }
 
-void TMaskEdit::refuseExit() {
+void TMaskEdit::refuseExit()
+{
     QApplication::beep();
     // Taking the focus back from inside its own focus-out would fight the
     // focus change still in progress; do it once that change is done.

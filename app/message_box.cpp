@@ -6,9 +6,10 @@
 
 namespace kn330 {
 
-void showMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text, QMessageBox::Ok,
-                    parent);
+void showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text,
+                    QMessageBox::Ok, parent);
     box.setObjectName("MessageBox");
     box.setTextFormat(Qt::PlainText); // messages are text, never markup
     box.exec();

@@ -14,7 +14,8 @@ namespace kn330::a11y {
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -35,52 +36,60 @@ constexpr ColumnHeading kColumnHeadings[] = {
     {Section::Events, Column::Active, texts::kActiveHeading},
 };
 
-QString columnHeading(const Placement& place) {
+QString columnHeading(const Placement& place)
+{
     for (const ColumnHeading& h : kColumnHeadings)
         if (h.section == place.section && h.column == place.column)
             return qs(h.text);
     return {};
 }
 
-bool sameRow(const Placement& a, const Placement& b) {
+bool sameRow(const Placement& a, const Placement& b)
+{
     return a.section == b.section && a.row == b.row;
 }
 
 // The label shown at the start of a field's row (the quarter-hour field and
 // the second code of a row have none of their own).
-QString rowLabel(const FormatDef& format, const Placement& place) {
+QString rowLabel(const FormatDef& format, const Placement& place)
+{
     for (const FieldDef& f : format.fields)
         if (sameRow(f.place, place) && !f.label.empty())
             return qs(f.label).trimmed();
     return {};
 }
 
-bool sharesItsRow(const FormatDef& format, const Placement& place) {
+bool sharesItsRow(const FormatDef& format, const Placement& place)
+{
     return std::count_if(format.fields.begin(), format.fields.end(),
                          [&](const FieldDef& f) { return sameRow(f.place, place); }) > 1;
 }
 
-QString joined(const QString& label, const QString& qualifier) {
+QString joined(const QString& label, const QString& qualifier)
+{
     return qualifier.isEmpty() ? label : label + u' ' + qualifier;
 }
 
-const FieldDef& fieldAt(const FormatDef& format, std::size_t field) {
+const FieldDef& fieldAt(const FormatDef& format, std::size_t field)
+{
     return format.fields.at(field);
 }
 
 } // namespace
 
-QString fieldName(const FormatDef& format, std::size_t field) {
+QString fieldName(const FormatDef& format, std::size_t field)
+{
     const FieldDef& f = fieldAt(format, field);
     const QString qualifier = f.place.section == Section::Params
-                                  ? qs(f.unit)
-                                  : (sharesItsRow(format, f.place) ? columnHeading(f.place) : QString());
+        ? qs(f.unit)
+        : (sharesItsRow(format, f.place) ? columnHeading(f.place) : QString());
     if (qualifier.isEmpty() && !f.label.empty())
         return {}; // the buddy label or the caption says it all
     return joined(rowLabel(format, f.place), qualifier);
 }
 
-std::array<QString, 2> itemNames(const FormatDef& format, std::size_t field) {
+std::array<QString, 2> itemNames(const FormatDef& format, std::size_t field)
+{
     const FieldDef& f = fieldAt(format, field);
     if (f.kind != FieldKind::RadioGroup)
         throw std::invalid_argument("field " + std::string(f.name) + " is no radio group");
@@ -91,7 +100,8 @@ std::array<QString, 2> itemNames(const FormatDef& format, std::size_t field) {
     return {joined(label, meanings.value(0)), joined(label, meanings.value(1))};
 }
 
-std::vector<std::size_t> readingOrder(const FormatDef& format) {
+std::vector<std::size_t> readingOrder(const FormatDef& format)
+{
     // The event rows sit under the parameters in the left column; the inputs
     // fill the right column.
     const auto columnOf = [](Section s) {
@@ -109,7 +119,7 @@ std::vector<std::size_t> readingOrder(const FormatDef& format) {
         const Placement& pa = format.fields[a].place;
         const Placement& pb = format.fields[b].place;
         return std::tuple(columnOf(pa.section), pa.row, static_cast<int>(pa.column)) <
-               std::tuple(columnOf(pb.section), pb.row, static_cast<int>(pb.column));
+            std::tuple(columnOf(pb.section), pb.row, static_cast<int>(pb.column));
     });
     return order;
 }

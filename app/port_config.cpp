@@ -9,15 +9,18 @@ namespace kn330 {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::filesystem::path& file, int err) {
-    throw std::filesystem::filesystem_error(what, file, std::error_code(err, std::generic_category()));
+[[noreturn]] void fail(const char* what, const std::filesystem::path& file, int err)
+{
+    throw std::filesystem::filesystem_error(what, file,
+                                            std::error_code(err, std::generic_category()));
 }
 
 // Closes the descriptor on every way out.
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
+    ~Fd()
+    {
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -31,11 +34,13 @@ private:
 
 } // namespace
 
-std::filesystem::path portConfigPath(const std::filesystem::path& executableDir) {
+std::filesystem::path portConfigPath(const std::filesystem::path& executableDir)
+{
     return executableDir / "config.dat";
 }
 
-PortSelection applyPortRecord(const PortRecord& record, PortSelection start) {
+PortSelection applyPortRecord(const PortRecord& record, PortSelection start)
+{
     PortSelection s = start;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (record[i] != 0) {
@@ -48,21 +53,24 @@ PortSelection applyPortRecord(const PortRecord& record, PortSelection start) {
     return s;
 }
 
-int selectedPort(const PortSelection& selection, int fallback) {
+int selectedPort(const PortSelection& selection, int fallback)
+{
     for (std::size_t i = 0; i < selection.size(); ++i)
         if (selection[i])
             return static_cast<int>(i) + 1;
     return fallback;
 }
 
-PortRecord portRecordOf(const PortSelection& selection) {
+PortRecord portRecordOf(const PortSelection& selection)
+{
     PortRecord r{};
     for (std::size_t i = 0; i < selection.size(); ++i)
         r[i] = selection[i] ? 1 : 0;
     return r;
 }
 
-std::optional<PortRecord> readPortRecord(const std::filesystem::path& file) {
+std::optional<PortRecord> readPortRecord(const std::filesystem::path& file)
+{
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return std::nullopt;
@@ -90,7 +98,8 @@ std::optional<PortRecord> readPortRecord(const std::filesystem::path& file) {
     return r;
 }
 
-void writePortRecord(const std::filesystem::path& file, const PortRecord& record) {
+void writePortRecord(const std::filesystem::path& file, const PortRecord& record)
+{
     // No O_TRUNC: the bytes after the record stay as they are.
     const Fd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0)

@@ -13,14 +13,16 @@ namespace {
 // files left there would outlive the package.
 constexpr const char* kInstalledMarker = "../share/applications/kn330.desktop";
 
-QString absoluteVariable(const QProcessEnvironment& environment, const QString& name) {
+QString absoluteVariable(const QProcessEnvironment& environment, const QString& name)
+{
     const QString value = environment.value(name);
     return QDir::isAbsolutePath(value) ? value : QString();
 }
 
 } // namespace
 
-QString chooseProgramDir(const ExecutableFolder& executable, const QProcessEnvironment& environment) {
+QString chooseProgramDir(const ExecutableFolder& executable, const QProcessEnvironment& environment)
+{
     if (executable.writable && !executable.installed)
         return executable.path;
     QString configHome = absoluteVariable(environment, QStringLiteral("XDG_CONFIG_HOME"));
@@ -33,11 +35,13 @@ QString chooseProgramDir(const ExecutableFolder& executable, const QProcessEnvir
     return QDir::cleanPath(configHome + QStringLiteral("/kn330"));
 }
 
-QString programDir() {
+QString programDir()
+{
     const QString path = QCoreApplication::applicationDirPath();
     const QDir dir(path);
-    const ExecutableFolder executable{path, QFileInfo(path).isWritable(),
-                                      QFileInfo::exists(dir.filePath(QLatin1String(kInstalledMarker)))};
+    const ExecutableFolder executable{
+        path, QFileInfo(path).isWritable(),
+        QFileInfo::exists(dir.filePath(QLatin1String(kInstalledMarker)))};
     const QString chosen = chooseProgramDir(executable, QProcessEnvironment::systemEnvironment());
     // A folder that cannot be made only means config.dat is neither read nor
     // written: COM1 at every start, as without the file.

@@ -21,7 +21,8 @@ struct ExecutableFolder {
 // it is writable and not installed; otherwise $XDG_CONFIG_HOME/kn330 (an
 // absolute XDG_CONFIG_HOME only, as XDG asks), else $HOME/.config/kn330. With
 // neither variable usable, the executable's folder after all.
-QString chooseProgramDir(const ExecutableFolder& executable, const QProcessEnvironment& environment);
+QString chooseProgramDir(const ExecutableFolder& executable,
+                         const QProcessEnvironment& environment);
 
 // The folder for this run: chooseProgramDir for the running executable and
 // the process's environment; a configuration folder is created when missing.

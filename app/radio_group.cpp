@@ -7,7 +7,8 @@
 
 namespace kn330 {
 
-void setRadioChecked(QRadioButton* button, bool checked) {
+void setRadioChecked(QRadioButton* button, bool checked)
+{
     if (checked || !button->autoExclusive()) {
         button->setChecked(checked);
         return;
@@ -17,7 +18,8 @@ void setRadioChecked(QRadioButton* button, bool checked) {
     button->setAutoExclusive(true);
 }
 
-void keepTabStopOnSelected(const QList<QAbstractButton*>& items) {
+void keepTabStopOnSelected(const QList<QAbstractButton*>& items)
+{
     const auto moveStop = [items] {
         QAbstractButton* stop = items.front();
         for (QAbstractButton* b : items)
@@ -35,7 +37,8 @@ void keepTabStopOnSelected(const QList<QAbstractButton*>& items) {
 
 } // namespace kn330
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
+TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent)
+{
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -47,14 +50,16 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QWidget(parent) {
     kn330::keepTabStopOnSelected({items_[0], items_[1]});
 }
 
-int TRadioGroup::itemIndex() const {
+int TRadioGroup::itemIndex() const
+{
     for (int i = 0; i < kItemCount; ++i)
         if (items_[i]->isChecked())
             return i;
     return -1;
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void TRadioGroup::setItemIndex(int index)
+{
     if (index >= 0 && index < kItemCount) {
         items_[index]->setChecked(true);
         return;
@@ -63,6 +68,4 @@ void TRadioGroup::setItemIndex(int index) {
         kn330::setRadioChecked(item, false);
 }
 
-QRadioButton* TRadioGroup::item(int index) const {
-    return items_[index];
-}
+QRadioButton* TRadioGroup::item(int index) const { return items_[index]; }

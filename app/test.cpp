@@ -33,7 +33,8 @@
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -59,10 +60,11 @@ constexpr std::array<PortButtonDef, kn330::kPortCount> kPortButtons = {{
     {"RadioButton7", {358, 46}},
 }};
 
-constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64), QPoint(172, 92),
-                                                       QPoint(172, 120)};
+constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64),
+                                                       QPoint(172, 92), QPoint(172, 120)};
 
-std::size_t formatSlot(std::string_view suffix) {
+std::size_t formatSlot(std::string_view suffix)
+{
     const auto formats = kn330::allFormats();
     for (std::size_t i = 0; i < formats.size(); ++i)
         if (formats[i]->suffix == suffix)
@@ -71,7 +73,8 @@ std::size_t formatSlot(std::string_view suffix) {
 }
 
 // "LarsOkltalny1Click" names the menu item "LarsOkltalny1".
-QString itemName(std::string_view handler) {
+QString itemName(std::string_view handler)
+{
     QString name = qs(handler);
     if (name.endsWith("Click"))
         name.chop(5);
@@ -81,7 +84,9 @@ QString itemName(std::string_view handler) {
 } // namespace
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), programDir_(programDir), comPort_(std::make_unique<kn330::TCiaComPort>(this)) {
+    : QMainWindow(parent), programDir_(programDir),
+      comPort_(std::make_unique<kn330::TCiaComPort>(this))
+{
     setObjectName("Form1");
     setFont(kn330::windowFont());
     setMainCaption();
@@ -129,26 +134,32 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() {
+TForm1::~TForm1()
+{
     if (auto* app = Kn330Application::instance())
         app->setExceptionHandler(nullptr);
 }
 
-void TForm1::buildPanels(QWidget* panel1) {
+void TForm1::buildPanels(QWidget* panel1)
+{
     for (const kn330::FormatDef* format : kn330::allFormats()) {
-        auto* panel = new FormatPanel(*format, [this](const QString& m) { showMessage(m); }, panel1);
+        auto* panel = new FormatPanel(
+            *format, [this](const QString& m) { showMessage(m); }, panel1);
         panel->move(kFormatPanelPos);
         const std::string suffix(format->suffix);
-        onEvent(panel->cancelButton(), &QPushButton::clicked, [this, suffix] { cancelFormat(suffix); });
+        onEvent(panel->cancelButton(), &QPushButton::clicked,
+                [this, suffix] { cancelFormat(suffix); });
         formatPanels_.push_back(panel);
-        openDialogs_.emplace_back(qs(format->openDialog), TFileDialog::Mode::Open, qs(format->filterName),
-                                  qs(format->suffix));
-        saveDialogs_.emplace_back(qs(format->saveDialog), TFileDialog::Mode::Save, qs(format->filterName),
-                                  qs(format->suffix));
+        openDialogs_.emplace_back(qs(format->openDialog), TFileDialog::Mode::Open,
+                                  qs(format->filterName), qs(format->suffix));
+        saveDialogs_.emplace_back(qs(format->saveDialog), TFileDialog::Mode::Save,
+                                  qs(format->filterName), qs(format->suffix));
     }
 }
 
-QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, QPoint pos, QWidget* parent) {
+QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, QPoint pos,
+                                QWidget* parent)
+{
     auto* b = new QPushButton(qs(caption), parent);
     b->setObjectName(name);
     b->setGeometry(QRect(pos, kButtonSize));
@@ -159,14 +170,16 @@ QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, Q
     return b;
 }
 
-void TForm1::buildFrequencyPanel(QWidget* panel1) {
+void TForm1::buildFrequencyPanel(QWidget* panel1)
+{
     frequencyPanel_ = new QGroupBox(qs(kn330::texts::kFrequencyPanelCaption), panel1);
     frequencyPanel_->setObjectName("GroupBox4");
     frequencyPanel_->setGeometry(kFrequencyPanelRect);
     frequencyPanel_->setAutoFillBackground(true);
     QList<QAbstractButton*> frequencies;
     for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
-        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]), frequencyPanel_);
+        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]),
+                                                    frequencyPanel_);
         r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
         r->move(kFrequencyButtonPos[i]);
         r->adjustSize();
@@ -174,8 +187,10 @@ void TForm1::buildFrequencyPanel(QWidget* panel1) {
         frequencies << r;
     }
     kn330::keepTabStopOnSelected(frequencies);
-    QPushButton* set = boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
-    QPushButton* cancel = boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
+    QPushButton* set =
+        boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
+    QPushButton* cancel =
+        boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
     onEvent(cancel, &QPushButton::clicked, [this] { Button8Click(); });
     // "Ustaw" is the window's default button while this panel is shown: a
     // shortcut of the panel lives only while the panel is visible. Marked as
@@ -188,7 +203,8 @@ void TForm1::buildFrequencyPanel(QWidget* panel1) {
     }
 }
 
-void TForm1::buildPortPanel(QWidget* panel1) {
+void TForm1::buildPortPanel(QWidget* panel1)
+{
     portPanel_ = new QGroupBox(qs(kn330::texts::kPortPanelCaption), panel1);
     portPanel_->setObjectName("GroupBox7");
     portPanel_->setGeometry(kPortPanelRect);
@@ -199,19 +215,23 @@ void TForm1::buildPortPanel(QWidget* panel1) {
         r->move(kPortButtons[i].pos);
         r->adjustSize();
         // "COM1" means nothing on Linux by itself: name the device.
-        r->setToolTip(QStringLiteral("%1: %2").arg(qs(kn330::texts::kPortCaptions[i]),
-                                                   QString::fromStdString(kn330::comDevicePath(static_cast<int>(i) + 1))));
+        r->setToolTip(QStringLiteral("%1: %2").arg(
+            qs(kn330::texts::kPortCaptions[i]),
+            QString::fromStdString(kn330::comDevicePath(static_cast<int>(i) + 1))));
         portButtons_[i] = r;
     }
     portButtons_[0]->setChecked(true);
     kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
-    QPushButton* choose = boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
-    QPushButton* cancel = boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
+    QPushButton* choose =
+        boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
+    QPushButton* cancel =
+        boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
     onEvent(choose, &QPushButton::clicked, [this] { Button13Click(); });
     onEvent(cancel, &QPushButton::clicked, [this] { Button14Click(); });
 }
 
-void TForm1::buildMenu() {
+void TForm1::buildMenu()
+{
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
@@ -251,7 +271,8 @@ void TForm1::buildMenu() {
     onEvent(runFrequency, &QAction::triggered, [this] { Czstotliwo1Click(); });
 }
 
-void TForm1::buildStatusBar() {
+void TForm1::buildStatusBar()
+{
     QStatusBar* bar = statusBar();
     bar->setObjectName("StatusBar1");
     bar->setSizeGripEnabled(false);
@@ -268,18 +289,21 @@ void TForm1::buildStatusBar() {
 
 // --- accessors --------------------------------------------------------------
 
-FormatPanel* TForm1::formatPanel(std::string_view suffix) const {
+FormatPanel* TForm1::formatPanel(std::string_view suffix) const
+{
     return formatPanels_.at(formatSlot(suffix));
 }
 
-FormatPanel* TForm1::visibleFormatPanel() const {
+FormatPanel* TForm1::visibleFormatPanel() const
+{
     for (FormatPanel* p : formatPanels_)
         if (p->isVisibleTo(this))
             return p;
     return nullptr;
 }
 
-void TForm1::showOnlyPanel(QWidget* panel) {
+void TForm1::showOnlyPanel(QWidget* panel)
+{
     std::vector<QWidget*> all(formatPanels_.begin(), formatPanels_.end());
     all.push_back(frequencyPanel_);
     all.push_back(portPanel_);
@@ -290,33 +314,31 @@ void TForm1::showOnlyPanel(QWidget* panel) {
         panel->show();
 }
 
-TFileDialog& TForm1::openDialog(std::string_view suffix) {
+TFileDialog& TForm1::openDialog(std::string_view suffix)
+{
     return openDialogs_.at(formatSlot(suffix));
 }
 
-TFileDialog& TForm1::saveDialog(std::string_view suffix) {
+TFileDialog& TForm1::saveDialog(std::string_view suffix)
+{
     return saveDialogs_.at(formatSlot(suffix));
 }
 
-QString TForm1::statusText() const {
-    return statusPanels_[0]->text();
-}
+QString TForm1::statusText() const { return statusPanels_[0]->text(); }
 
-void TForm1::setStatusText(const QString& text) {
+void TForm1::setStatusText(const QString& text)
+{
     // The label tells assistive technology of its new text (a name change)
     // by itself, as long as it has no fixed accessible name: so it gets none.
     statusPanels_[0]->setText(text);
 }
 
-void TForm1::showMessage(const QString& text) {
-    kn330::showMessage(this, text);
-}
+void TForm1::showMessage(const QString& text) { kn330::showMessage(this, text); }
 
-void TForm1::setMainCaption() {
-    setWindowTitle(qs(kn330::texts::kMainCaption));
-}
+void TForm1::setMainCaption() { setWindowTitle(qs(kn330::texts::kMainCaption)); }
 
-void TForm1::guarded(const std::function<void()>& handler) {
+void TForm1::guarded(const std::function<void()>& handler)
+{
     try {
         handler();
     } catch (...) {
@@ -326,7 +348,8 @@ void TForm1::guarded(const std::function<void()>& handler) {
 
 // --- start and close ----------------------------------------------------------
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     if (auto* app = Kn330Application::instance())
         app->setExceptionHandler([this](std::exception_ptr e) { AppException(e); });
     // A config.dat that cannot be read ends the start-up work here, silently:
@@ -337,8 +360,10 @@ void TForm1::FormCreate() {
     });
 }
 
-void TForm1::readPortConfig() {
-    const std::filesystem::path file = kn330::portConfigPath(QFile::encodeName(programDir_).toStdString());
+void TForm1::readPortConfig()
+{
+    const std::filesystem::path file =
+        kn330::portConfigPath(QFile::encodeName(programDir_).toStdString());
     if (const auto record = kn330::readPortRecord(file)) {
         setPortSelection(kn330::applyPortRecord(*record, portSelection()));
         comPort_->setPort(kn330::selectedPort(portSelection(), comPort_->Port()));
@@ -347,7 +372,8 @@ void TForm1::readPortConfig() {
     }
 }
 
-void TForm1::FormClose() {
+void TForm1::FormClose()
+{
     // The file records the radio buttons, which may differ from the port in
     // use after "Anuluj". A failure to write is not reported.
     guarded([this] {
@@ -356,12 +382,14 @@ void TForm1::FormClose() {
     });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void TForm1::closeEvent(QCloseEvent* event)
+{
     FormClose();
     event->accept();
 }
 
-void TForm1::AppException(std::exception_ptr e) {
+void TForm1::AppException(std::exception_ptr e)
+{
     try {
         std::rethrow_exception(e);
     } catch (const kn330::ECiaComPort& port) {
@@ -374,7 +402,8 @@ void TForm1::AppException(std::exception_ptr e) {
 
 // --- menu and panels ----------------------------------------------------------
 
-void TForm1::chooseFormat(std::string_view suffix) {
+void TForm1::chooseFormat(std::string_view suffix)
+{
     const kn330::FormatDef& format = kn330::formatBySuffix(suffix);
     setMainCaption();
     TFileDialog& dialog = openDialog(suffix);
@@ -385,58 +414,57 @@ void TForm1::chooseFormat(std::string_view suffix) {
     showOnlyPanel(formatPanel(suffix));
 }
 
-void TForm1::cancelFormat(std::string_view suffix) {
+void TForm1::cancelFormat(std::string_view suffix)
+{
     formatPanel(suffix)->hide();
     setMainCaption();
 }
 
-void TForm1::Opcje1Click() {
+void TForm1::Opcje1Click()
+{
     setMainCaption();
     showOnlyPanel(frequencyPanel_);
 }
 
-void TForm1::Opcje2Click() {
+void TForm1::Opcje2Click()
+{
     setMainCaption();
     showOnlyPanel(portPanel_);
 }
 
-void TForm1::Informacje1Click() {
-    showMessage(qs(kn330::texts::kAboutText));
-}
+void TForm1::Informacje1Click() { showMessage(qs(kn330::texts::kAboutText)); }
 
-void TForm1::runExternal(std::string_view commandLine) {
+void TForm1::runExternal(std::string_view commandLine)
+{
     comPort_->setActive(false);
     // Started through the shell and left alone: nothing of it is reported.
     QProcess::startDetached("/bin/sh", {"-c", qs(commandLine)});
 }
 
-void TForm1::UruchomwersjDOSow1Click() {
-    runExternal(kn330::texts::kRunDosCommand);
-}
+void TForm1::UruchomwersjDOSow1Click() { runExternal(kn330::texts::kRunDosCommand); }
 
-void TForm1::Czstotliwo1Click() {
-    runExternal(kn330::texts::kRunFrequencyToolCommand);
-}
+void TForm1::Czstotliwo1Click() { runExternal(kn330::texts::kRunFrequencyToolCommand); }
 
-void TForm1::Button8Click() {
-    frequencyPanel_->hide();
-}
+void TForm1::Button8Click() { frequencyPanel_->hide(); }
 
 // --- port choice ----------------------------------------------------------------
 
-kn330::PortSelection TForm1::portSelection() const {
+kn330::PortSelection TForm1::portSelection() const
+{
     kn330::PortSelection s{};
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = portButtons_[i]->isChecked();
     return s;
 }
 
-void TForm1::setPortSelection(const kn330::PortSelection& selection) {
+void TForm1::setPortSelection(const kn330::PortSelection& selection)
+{
     for (std::size_t i = 0; i < selection.size(); ++i)
         kn330::setRadioChecked(portButtons_[i], selection[i]);
 }
 
-void TForm1::Button13Click() {
+void TForm1::Button13Click()
+{
     comPort_->setActive(false);
     for (std::size_t i = 0; i < portButtons_.size(); ++i)
         if (portButtons_[i]->isChecked())
@@ -447,6 +475,4 @@ void TForm1::Button13Click() {
     portPanel_->hide();
 }
 
-void TForm1::Button14Click() {
-    portPanel_->hide();
-}
+void TForm1::Button14Click() { portPanel_->hide(); }

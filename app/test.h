@@ -41,7 +41,8 @@ public:
     // `programDir` holds config.dat and the default settings files: the
     // executable's folder, or for an installed copy the user's
     // configuration folder (kn330::programDir(), program_dir.h).
-    explicit TForm1(const QString& programDir = QCoreApplication::applicationDirPath(), QWidget* parent = nullptr);
+    explicit TForm1(const QString& programDir = QCoreApplication::applicationDirPath(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // --- what other subsystems and tests use -----------------------------
@@ -80,7 +81,8 @@ public:
     // handler throws ends in AppException, as every exception of an event
     // handler does.
     template <class Sender, class Signal, class Handler>
-    QMetaObject::Connection onEvent(const Sender* sender, Signal signal, Handler handler) {
+    QMetaObject::Connection onEvent(const Sender* sender, Signal signal, Handler handler)
+    {
         return connect(sender, signal, this, [this, handler] { guarded(handler); });
     }
     // Runs a handler the same way.
@@ -118,7 +120,8 @@ private:
     void buildFrequencyPanel(QWidget* panel1);
     void buildPortPanel(QWidget* panel1);
     void buildStatusBar();
-    QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos, QWidget* parent);
+    QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos,
+                            QWidget* parent);
     void runExternal(std::string_view commandLine);
     kn330::PortSelection portSelection() const;
     void setPortSelection(const kn330::PortSelection& selection);
@@ -140,15 +143,15 @@ private:
     // to their buttons, and CiaComPort1DataAvailable to the port, by
     // ConnectProgramming(), which the constructor calls once the panels exist.
 public:
-    int Init(int command);         // the handshake: 0 stop, 1 code accepted, 2 code refused
-    void Delay(int count);         // waits about count / 400 ms, handling events
+    int Init(int command); // the handshake: 0 stop, 1 code accepted, 2 code refused
+    void Delay(int count); // waits about count / 400 ms, handling events
     void CiaComPort1DataAvailable(kn330::TCiaComPort* Sender);
-    void Button1Click();           // "Programuj": LARS octal
-    void Button2Click();           // "Programuj": LARS1 decimal
-    void Button5Click();           // "Programuj": MILCOL D, three blocks
-    void Button9Click();           // "Programuj": Centurion NR4-K3
-    void Button11Click();          // "Programuj": Centurion MULTI
-    void Button7Click();           // "Ustaw": the frequency run
+    void Button1Click();  // "Programuj": LARS octal
+    void Button2Click();  // "Programuj": LARS1 decimal
+    void Button5Click();  // "Programuj": MILCOL D, three blocks
+    void Button9Click();  // "Programuj": Centurion NR4-K3
+    void Button11Click(); // "Programuj": Centurion MULTI
+    void Button7Click();  // "Ustaw": the frequency run
     void SetCzest();
     void Przepis_okt();
     void Przepis_dec();

@@ -9,10 +9,12 @@
 namespace kn330::texts {
 
 inline constexpr std::string_view kApplicationTitle = "QUORVA - KN330";
-inline constexpr std::string_view kMainCaption = "QUORVA - Program ustawienia nadajnika radiowego KN330";
+inline constexpr std::string_view kMainCaption =
+    "QUORVA - Program ustawienia nadajnika radiowego KN330";
 
 inline constexpr std::string_view kLabel3 = "Program ustawienia nadajnika KN330";
-inline constexpr std::string_view kLabel4 = "Przed programowaniem ustaw nadajnik w tryb programowania.";
+inline constexpr std::string_view kLabel4 =
+    "Przed programowaniem ustaw nadajnik w tryb programowania.";
 
 // Menu, top level in this order.
 inline constexpr std::string_view kMenuSystems = "Wybór systemu";
@@ -25,11 +27,10 @@ inline constexpr std::string_view kMenuRunFrequencyTool = "Częstotliwość";
 
 // The about box: each line break is line feed, carriage return, carriage
 // return, exactly as the installers have always seen it.
-inline constexpr std::string_view kAboutText =
-    "   Radiowy Nadajnik Alarmowy\n\r\r"
-    " Program nadzorczy instalatora\n\r\r"
-    "                 Wersja 3.1\n\r\r"
-    "(od numeru seryjnego 35XXXX)";
+inline constexpr std::string_view kAboutText = "   Radiowy Nadajnik Alarmowy\n\r\r"
+                                               " Program nadzorczy instalatora\n\r\r"
+                                               "                 Wersja 3.1\n\r\r"
+                                               "(od numeru seryjnego 35XXXX)";
 
 // The maker's two separate tools behind the hidden "Dodatki" menu.
 inline constexpr std::string_view kRunDosCommand = "cmd /c d:&&cd KN330&&CD Operator&&Kn330ins.exe";
@@ -52,7 +53,8 @@ inline constexpr std::string_view kChooseCaption = "Wybierz";
 inline constexpr std::string_view kCancelCaption = "Anuluj";
 
 // Frequency panel.
-inline constexpr std::string_view kFrequencyPanelCaption = "Wybór częstotliwości pracy nadajnika KN330";
+inline constexpr std::string_view kFrequencyPanelCaption =
+    "Wybór częstotliwości pracy nadajnika KN330";
 inline constexpr std::array<std::string_view, 4> kFrequencyCaptions = {
     "Częstotliwość A:", "Częstotliwość B:", "Częstotliwość C:", "Częstotliwość D:"};
 inline constexpr std::string_view kSetCaption = "Ustaw";

@@ -4,7 +4,8 @@
 
 namespace kn330 {
 
-QFont windowFont() {
+QFont windowFont()
+{
     QFont font;
     font.setFamilies({"Liberation Sans", "Arial", "Nimbus Sans", "Helvetica", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);

@@ -8,7 +8,8 @@ namespace kn330::centurion {
 
 using namespace table;
 
-FormatDef build(const Variant& v) {
+FormatDef build(const Variant& v)
+{
     FormatDef d;
     d.suffix = v.suffix;
     d.menuText = v.menuText;
@@ -25,30 +26,32 @@ FormatDef build(const Variant& v) {
 
     const auto X = CheckWhen::Exit;
     d.fields = {
-        edit(v.system.name, "000;1;_", "001", v.system.hint, "Numer systemu (000-511):", "", params(0),
-             intAtMost(X, 511, "Wartość maksymalna numeru sieci - 511!", "511"), textSlot(0, 3)),
-        edit(v.subscriber.name, "000;1;_", "001", v.subscriber.hint, "Numer abonenta (000-255):", "",
-             params(1), intAtMost(X, 255, "Wartość maksymalna numeru nadajnika - 255!", "255"),
+        edit(v.system.name, "000;1;_", "001", v.system.hint, "Numer systemu (000-511):", "",
+             params(0), intAtMost(X, 511, "Wartość maksymalna numeru sieci - 511!", "511"),
+             textSlot(0, 3)),
+        edit(v.subscriber.name, "000;1;_", "001", v.subscriber.hint, "Numer abonenta (000-255):",
+             "", params(1), intAtMost(X, 255, "Wartość maksymalna numeru nadajnika - 255!", "255"),
              textSlot(4, 3)),
-        edit(v.codes.name, "00;1;_", "18", v.codes.hint, "Liczba kodów w telegramie:", "", params(2),
-             intAtMost(X, 30, "Maksymalna ilość paczek - 30!", "30"), textSlot(8, 2)),
+        edit(v.codes.name, "00;1;_", "18", v.codes.hint, "Liczba kodów w telegramie:", "",
+             params(2), intAtMost(X, 30, "Maksymalna ilość paczek - 30!", "30"), textSlot(8, 2)),
         edit(v.tests.name, "0;1;_", "4", v.tests.hint, "Liczba powtórzeń testu:", "", params(3),
              noCheck(), textSlot(11, 2)),
-        edit(v.alarms.name, "00;1;_", "10", v.alarms.hint, "Liczba powtórzeń alarmu:", "", params(4),
-             intAtMost(X, 15, "Wartość maksymalna - 15 !", "15"), textSlot(14, 2)),
-        edit(v.testTime.name, "000;1;_", "030", v.testTime.hint, "Czas powtarzania testów:", "[min.]",
-             params(5), intAtMost(X, 255, "Wartość maksymalna - 255!", "255"), textSlot(17, 3)),
+        edit(v.alarms.name, "00;1;_", "10", v.alarms.hint, "Liczba powtórzeń alarmu:", "",
+             params(4), intAtMost(X, 15, "Wartość maksymalna - 15 !", "15"), textSlot(14, 2)),
+        edit(v.testTime.name, "000;1;_", "030", v.testTime.hint,
+             "Czas powtarzania testów:", "[min.]", params(5),
+             intAtMost(X, 255, "Wartość maksymalna - 255!", "255"), textSlot(17, 3)),
         edit(v.alarmTime.name, "00;1;_", "10", v.alarmTime.hint, "Czas powtarzania alarmów:", "[s]",
              params(6), noCheck(), noSlot()),
-        edit(v.delayHours.name, "0;1;_", "2", v.delayHours.hint, "Opóźnienie zaniku zasilania:", "[h]",
-             params(7), noCheck(), textSlot(24, 2)),
+        edit(v.delayHours.name, "0;1;_", "2", v.delayHours.hint,
+             "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(24, 2)),
         edit(v.delayQuarters.name, v.delayQuartersMask, "0", v.delayQuarters.hint, "", "[kwd]",
-             params(7, Column::Second),
-             firstCharAtMost(X, '3', "Wpisz wartość z zakresu 0-3", "0"), textSlot(27, 1)),
+             params(7, Column::Second), firstCharAtMost(X, '3', "Wpisz wartość z zakresu 0-3", "0"),
+             textSlot(27, 1)),
         checkBox(v.mainsAlarm.name, v.mainsAlarm.hint, "Alarm zaniku zasilania aktywny:", params(8),
                  flagSlot(29)),
-        checkBox(v.repeaters.name, v.repeaters.hint, "Włączona praca przez retransmitery:", params(9),
-                 flagSlot(30)),
+        checkBox(v.repeaters.name, v.repeaters.hint,
+                 "Włączona praca przez retransmitery:", params(9), flagSlot(30)),
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -58,7 +61,8 @@ FormatDef build(const Variant& v) {
     return d;
 }
 
-Block encode(const PanelState& p, const Variant& v) {
+Block encode(const PanelState& p, const Variant& v)
+{
     using namespace reading;
     const int s = textInt(p, v.system.name);
     const int n = textInt(p, v.subscriber.name);
@@ -66,7 +70,7 @@ Block encode(const PanelState& p, const Variant& v) {
     std::array<int, kBlockSize> L{};
     L[0] = inputBits(p, v.inputs);
     L[2] = (textInt(p, v.codes.name) / 2) | v.byte2Marker | 0x10 | flag(p, v.repeaters.name, 0x40) |
-           flag(p, v.mainsAlarm.name, 0x20);
+        flag(p, v.mainsAlarm.name, 0x20);
     L[3] = (textInt(p, v.tests.name) + 1) | 0x10;
     L[4] = (n & 0x0F) * 16 + textInt(p, v.alarms.name);
     L[5] = textInt(p, v.testTime.name);

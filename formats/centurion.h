@@ -24,11 +24,11 @@ struct Variant {
 
     Named system, subscriber, codes, tests, alarms, testTime, alarmTime, delayHours, delayQuarters;
     std::string_view delayQuartersMask;
-    Named mainsAlarm, repeaters;  // check boxes
+    Named mainsAlarm, repeaters; // check boxes
     std::array<std::string_view, 8> inputs;
     std::string_view inputHint;
     std::array<std::string_view, 8> inputFunctions;
-    int byte2Marker = 0;          // OR-ed into byte 2: 0x80 for MULTI
+    int byte2Marker = 0; // OR-ed into byte 2: 0x80 for MULTI
 };
 
 FormatDef build(const Variant& v);

@@ -9,7 +9,8 @@ namespace kn330 {
 
 namespace {
 
-const centurion::Variant& variant() {
+const centurion::Variant& variant()
+{
     static const centurion::Variant v = [] {
         centurion::Variant c;
         c.suffix = "mul";
@@ -48,7 +49,8 @@ const centurion::Variant& variant() {
     return v;
 }
 
-FormatDef build() {
+FormatDef build()
+{
     FormatDef d = centurion::build(variant());
     d.blocks = {{table::kProgrammingStatus, encodeMul}};
     return d;
@@ -56,7 +58,8 @@ FormatDef build() {
 
 } // namespace
 
-const FormatDef& centurionMul() {
+const FormatDef& centurionMul()
+{
     static const FormatDef def = build();
     return def;
 }

@@ -9,7 +9,8 @@ namespace kn330 {
 
 namespace {
 
-const centurion::Variant& variant() {
+const centurion::Variant& variant()
+{
     static const centurion::Variant v = [] {
         centurion::Variant c;
         c.suffix = "nok";
@@ -47,7 +48,8 @@ const centurion::Variant& variant() {
     return v;
 }
 
-FormatDef build() {
+FormatDef build()
+{
     FormatDef d = centurion::build(variant());
     d.blocks = {{table::kProgrammingStatus, encodeNok}};
     return d;
@@ -55,7 +57,8 @@ FormatDef build() {
 
 } // namespace
 
-const FormatDef& centurionNok() {
+const FormatDef& centurionNok()
+{
     static const FormatDef def = build();
     return def;
 }

@@ -4,12 +4,12 @@
 
 namespace kn330 {
 
-std::optional<CheckOutcome> runCheck(const Check& check, std::string_view text) {
+std::optional<CheckOutcome> runCheck(const Check& check, std::string_view text)
+{
     // Character tests compare unsigned character codes.
     auto code = [](char c) { return static_cast<unsigned char>(c); };
     switch (check.rule) {
-    case CheckRule::None:
-        return std::nullopt;
+    case CheckRule::None: return std::nullopt;
     case CheckRule::FirstCharRange:
         if (text.empty())
             return std::nullopt;

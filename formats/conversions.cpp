@@ -11,7 +11,8 @@ namespace kn330 {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 256> makeReversalTable() {
+constexpr std::array<std::uint8_t, 256> makeReversalTable()
+{
     std::array<std::uint8_t, 256> t{};
     for (int v = 0; v < 256; ++v) {
         int r = 0;
@@ -29,11 +30,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-std::uint8_t InvertByte(int x) noexcept {
+std::uint8_t InvertByte(int x) noexcept
+{
     return kReversed[static_cast<std::size_t>(static_cast<unsigned>(x) & 0xFFu)];
 }
 
-int HEX_na_CYFRA(char c) {
+int HEX_na_CYFRA(char c)
+{
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     if (c >= 'a' && c <= 'f')
@@ -43,13 +46,15 @@ int HEX_na_CYFRA(char c) {
     throw ConversionError({}, std::string(1, c));
 }
 
-std::string CYFRA_na_HEX(int digit) {
+std::string CYFRA_na_HEX(int digit)
+{
     if (digit >= 10 && digit <= 15)
         return std::string(1, static_cast<char>('A' + digit - 10));
     return std::to_string(digit);
 }
 
-std::string XXX_na_DEC(std::string_view text, int base) {
+std::string XXX_na_DEC(std::string_view text, int base)
+{
     if (text.empty())
         return {};
     // Summed in 32-bit signed arithmetic, wrapping like the original.
@@ -63,7 +68,8 @@ std::string XXX_na_DEC(std::string_view text, int base) {
     return std::to_string(static_cast<std::int32_t>(sum));
 }
 
-std::string DEC_na_XXX(std::string_view text, int base) {
+std::string DEC_na_XXX(std::string_view text, int base)
+{
     if (text.empty())
         return {};
     // Every caller passes 2, 10 or 16; a base below 2 would never finish
@@ -80,11 +86,13 @@ std::string DEC_na_XXX(std::string_view text, int base) {
     return out;
 }
 
-std::string XXX_na_YYY(std::string_view text, int from, int to) {
+std::string XXX_na_YYY(std::string_view text, int from, int to)
+{
     return DEC_na_XXX(XXX_na_DEC(text, from), to);
 }
 
-int StrToVal(std::string_view text) noexcept {
+int StrToVal(std::string_view text) noexcept
+{
     if (text.size() == 1) {
         const char c = text[0];
         if (c >= 'a' && c <= 'f')
@@ -104,7 +112,8 @@ int StrToVal(std::string_view text) noexcept {
     return static_cast<int>(v);
 }
 
-int StrToInt(std::string_view text, std::string_view subject) {
+int StrToInt(std::string_view text, std::string_view subject)
+{
     auto fail = [&]() -> int { throw ConversionError(std::string(subject), std::string(text)); };
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))

@@ -12,7 +12,8 @@ bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0;
 
 } // namespace
 
-EditMask::EditMask(std::string_view spec) : spec_(spec) {
+EditMask::EditMask(std::string_view spec) : spec_(spec)
+{
     // Split "mask;literals;blank". The blank may itself be ';' only as the
     // very last character, so split at most twice from the left.
     std::string_view body = spec;
@@ -26,7 +27,8 @@ EditMask::EditMask(std::string_view spec) : spec_(spec) {
         if (second != std::string_view::npos) {
             const std::string_view blank = rest.substr(second + 1);
             if (blank.size() != 1)
-                throw std::invalid_argument("edit mask needs one blank character: " + std::string(spec));
+                throw std::invalid_argument("edit mask needs one blank character: " +
+                                            std::string(spec));
             blank_ = blank[0];
         }
     }
@@ -59,7 +61,8 @@ EditMask::EditMask(std::string_view spec) : spec_(spec) {
         throw std::invalid_argument("empty edit mask: " + std::string(spec));
 }
 
-char EditMask::accept(int pos, char c) const noexcept {
+char EditMask::accept(int pos, char c) const noexcept
+{
     if (pos < 0 || pos >= length())
         return '\0';
     const Position& p = positions_[static_cast<std::size_t>(pos)];
@@ -80,7 +83,8 @@ char EditMask::accept(int pos, char c) const noexcept {
     return c;
 }
 
-std::string EditMask::emptyShown() const {
+std::string EditMask::emptyShown() const
+{
     std::string s;
     s.reserve(positions_.size());
     for (const Position& p : positions_)
@@ -88,7 +92,8 @@ std::string EditMask::emptyShown() const {
     return s;
 }
 
-std::string EditMask::fit(std::string_view text) const {
+std::string EditMask::fit(std::string_view text) const
+{
     std::string s = emptyShown();
     for (int i = 0; i < length() && i < static_cast<int>(text.size()); ++i) {
         if (positions_[static_cast<std::size_t>(i)].kind == Kind::Literal)
@@ -99,7 +104,8 @@ std::string EditMask::fit(std::string_view text) const {
     return s;
 }
 
-bool EditMask::isUnfilled(std::string_view shown, int pos) const {
+bool EditMask::isUnfilled(std::string_view shown, int pos) const
+{
     if (pos < 0 || pos >= length())
         return true;
     if (positions_[static_cast<std::size_t>(pos)].kind == Kind::Literal)
@@ -109,7 +115,8 @@ bool EditMask::isUnfilled(std::string_view shown, int pos) const {
     return shown[static_cast<std::size_t>(pos)] == blank_;
 }
 
-std::string EditMask::textOf(std::string_view shown) const {
+std::string EditMask::textOf(std::string_view shown) const
+{
     std::string text;
     int lastFilled = -1;
     for (int i = 0; i < length(); ++i) {
@@ -132,7 +139,8 @@ std::string EditMask::textOf(std::string_view shown) const {
     return text;
 }
 
-bool EditMask::isComplete(std::string_view shown) const {
+bool EditMask::isComplete(std::string_view shown) const
+{
     for (int i = 0; i < length(); ++i)
         if (isUnfilled(shown, i))
             return false;

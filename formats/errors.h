@@ -21,7 +21,9 @@ public:
     ConversionError(std::string what, std::string text)
         : Kn330Error("'" + text + "' is not a valid integer value" +
                      (what.empty() ? std::string() : " (" + what + ")")),
-          what_(std::move(what)), text_(std::move(text)) {}
+          what_(std::move(what)), text_(std::move(text))
+    {
+    }
     const std::string& subject() const noexcept { return what_; }
     const std::string& text() const noexcept { return text_; }
 

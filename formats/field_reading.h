@@ -40,7 +40,8 @@ int choice(const PanelState& panel, std::string_view name);
 int inputBits(const PanelState& panel, const std::array<std::string_view, 8>& groups);
 
 // The check box state as the flag value to OR in.
-inline int flag(const PanelState& panel, std::string_view name, int bit) {
+inline int flag(const PanelState& panel, std::string_view name, int bit)
+{
     return panel.checked(name) ? bit : 0;
 }
 

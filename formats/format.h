@@ -53,20 +53,20 @@ struct Check {
 
 // Where a control stands on its panel. Rows count from 0 within a section.
 enum class Section {
-    Params,  // left column: label, field(s), unit; check boxes below
-    Inputs,  // right column: one row per input ("Wejście k:")
-    Events,  // MILCOL D event-code rows below the inputs
+    Params, // left column: label, field(s), unit; check boxes below
+    Inputs, // right column: one row per input ("Wejście k:")
+    Events, // MILCOL D event-code rows below the inputs
 };
 
 // Columns of the Inputs and Events sections.
 enum class Column {
-    Main = 0,     // Params: first field of the row
-    Second = 1,   // Params: the quarter-hour field beside the hours field
-    NcNo = 0,     // Inputs: input convention group
-    BP = 1,       // Inputs: restore-signalling group
-    Alarm = 2,    // Inputs / Events: alarm code ("Alarm" over "Kod")
-    Restore = 3,  // Inputs / Events: restore code ("Powrót" over "Kod")
-    Active = 4,   // Events: the "Aktywny" check box
+    Main = 0,    // Params: first field of the row
+    Second = 1,  // Params: the quarter-hour field beside the hours field
+    NcNo = 0,    // Inputs: input convention group
+    BP = 1,      // Inputs: restore-signalling group
+    Alarm = 2,   // Inputs / Events: alarm code ("Alarm" over "Kod")
+    Restore = 3, // Inputs / Events: restore code ("Powrót" over "Kod")
+    Active = 4,  // Events: the "Aktywny" check box
 };
 
 struct Placement {
@@ -80,19 +80,19 @@ enum class SlotKind { None, Text, Flag, Choice };
 
 struct Slot {
     SlotKind kind = SlotKind::None;
-    int offset = -1;   // from the start of the record
-    int capacity = 0;  // Text: characters (the slot takes capacity + 1 bytes)
+    int offset = -1;  // from the start of the record
+    int capacity = 0; // Text: characters (the slot takes capacity + 1 bytes)
 };
 
 struct FieldDef {
-    std::string_view name;    // control name: "Nr_nad_okt"
+    std::string_view name; // control name: "Nr_nad_okt"
     FieldKind kind = FieldKind::MaskEdit;
-    std::string_view mask;    // MaskEdit: edit mask "000;1;_"
-    std::string_view initialText;  // MaskEdit: initial text
-    int initialIndex = 0;     // RadioGroup: initial item; CheckBox: 1 checked
-    std::string_view hint;    // tooltip ("" = none)
-    std::string_view label;   // row label, or check box caption
-    std::string_view unit;    // "[h]", "[kwd]" ... ("" = none)
+    std::string_view mask;        // MaskEdit: edit mask "000;1;_"
+    std::string_view initialText; // MaskEdit: initial text
+    int initialIndex = 0;         // RadioGroup: initial item; CheckBox: 1 checked
+    std::string_view hint;        // tooltip ("" = none)
+    std::string_view label;       // row label, or check box caption
+    std::string_view unit;        // "[h]", "[kwd]" ... ("" = none)
     Placement place;
     Check check;
     Slot slot;
@@ -111,23 +111,23 @@ struct ButtonDef {
 };
 
 struct FormatDef {
-    std::string_view suffix;        // "okt": control-name suffix and file extension
-    std::string_view menuText;      // "KN330 - LARS Oktalny"
-    std::string_view menuHandler;   // "LarsOkltalny1Click"
-    std::string_view panelName;     // "GroupBox1"
-    std::string_view caption;       // "LARS Oktalny"
-    std::string_view openDialog;    // "OpenDialog1"
-    std::string_view saveDialog;    // "SaveDialog1"
-    std::string_view filterName;    // "oktalny" (filter "oktalny|*.okt")
+    std::string_view suffix;      // "okt": control-name suffix and file extension
+    std::string_view menuText;    // "KN330 - LARS Oktalny"
+    std::string_view menuHandler; // "LarsOkltalny1Click"
+    std::string_view panelName;   // "GroupBox1"
+    std::string_view caption;     // "LARS Oktalny"
+    std::string_view openDialog;  // "OpenDialog1"
+    std::string_view saveDialog;  // "SaveDialog1"
+    std::string_view filterName;  // "oktalny" (filter "oktalny|*.okt")
     ButtonDef loadButton, saveButton, programButton, cancelButton;
-    int recordSize = 0;             // settings record, bytes
-    std::vector<FieldDef> fields;   // in panel order
+    int recordSize = 0;               // settings record, bytes
+    std::vector<FieldDef> fields;     // in panel order
     std::vector<BlockEncoder> blocks; // one, or three for MILCOL D
     // Labels right of each input's radio group (Centurion), "" = none.
     std::array<std::string_view, 8> inputFunctions{};
     // Column headings of the Inputs section.
-    bool hasRestoreGroups = true;   // "B    P" column
-    bool hasEventCodes = false;     // MILCOL D code columns and event rows
+    bool hasRestoreGroups = true; // "B    P" column
+    bool hasEventCodes = false;   // MILCOL D code columns and event rows
 
     const FieldDef* find(std::string_view name) const;
     int indexOf(std::string_view name) const; // -1 when absent
@@ -157,7 +157,7 @@ public:
     // Masked edits.
     const std::string& shown(std::string_view name) const;
     void setShown(std::string_view name, std::string shown);
-    std::string text(std::string_view name) const; // the field's text
+    std::string text(std::string_view name) const;              // the field's text
     void setText(std::string_view name, std::string_view text); // fitted to the mask
 
     bool checked(std::string_view name) const;

@@ -7,7 +7,8 @@
 
 namespace kn330 {
 
-Block frequencyBlock(int frequency, const std::array<std::uint8_t, 4>& codeWire) {
+Block frequencyBlock(int frequency, const std::array<std::uint8_t, 4>& codeWire)
+{
     if (frequency < 0 || frequency >= kFrequencyCount)
         throw std::invalid_argument("no frequency with index " + std::to_string(frequency));
     Block block{};
@@ -17,7 +18,8 @@ Block frequencyBlock(int frequency, const std::array<std::uint8_t, 4>& codeWire)
     return block;
 }
 
-Block frequencyBlock(int frequency, std::string_view accessCode) {
+Block frequencyBlock(int frequency, std::string_view accessCode)
+{
     std::array<std::uint8_t, 4> code{};
     for (std::size_t i = 0; i < code.size() && i < accessCode.size(); ++i)
         code[i] = static_cast<std::uint8_t>(accessCode[i]);

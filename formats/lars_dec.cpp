@@ -22,7 +22,8 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
 
 constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
 
-FormatDef build() {
+FormatDef build()
+{
     FormatDef d;
     d.suffix = "dec";
     d.menuText = "KN330 - LARS1 Dziesiętny";
@@ -40,12 +41,14 @@ FormatDef build() {
     d.fields = {
         edit("MaskEdit1", "0;1;_", "1", "Numer systemu (1-7)", "Numer systemu:", "", params(0),
              firstCharIn(C, '1', '7', "Wpisz wartość z zakresu 1-7", "1", "1"), textSlot(0, 1)),
-        edit("Nr_nad_dec", "0000;1;_", "0001", "Numer nadajnika", "Numer nadajnika (0000-8191):", "",
-             params(1), intIn(X, 0, 8191, "Wpisz wartość z zakresu od 0 do 8191 !", "0001", "0001"),
+        edit("Nr_nad_dec", "0000;1;_", "0001", "Numer nadajnika",
+             "Numer nadajnika (0000-8191):", "", params(1),
+             intIn(X, 0, 8191, "Wpisz wartość z zakresu od 0 do 8191 !", "0001", "0001"),
              textSlot(2, 4)),
         edit("Licz_kod_dec", "0;1;_", "8", "Liczba paczek w telegramie (1-9)",
              "Liczba kodów w telegramie:", "", params(2),
-             firstCharIn(C, '1', '9', "Dopuszczalne wartości z zakresu 1-9", "8", "8"), textSlot(7, 1)),
+             firstCharIn(C, '1', '9', "Dopuszczalne wartości z zakresu 1-9", "8", "8"),
+             textSlot(7, 1)),
         edit("Licz_test_dec", "0;1;_", "2", "Liczba powtórzeń telegramów testowych (1-9)",
              "Liczba powtórzeń testu:", "", params(3), noCheck(), textSlot(9, 1)),
         edit("Licz_alarm_dec", "0;1;_", "4", "Liczba powtórzeń alarmów (1-9)",
@@ -58,8 +61,8 @@ FormatDef build() {
              "Czas powtarzania alarmów:", "[s]", params(6), noCheck(), noSlot()),
         edit("Czash_zas_dec", "0", "2", "Opóźnienie sygnalizacji awarii zasilania sieciowego",
              "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(21, 2)),
-        edit("Czas_zas_dec", "0;1;_", "0", "Opóźnienie sygnalizacji awarii zasilania sieciowego", "",
-             "[kwd]", params(7, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
+        edit("Czas_zas_dec", "0;1;_", "0", "Opóźnienie sygnalizacji awarii zasilania sieciowego",
+             "", "[kwd]", params(7, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
              textSlot(24, 1)),
         checkBox("Alarm_zas_akt_dec", "Włączenie sygnalizacji awarii zasilania sieciowego",
                  "Alarm zaniku zasilania aktywny:     ", params(8), flagSlot(26)),
@@ -71,7 +74,8 @@ FormatDef build() {
         // Only the first group carries the hint.
         d.fields.push_back(radio(kInputGroups[i], k == 7 ? 1 : 0,
                                  k == 0 ? "NC - normalnie zwarte;  NO - normalnie otwarte" : "",
-                                 kInputRowLabels[i], inputs(k, Column::NcNo), choiceSlot(28 + 4 * k)));
+                                 kInputRowLabels[i], inputs(k, Column::NcNo),
+                                 choiceSlot(28 + 4 * k)));
     }
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -85,12 +89,14 @@ FormatDef build() {
 
 } // namespace
 
-const FormatDef& larsDec() {
+const FormatDef& larsDec()
+{
     static const FormatDef def = build();
     return def;
 }
 
-Block encodeDec(const PanelState& p) {
+Block encodeDec(const PanelState& p)
+{
     using namespace reading;
     const int s = textInt(p, "MaskEdit1");
     const int n = textInt(p, "Nr_nad_dec");
@@ -99,7 +105,7 @@ Block encodeDec(const PanelState& p) {
     L[0] = inputBits(p, kInputGroups);
     L[1] = inputBits(p, kRestoreGroups);
     L[2] = firstCharInt(p, "Licz_kod_dec") | 0x80 | 0x10 | (s > 3 ? 0x40 : 0) |
-           flag(p, "Alarm_zas_akt_dec", 0x20);
+        flag(p, "Alarm_zas_akt_dec", 0x20);
     L[3] = (textInt(p, "Licz_test_dec") + 1) | 0x10 | flag(p, "Zerow_czas_test_dec", 0x40);
     L[4] = textInt(p, "Licz_alarm_dec");
     L[5] = textInt(p, "Czash_test_dec") * 4 + textInt(p, "Czas_test_dec");

@@ -23,7 +23,8 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
 constexpr std::string_view kRange09 = "Dopuszczalne wartości z zakresu 1-9";
 constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
 
-FormatDef build() {
+FormatDef build()
+{
     FormatDef d;
     d.suffix = "okt";
     d.menuText = "KN330 - LARS Oktalny";
@@ -46,19 +47,19 @@ FormatDef build() {
              "Numer nadajnika (000-777):", "", params(2),
              eachCharAtMost(C, '7', "Wartość oktalna 000-777", ""), textSlot(4, 3)),
         edit("Licz_kod_okt", "0;1;0", "8", "Liczba paczek w telegramie (1-9)",
-             "Liczba kodów w telegramie:", "", params(3), firstCharIn(C, '1', '9', kRange09, "8", "8"),
-             textSlot(8, 1)),
+             "Liczba kodów w telegramie:", "", params(3),
+             firstCharIn(C, '1', '9', kRange09, "8", "8"), textSlot(8, 1)),
         edit("Licz_test_okt", "0;1;0", "2", "Liczba powtórzeń telegramów testowych (1-9)",
              "Liczba powtórzeń testu:", "", params(4), firstCharIn(C, '1', '9', kRange09, "2", "2"),
              textSlot(10, 1)),
         // Resets to 4, not to its initial 5: that is what the transmitters
         // in the field were programmed with.
         edit("Licz_alarm_okt", "0;1;_", "5", "Liczba powtórzeń telegramów alarmowych (1-9)",
-             "Liczba powtórzeń alarmu:", "", params(5), firstCharIn(C, '1', '9', kRange09, "4", "4"),
-             textSlot(12, 1)),
-        edit("Czas_testh_okt", "00;1;_", "12", "Czas testów nadajnika", "Czas powtarzania testów:",
-             "[h]", params(6), intAtMost(CheckWhen::Exit, 63, "Wartość maksymalna - 63!", "63"),
-             textSlot(14, 2)),
+             "Liczba powtórzeń alarmu:", "", params(5),
+             firstCharIn(C, '1', '9', kRange09, "4", "4"), textSlot(12, 1)),
+        edit("Czas_testh_okt", "00;1;_", "12", "Czas testów nadajnika",
+             "Czas powtarzania testów:", "[h]", params(6),
+             intAtMost(CheckWhen::Exit, 63, "Wartość maksymalna - 63!", "63"), textSlot(14, 2)),
         edit("Czas_test_okt", "0;1;_", "0", "Czas testów nadajnika", "", "[kwd]",
              params(6, Column::Second), firstCharAtMost(C, '3', kRange03, "0"), textSlot(17, 1)),
         edit("Czas_alarm_okt", "00;1;_", "10", "Czas pomiędzy kolejnymi telegramami",
@@ -75,9 +76,9 @@ FormatDef build() {
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        d.fields.push_back(radio(kInputGroups[i], k == 7 ? 1 : 0,
-                                 "NC - normalnie zwarte;  NO - normalnie otwarte", kInputRowLabels[i],
-                                 inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
+        d.fields.push_back(
+            radio(kInputGroups[i], k == 7 ? 1 : 0, "NC - normalnie zwarte;  NO - normalnie otwarte",
+                  kInputRowLabels[i], inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
     }
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -91,12 +92,14 @@ FormatDef build() {
 
 } // namespace
 
-const FormatDef& larsOkt() {
+const FormatDef& larsOkt()
+{
     static const FormatDef def = build();
     return def;
 }
 
-Block encodeOkt(const PanelState& p) {
+Block encodeOkt(const PanelState& p)
+{
     using namespace reading;
     std::array<int, kBlockSize> L{};
     L[0] = inputBits(p, kInputGroups);

@@ -32,17 +32,20 @@ constexpr std::string_view kCodeMask = ">A;1;_";
 constexpr std::string_view kCodeHint = "Kod zdarzenia (0-9 oraz A-F)";
 constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
 
-Check codeCheck() {
+Check codeCheck()
+{
     return firstCharIn(CheckWhen::Exit, '0', 'F', "Wartość 0-9 lub od A do F", "0", "F");
 }
 
 FieldDef code(std::string_view name, std::string_view initial, std::string_view label,
-              Placement place, int offset) {
+              Placement place, int offset)
+{
     return edit(name, kCodeMask, initial, kCodeHint, label, "", place, codeCheck(),
                 textSlot(offset, 1));
 }
 
-FormatDef build() {
+FormatDef build()
+{
     FormatDef d;
     d.suffix = "vis";
     d.menuText = "KN330 - MILCOL D";
@@ -60,9 +63,9 @@ FormatDef build() {
     const auto X = CheckWhen::Exit;
     // Hint misspellings ("alrmowych", "zailania") are what installers see.
     d.fields = {
-        edit("Nr_sys_vis", "000;1;_", "001", "Numer systemu (000-255)", "Numer systemu (000-255):", "",
-             params(0), intAtMost(X, 255, "Wartość maksymalna numeru systemu - 255!", "255"),
-             textSlot(0, 3)),
+        edit("Nr_sys_vis", "000;1;_", "001", "Numer systemu (000-255)",
+             "Numer systemu (000-255):", "", params(0),
+             intAtMost(X, 255, "Wartość maksymalna numeru systemu - 255!", "255"), textSlot(0, 3)),
         edit("Nr_nad_vis", "000;1;_", "001", "Numer nadajnika (wartość oktalna 000 do 777)",
              "Numer nadajnika (000-777):", "", params(1),
              eachCharAtMost(C, '7', "Wartość oktalna 000-777", ""), textSlot(4, 3)),
@@ -89,9 +92,9 @@ FormatDef build() {
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        d.fields.push_back(radio(kInputGroups[i], k == 7 ? 1 : 0,
-                                 "NO - normalnie otwarte; NC - normalnie zamknięte", kInputRowLabels[i],
-                                 inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
+        d.fields.push_back(radio(
+            kInputGroups[i], k == 7 ? 1 : 0, "NO - normalnie otwarte; NC - normalnie zamknięte",
+            kInputRowLabels[i], inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
     }
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -103,7 +106,8 @@ FormatDef build() {
     // and test codes, then the restore codes.
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        d.fields.push_back(code(kAlarmCodes[i], kDigits[i], "", inputs(k, Column::Alarm), 96 + 2 * k));
+        d.fields.push_back(
+            code(kAlarmCodes[i], kDigits[i], "", inputs(k, Column::Alarm), 96 + 2 * k));
     }
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -111,16 +115,16 @@ FormatDef build() {
             code(kRestoreCodes[i], kDigits[i], "", inputs(k, Column::Restore), 118 + 2 * k));
     }
     d.fields.push_back(code("Kodt", "F", "Kod testu okresowego:", events(0, Column::Alarm), 116));
-    d.fields.push_back(
-        code("Kod_zanik_zas", "A", "Kod zaniku zasilania sieciowego:", events(1, Column::Alarm), 114));
+    d.fields.push_back(code("Kod_zanik_zas", "A",
+                            "Kod zaniku zasilania sieciowego:", events(1, Column::Alarm), 114));
     d.fields.push_back(code("Kod_pow_zas", "B", "", events(1, Column::Restore), 136));
-    d.fields.push_back(checkBox("Zasil_akt", "Włączenie sygnalizacji awarii zasilania sieciowego", "",
-                                events(1, Column::Active), flagSlot(27)));
-    d.fields.push_back(code("Kod_niska_bat", "C", "Kod niskiego napięcia akumulatora:",
-                            events(2, Column::Alarm), 112));
+    d.fields.push_back(checkBox("Zasil_akt", "Włączenie sygnalizacji awarii zasilania sieciowego",
+                                "", events(1, Column::Active), flagSlot(27)));
+    d.fields.push_back(code("Kod_niska_bat", "C",
+                            "Kod niskiego napięcia akumulatora:", events(2, Column::Alarm), 112));
     d.fields.push_back(code("Kod_pow_niska_bat", "D", "", events(2, Column::Restore), 134));
-    d.fields.push_back(checkBox("Bat_akt", "Włączenie sygnalizacji niskiego napięcia akumulatora", "",
-                                events(2, Column::Active), flagSlot(28)));
+    d.fields.push_back(checkBox("Bat_akt", "Włączenie sygnalizacji niskiego napięcia akumulatora",
+                                "", events(2, Column::Active), flagSlot(28)));
 
     d.blocks = {
         {kProgrammingStatus, encodeVis1},
@@ -133,7 +137,8 @@ FormatDef build() {
 // Codes travel with their four bits reversed in the low nibble; byte 3 also
 // carries the block's marker bits.
 Block encodeCodes(const PanelState& p, const std::array<std::string_view, kBlockSize>& codes,
-                  int byte3Marker) {
+                  int byte3Marker)
+{
     std::array<int, kBlockSize> L{};
     for (std::size_t i = 0; i < codes.size(); ++i)
         L[i] = InvertByte(reading::firstCharHex(p, codes[i])) / 16;
@@ -143,12 +148,14 @@ Block encodeCodes(const PanelState& p, const std::array<std::string_view, kBlock
 
 } // namespace
 
-const FormatDef& milcolVis() {
+const FormatDef& milcolVis()
+{
     static const FormatDef def = build();
     return def;
 }
 
-Block encodeVis1(const PanelState& p) {
+Block encodeVis1(const PanelState& p)
+{
     using namespace reading;
     const int v = textInt(p, "Nr_nad_vis");
     const int h = v / 100, t = (v / 10) % 10, u = v % 10;
@@ -159,7 +166,7 @@ Block encodeVis1(const PanelState& p) {
     L[0] = inputBits(p, kInputGroups);
     L[1] = inputBits(p, kRestoreGroups);
     L[2] = textInt(p, "Licz_kod_vis") | (word >= 256 ? 0x40 : 0) | flag(p, "Bat_akt", 0x10) |
-           flag(p, "Zasil_akt", 0x20);
+        flag(p, "Zasil_akt", 0x20);
     L[3] = (textInt(p, "Licz_test_vis") + 1) | 0x80 | 0x10 | flag(p, "Zero_alarm", 0x40);
     L[4] = InvertByte(firstCharHex(p, "Kodt")) + textInt(p, "Licz_alarm_vis");
     L[5] = textInt(p, "Czash_test_vis") * 4 + textInt(p, "Czas_test_vis");
@@ -173,11 +180,13 @@ Block encodeVis1(const PanelState& p) {
     return wire;
 }
 
-Block encodeVis2(const PanelState& p) {
+Block encodeVis2(const PanelState& p)
+{
     return encodeCodes(p, milcol::kAlarmCodeBytes, milcol::kAlarmBlockMarker);
 }
 
-Block encodeVis3(const PanelState& p) {
+Block encodeVis3(const PanelState& p)
+{
     return encodeCodes(p, milcol::kRestoreCodeBytes, milcol::kRestoreBlockMarker);
 }
 

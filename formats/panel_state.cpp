@@ -5,19 +5,22 @@
 
 namespace kn330 {
 
-const FieldDef* FormatDef::find(std::string_view name) const {
+const FieldDef* FormatDef::find(std::string_view name) const
+{
     const int i = indexOf(name);
     return i < 0 ? nullptr : &fields[static_cast<std::size_t>(i)];
 }
 
-int FormatDef::indexOf(std::string_view name) const {
+int FormatDef::indexOf(std::string_view name) const
+{
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name == name)
             return static_cast<int>(i);
     return -1;
 }
 
-PanelState::PanelState(const FormatDef& format) : format_(&format) {
+PanelState::PanelState(const FormatDef& format) : format_(&format)
+{
     values_.reserve(format.fields.size());
     for (const FieldDef& f : format.fields) {
         switch (f.kind) {
@@ -28,7 +31,8 @@ PanelState::PanelState(const FormatDef& format) : format_(&format) {
     }
 }
 
-int PanelState::require(std::string_view name, FieldKind kind) const {
+int PanelState::require(std::string_view name, FieldKind kind) const
+{
     const int i = format_->indexOf(name);
     if (i < 0)
         throw std::out_of_range("no field " + std::string(name) + " in format " +
@@ -38,47 +42,58 @@ int PanelState::require(std::string_view name, FieldKind kind) const {
     return i;
 }
 
-const std::string& PanelState::shown(std::string_view name) const {
-    return std::get<std::string>(values_[static_cast<std::size_t>(require(name, FieldKind::MaskEdit))]);
+const std::string& PanelState::shown(std::string_view name) const
+{
+    return std::get<std::string>(
+        values_[static_cast<std::size_t>(require(name, FieldKind::MaskEdit))]);
 }
 
-void PanelState::setShown(std::string_view name, std::string shown) {
+void PanelState::setShown(std::string_view name, std::string shown)
+{
     values_[static_cast<std::size_t>(require(name, FieldKind::MaskEdit))] = std::move(shown);
 }
 
-std::string PanelState::text(std::string_view name) const {
+std::string PanelState::text(std::string_view name) const
+{
     const int i = require(name, FieldKind::MaskEdit);
     return EditMask(format_->fields[static_cast<std::size_t>(i)].mask)
         .textOf(std::get<std::string>(values_[static_cast<std::size_t>(i)]));
 }
 
-void PanelState::setText(std::string_view name, std::string_view text) {
+void PanelState::setText(std::string_view name, std::string_view text)
+{
     const int i = require(name, FieldKind::MaskEdit);
     values_[static_cast<std::size_t>(i)] =
         EditMask(format_->fields[static_cast<std::size_t>(i)].mask).fit(text);
 }
 
-bool PanelState::checked(std::string_view name) const {
+bool PanelState::checked(std::string_view name) const
+{
     return std::get<bool>(values_[static_cast<std::size_t>(require(name, FieldKind::CheckBox))]);
 }
 
-void PanelState::setChecked(std::string_view name, bool on) {
+void PanelState::setChecked(std::string_view name, bool on)
+{
     values_[static_cast<std::size_t>(require(name, FieldKind::CheckBox))] = on;
 }
 
-int PanelState::index(std::string_view name) const {
+int PanelState::index(std::string_view name) const
+{
     return std::get<int>(values_[static_cast<std::size_t>(require(name, FieldKind::RadioGroup))]);
 }
 
-void PanelState::setIndex(std::string_view name, int index) {
+void PanelState::setIndex(std::string_view name, int index)
+{
     values_[static_cast<std::size_t>(require(name, FieldKind::RadioGroup))] = index;
 }
 
-void PanelState::setValue(int field, FieldValue v) {
+void PanelState::setValue(int field, FieldValue v)
+{
     FieldValue& slot = values_.at(static_cast<std::size_t>(field));
     if (slot.index() != v.index())
-        throw std::invalid_argument("value of another kind for field " +
-                                    std::string(format_->fields[static_cast<std::size_t>(field)].name));
+        throw std::invalid_argument(
+            "value of another kind for field " +
+            std::string(format_->fields[static_cast<std::size_t>(field)].name));
     slot = std::move(v);
 }
 

@@ -6,7 +6,8 @@
 
 namespace kn330 {
 
-std::span<const FormatDef* const> allFormats() {
+std::span<const FormatDef* const> allFormats()
+{
     // Menu order of "Wybór systemu".
     static const std::array<const FormatDef*, 5> formats = {
         &larsOkt(), &larsDec(), &milcolVis(), &centurionNok(), &centurionMul(),
@@ -14,7 +15,8 @@ std::span<const FormatDef* const> allFormats() {
     return formats;
 }
 
-const FormatDef& formatBySuffix(std::string_view suffix) {
+const FormatDef& formatBySuffix(std::string_view suffix)
+{
     for (const FormatDef* f : allFormats())
         if (f->suffix == suffix)
             return *f;

@@ -20,7 +20,10 @@ inline Slot flagSlot(int offset) { return {SlotKind::Flag, offset, 0}; }
 inline Slot choiceSlot(int offset) { return {SlotKind::Choice, offset, 0}; }
 inline Slot noSlot() { return {}; }
 
-inline Placement params(int row, Column column = Column::Main) { return {Section::Params, row, column}; }
+inline Placement params(int row, Column column = Column::Main)
+{
+    return {Section::Params, row, column};
+}
 inline Placement inputs(int row, Column column) { return {Section::Inputs, row, column}; }
 inline Placement events(int row, Column column) { return {Section::Events, row, column}; }
 
@@ -28,7 +31,8 @@ inline Check noCheck() { return {}; }
 
 // First character within lo..hi; `below` / `above` replace the text.
 inline Check firstCharIn(CheckWhen when, char lo, char hi, std::string_view message,
-                         std::string_view below, std::string_view above) {
+                         std::string_view below, std::string_view above)
+{
     Check c;
     c.when = when;
     c.rule = CheckRule::FirstCharRange;
@@ -42,14 +46,16 @@ inline Check firstCharIn(CheckWhen when, char lo, char hi, std::string_view mess
 
 // First character at most `hi` (no lower test).
 inline Check firstCharAtMost(CheckWhen when, char hi, std::string_view message,
-                             std::string_view above) {
+                             std::string_view above)
+{
     return firstCharIn(when, '\0', hi, message, {}, above);
 }
 
 // Every character present at most `hi`; a failing one replaces the text by
 // `above` ("" clears the field).
 inline Check eachCharAtMost(CheckWhen when, char hi, std::string_view message,
-                            std::string_view above) {
+                            std::string_view above)
+{
     Check c;
     c.when = when;
     c.rule = CheckRule::EachCharAbove;
@@ -60,7 +66,8 @@ inline Check eachCharAtMost(CheckWhen when, char hi, std::string_view message,
 }
 
 // The integer value at most `max`.
-inline Check intAtMost(CheckWhen when, int max, std::string_view message, std::string_view above) {
+inline Check intAtMost(CheckWhen when, int max, std::string_view message, std::string_view above)
+{
     Check c;
     c.when = when;
     c.rule = CheckRule::IntRange;
@@ -72,7 +79,8 @@ inline Check intAtMost(CheckWhen when, int max, std::string_view message, std::s
 
 // The integer value within min..max.
 inline Check intIn(CheckWhen when, int min, int max, std::string_view message,
-                   std::string_view below, std::string_view above) {
+                   std::string_view below, std::string_view above)
+{
     Check c = intAtMost(when, max, message, above);
     c.min = min;
     c.hasMin = true;
@@ -82,7 +90,8 @@ inline Check intIn(CheckWhen when, int min, int max, std::string_view message,
 
 inline FieldDef edit(std::string_view name, std::string_view mask, std::string_view initial,
                      std::string_view hint, std::string_view label, std::string_view unit,
-                     Placement place, Check check, Slot slot) {
+                     Placement place, Check check, Slot slot)
+{
     FieldDef f;
     f.name = name;
     f.kind = FieldKind::MaskEdit;
@@ -98,7 +107,8 @@ inline FieldDef edit(std::string_view name, std::string_view mask, std::string_v
 }
 
 inline FieldDef checkBox(std::string_view name, std::string_view hint, std::string_view caption,
-                         Placement place, Slot slot) {
+                         Placement place, Slot slot)
+{
     FieldDef f;
     f.name = name;
     f.kind = FieldKind::CheckBox;
@@ -111,7 +121,8 @@ inline FieldDef checkBox(std::string_view name, std::string_view hint, std::stri
 }
 
 inline FieldDef radio(std::string_view name, int initialIndex, std::string_view hint,
-                      std::string_view label, Placement place, Slot slot) {
+                      std::string_view label, Placement place, Slot slot)
+{
     FieldDef f;
     f.name = name;
     f.kind = FieldKind::RadioGroup;
@@ -131,7 +142,8 @@ inline constexpr std::string_view kProgramHint = "Programowanie nadajnika";
 
 inline void setButtons(FormatDef& def, std::string_view load, std::string_view save,
                        std::string_view program, std::string_view cancel,
-                       std::string_view loadHint = kLoadHint) {
+                       std::string_view loadHint = kLoadHint)
+{
     def.loadButton = {load, "Załaduj", loadHint, false};
     def.saveButton = {save, "Zapisz", kSaveHint, false};
     def.programButton = {program, "Programuj", kProgramHint, true};

@@ -3,7 +3,8 @@
 
 namespace kn330 {
 
-Block toWire(const std::array<int, kBlockSize>& logical) {
+Block toWire(const std::array<int, kBlockSize>& logical)
+{
     Block wire{};
     for (std::size_t i = 0; i < wire.size(); ++i)
         wire[i] = InvertByte(logical[i]);

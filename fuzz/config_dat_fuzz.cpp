@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> after = fileBytes();
     FUZZ_REQUIRE(after.size() == std::max<std::size_t>(size, kPortCount));
     FUZZ_REQUIRE(std::equal(written.begin(), written.end(), after.begin()));
-    FUZZ_REQUIRE(std::equal(after.begin() + kPortCount, after.end(), data + std::min<std::size_t>(size, kPortCount)));
+    FUZZ_REQUIRE(std::equal(after.begin() + kPortCount, after.end(),
+                            data + std::min<std::size_t>(size, kPortCount)));
     return 0;
 }

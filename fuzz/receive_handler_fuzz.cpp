@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(run.RxAccumulator().empty());
         const std::size_t stored = std::min<std::size_t>(accumulated.size(), kEchoCapacity);
         for (std::size_t k = 0; k < static_cast<std::size_t>(kEchoCapacity); ++k) {
-            const std::uint8_t expected =
-                k < stored ? InvertByte(static_cast<unsigned char>(accumulated[k])) : before[kEchoStart + k];
+            const std::uint8_t expected = k < stored
+                ? InvertByte(static_cast<unsigned char>(accumulated[k]))
+                : before[kEchoStart + k];
             FUZZ_REQUIRE(fenced.buffer[kEchoStart + k] == expected);
         }
         accumulated.clear();

@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy(blockBytes.begin(), blockBytes.end(), block.begin());
     auto encoder = [&] { run.SendBlock("Programowanie parametrów...", [&] { return block; }); };
     auto unreadable = [&] {
-        run.SendBlock("Programowanie parametrów...", []() -> Block { throw ConversionError("Nr_nad_okt", "1x"); });
+        run.SendBlock("Programowanie parametrów...",
+                      []() -> Block { throw ConversionError("Nr_nad_okt", "1x"); });
     };
 
     switch (mode) {
@@ -110,15 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(host.status.empty() || !port.opens);
         break;
     }
-    case Mode::OneBlock:
-        run.RunOneBlock(encoder);
-        break;
-    case Mode::ThreeBlocks:
-        run.RunThreeBlocks({encoder, encoder, encoder});
-        break;
-    case Mode::UnreadableField:
-        run.RunOneBlock(unreadable);
-        break;
+    case Mode::OneBlock: run.RunOneBlock(encoder); break;
+    case Mode::ThreeBlocks: run.RunThreeBlocks({encoder, encoder, encoder}); break;
+    case Mode::UnreadableField: run.RunOneBlock(unreadable); break;
     }
 
     FUZZ_REQUIRE(fenced.guardsIntact());

@@ -38,12 +38,14 @@ struct FencedBuffer {
     bool guardsIntact() const
     {
         auto intact = [](const auto& guard) {
-            return std::all_of(guard.begin(), guard.end(), [](std::uint8_t b) { return b == kGuard; });
+            return std::all_of(guard.begin(), guard.end(),
+                               [](std::uint8_t b) { return b == kGuard; });
         };
         return intact(before) && intact(after);
     }
 };
-static_assert(sizeof(FencedBuffer) == 32 + kTransferBufferSize + 32, "the guards must touch the buffer");
+static_assert(sizeof(FencedBuffer) == 32 + kTransferBufferSize + 32,
+              "the guards must touch the buffer");
 
 // Cuts the fuzz input into pieces: a length byte, then that many bytes (or
 // what is left).

@@ -23,15 +23,9 @@ void configureForTransmitter(TCiaComPort& com)
     com.setRxTimeout(200);
 }
 
-bool ComPortLink::TryOpen()
-{
-    return com_.TryOpen();
-}
+bool ComPortLink::TryOpen() { return com_.TryOpen(); }
 
-void ComPortLink::SendStr(const std::string& text)
-{
-    com_.SendStr(text);
-}
+void ComPortLink::SendStr(const std::string& text) { com_.SendStr(text); }
 
 std::string ComPortLink::ReadStr()
 {

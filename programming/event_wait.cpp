@@ -39,7 +39,8 @@ void waitHandlingEvents(int count)
         if (loop.exec() == kLoopRefused) {
             // The application is quitting and no new loop runs: wait out the
             // rest in steps, still handling what is pending.
-            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kDelayStep.count(), remaining)));
+            QThread::msleep(
+                static_cast<unsigned long>(std::min<qint64>(kDelayStep.count(), remaining)));
             QCoreApplication::processEvents();
         }
     }

@@ -93,7 +93,8 @@ void TForm1::ConnectProgramming()
 {
     if (programming_->connected)
         return;
-    QPushButton* set = frequencyPanel_ ? frequencyPanel_->findChild<QPushButton*>("Button7") : nullptr;
+    QPushButton* set =
+        frequencyPanel_ ? frequencyPanel_->findChild<QPushButton*>("Button7") : nullptr;
     if (set == nullptr || formatPanels_.size() != kProgramButtons.size())
         return; // not built yet
     for (const ProgramButton& b : kProgramButtons)
@@ -110,15 +111,9 @@ int TForm1::Init(int command)
     return static_cast<int>(programming_->run.Init(static_cast<std::uint8_t>(command)));
 }
 
-void TForm1::Delay(int count)
-{
-    kn330::waitHandlingEvents(count);
-}
+void TForm1::Delay(int count) { kn330::waitHandlingEvents(count); }
 
-void TForm1::CiaComPort1DataAvailable(kn330::TCiaComPort*)
-{
-    programming_->run.DataAvailable();
-}
+void TForm1::CiaComPort1DataAvailable(kn330::TCiaComPort*) { programming_->run.DataAvailable(); }
 
 // --- "Programuj" and "Ustaw" ----------------------------------------------------
 

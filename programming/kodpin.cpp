@@ -15,8 +15,8 @@ constexpr int kCodeLength = 4;
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       accessCode_(kn330::kCodeCancelled)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -81,10 +81,7 @@ void TForm2::Button2Click()
     QDialog::reject();
 }
 
-void TForm2::reject()
-{
-    Button2Click();
-}
+void TForm2::reject() { Button2Click(); }
 
 bool TForm2::fieldKeepsFocus() const
 {
@@ -109,8 +106,7 @@ void TForm2::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         enterPressed_ = false;
         return;
-    default:
-        break;
+    default: break;
     }
     QDialog::keyPressEvent(event);
 }

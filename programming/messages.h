@@ -13,15 +13,14 @@ inline constexpr std::string_view kChoosePort = "Wybierz właściwy port COM !!!
 inline constexpr std::string_view kNoCommunication =
     "                        Brak komunikacji z KN330 !!!\r\r\n"
     "Sprawdź połączenie i ustaw nadajnik w tryb programowania !";
-inline constexpr std::string_view kBadReply =
-    "              Błąd odpowiedzi z KN330 !!!\r\r\n"
-    "    Ustaw nadajnik w tryb programowania !";
-inline constexpr std::string_view kUnsupportedSeries =
-    "Program do ustawiania nadajników\r\n"
-    "o numerach seryjnych od \"35XXXX\"";
+inline constexpr std::string_view kBadReply = "              Błąd odpowiedzi z KN330 !!!\r\r\n"
+                                              "    Ustaw nadajnik w tryb programowania !";
+inline constexpr std::string_view kUnsupportedSeries = "Program do ustawiania nadajników\r\n"
+                                                       "o numerach seryjnych od \"35XXXX\"";
 inline constexpr std::string_view kWrongCode = "Podano nieprawidłowy kod !!!";
 inline constexpr std::string_view kProgrammingFailed = "Wystapił błąd w trakcie programowania !!!";
-inline constexpr std::string_view kProgrammedOk = "Parametry pracy KN330 zaprogramowane poprawnie !!!";
+inline constexpr std::string_view kProgrammedOk =
+    "Parametry pracy KN330 zaprogramowane poprawnie !!!";
 
 // Status panel 0.
 inline constexpr std::string_view kCheckingVersion = "Program sprawdza numer wersji nadajnika...";

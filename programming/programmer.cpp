@@ -20,10 +20,7 @@ inline constexpr std::size_t kHeldBackLength = 8;
 // The echo area is cleared up to byte 21 before the command byte goes out.
 inline constexpr int kClearedEchoBytes = 10;
 
-std::string oneByte(std::uint8_t b)
-{
-    return std::string(1, static_cast<char>(b));
-}
+std::string oneByte(std::uint8_t b) { return std::string(1, static_cast<char>(b)); }
 
 // Leaves the window usable and the status bar empty however a run ends.
 class RunEnding {
@@ -88,15 +85,12 @@ HandshakeResult Programmer::Init(std::uint8_t command)
         if (reply.size() < 2)
             reply = "**";
         switch (reply.front()) {
-        case '*':
-            host_.ShowMessage(texts::kBadReply);
-            break;
-        case 'A': case 'Q': case 'N': case 'H':
-            host_.ShowMessage(texts::kUnsupportedSeries);
-            break;
-        default:
-            result = verifyAccessCode();
-            break;
+        case '*': host_.ShowMessage(texts::kBadReply); break;
+        case 'A':
+        case 'Q':
+        case 'N':
+        case 'H': host_.ShowMessage(texts::kUnsupportedSeries); break;
+        default: result = verifyAccessCode(); break;
         }
     }
     host_.SetStatus("");
@@ -165,8 +159,7 @@ bool Programmer::sendAndVerify(const Encoder& encoder)
     return VerifyEcho();
 }
 
-template <class Blocks>
-void Programmer::runGuarded(Blocks&& blocks)
+template <class Blocks> void Programmer::runGuarded(Blocks&& blocks)
 {
     RunEnding ending(host_);
     try {
@@ -177,11 +170,8 @@ void Programmer::runGuarded(Blocks&& blocks)
             host_.ShowMessage(ok ? texts::kProgrammedOk : texts::kProgrammingFailed);
             break;
         }
-        case HandshakeResult::WrongCode:
-            host_.ShowMessage(texts::kWrongCode);
-            break;
-        case HandshakeResult::Stop:
-            break;
+        case HandshakeResult::WrongCode: host_.ShowMessage(texts::kWrongCode); break;
+        case HandshakeResult::Stop: break;
         }
     } catch (const ConversionError& e) {
         // Nothing of the block was sent; tell the installer what to correct

@@ -10,8 +10,8 @@ void TCiaCustomBuffer::EnsureRoom(std::int32_t used, std::int32_t room)
 {
     if (capacity_ - used >= room)
         return;
-    const std::int64_t wanted = std::max<std::int64_t>(std::int64_t(used) + room,
-                                                       std::int64_t(capacity_) * 3 / 2);
+    const std::int64_t wanted =
+        std::max<std::int64_t>(std::int64_t(used) + room, std::int64_t(capacity_) * 3 / 2);
     const std::int32_t capacity = std::int32_t(std::min<std::int64_t>(wanted, INT32_MAX));
     void* grown = std::realloc(data_.get(), std::size_t(capacity));
     if (!grown)

@@ -31,8 +31,7 @@ int makeEventFd()
 void drainEventFd(int fd)
 {
     std::uint64_t count;
-    while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {
-    }
+    while (::read(fd, &count, sizeof count) < 0 && errno == EINTR) {}
 }
 
 } // namespace
@@ -72,12 +71,13 @@ void TCiaCommThread::Start()
     try {
         txThread_ = std::thread([this] { TxExecute(); });
         if (eventMask_ & (cia_events::EV_CTS | cia_events::EV_DSR)) {
-            modemWatch_ = TCiaModemWatch::Start(fd_, [this](bool cts, bool dsr, std::uint32_t status) {
-                if (cts)
-                    window_.Post(NotifyCtsChanged, status, session_);
-                if (dsr)
-                    window_.Post(NotifyDsrChanged, status, session_);
-            });
+            modemWatch_ =
+                TCiaModemWatch::Start(fd_, [this](bool cts, bool dsr, std::uint32_t status) {
+                    if (cts)
+                        window_.Post(NotifyCtsChanged, status, session_);
+                    if (dsr)
+                        window_.Post(NotifyDsrChanged, status, session_);
+                });
         }
     } catch (...) {
         Stop();
@@ -88,8 +88,7 @@ void TCiaCommThread::Start()
 void TCiaCommThread::Signal(int eventFd)
 {
     const std::uint64_t one = 1;
-    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    while (::write(eventFd, &one, sizeof one) < 0 && errno == EINTR) {}
 }
 
 void TCiaCommThread::Stop()
@@ -217,8 +216,8 @@ void TCiaCommThread::Offer(bool arrived)
     }
     if (awaitingReply_ || stalled_)
         return;
-    const std::uint32_t offer = NextOffer(settings_.mode, settings_.thresholdAmount,
-                                          settings_.lineEnd);
+    const std::uint32_t offer =
+        NextOffer(settings_.mode, settings_.thresholdAmount, settings_.lineEnd);
     if (offer == 0)
         return;
     rxAvailable_ = offer;
@@ -235,8 +234,7 @@ std::uint32_t TCiaCommThread::NextOffer(RxMode mode, std::int32_t amount,
 {
     const auto unread = std::uint32_t(rxBuffer_.Unread());
     switch (mode) {
-    case RxMode::Direct:
-        return unread;
+    case RxMode::Direct: return unread;
     case RxMode::Line:
         if (rxAvailable_ > 0)
             return rxAvailable_;
@@ -247,8 +245,7 @@ std::uint32_t TCiaCommThread::NextOffer(RxMode mode, std::int32_t amount,
         if (amount <= 0)
             return unread;
         return unread >= std::uint32_t(amount) ? std::uint32_t(amount) : 0;
-    case RxMode::Timeout:
-        break;
+    case RxMode::Timeout: break;
     }
     return 0;
 }
@@ -308,10 +305,7 @@ void TCiaCommThread::SetRxSettings(RxSettings settings)
     settings_ = std::move(settings);
 }
 
-void TCiaCommThread::ReplySent()
-{
-    Signal(replyFd_);
-}
+void TCiaCommThread::ReplySent() { Signal(replyFd_); }
 
 TCiaCommThread::Clock::time_point TCiaCommThread::LastArrival() const
 {
@@ -344,8 +338,8 @@ void TCiaCommThread::TxExecute()
             if (txStop_)
                 return;
             while (txData_ && txOffset_ < txLength_) {
-                const ssize_t n = ::write(fd_, txData_ + txOffset_,
-                                          std::size_t(txLength_ - txOffset_));
+                const ssize_t n =
+                    ::write(fd_, txData_ + txOffset_, std::size_t(txLength_ - txOffset_));
                 if (n > 0) {
                     txOffset_ += std::int32_t(n);
                 } else if (n < 0 && errno == EINTR) {

@@ -19,9 +19,9 @@
 #include <sys/types.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,8 +46,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Takes ownership of `fd`; it is closed when the thread object goes.
-    TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session,
-                   std::uint32_t eventMask, RxSettings settings);
+    TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session, std::uint32_t eventMask,
+                   RxSettings settings);
     ~TCiaCommThread();
 
     TCiaCommThread(const TCiaCommThread&) = delete;

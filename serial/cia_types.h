@@ -18,7 +18,10 @@ namespace kn330 {
 class ECiaComPort : public Kn330Error {
 public:
     using Kn330Error::Kn330Error;
-    ECiaComPort(const std::string& message, int systemError) : Kn330Error(message), systemError_(systemError) {}
+    ECiaComPort(const std::string& message, int systemError)
+        : Kn330Error(message), systemError_(systemError)
+    {
+    }
     // The errno behind the failure; 0 when the system reported none.
     int systemError() const noexcept { return systemError_; }
 
@@ -89,8 +92,8 @@ inline constexpr std::uint32_t MS_DSR_ON = 0x20;
 
 // The Error argument of OnError.
 namespace cia_errors {
-inline constexpr std::uint32_t CE_RXOVER = 0x0001;   // input buffer overflow
-inline constexpr std::uint32_t CE_OVERRUN = 0x0002;  // character lost by the hardware
+inline constexpr std::uint32_t CE_RXOVER = 0x0001;  // input buffer overflow
+inline constexpr std::uint32_t CE_OVERRUN = 0x0002; // character lost by the hardware
 inline constexpr std::uint32_t CE_RXPARITY = 0x0004;
 inline constexpr std::uint32_t CE_FRAME = 0x0008;
 inline constexpr std::uint32_t CE_BREAK = 0x0010;

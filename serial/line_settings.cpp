@@ -9,12 +9,12 @@ namespace kn330::line_settings {
 namespace {
 
 constexpr std::array<std::pair<std::int32_t, speed_t>, 25> kSpeeds{{
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},
-    {150, B150},       {200, B200},       {300, B300},       {600, B600},
-    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-    {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1500000, B1500000},
+    {50, B50},           {75, B75},         {110, B110},         {134, B134},
+    {150, B150},         {200, B200},       {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},     {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},   {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400}, {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600}, {1000000, B1000000}, {1500000, B1500000},
     {2000000, B2000000},
 }};
 
@@ -71,11 +71,11 @@ void applyParity(termios& t, TParity parity)
     };
     // Indexed by TParity.
     constexpr std::array<Bits, 5> kParity{{
-        {0},                          // ptNone
-        {PARENB | PARODD},            // ptOdd
-        {PARENB},                     // ptEven
-        {PARENB | PARODD | CMSPAR},   // ptMark
-        {PARENB | CMSPAR},            // ptSpace
+        {0},                        // ptNone
+        {PARENB | PARODD},          // ptOdd
+        {PARENB},                   // ptEven
+        {PARENB | PARODD | CMSPAR}, // ptMark
+        {PARENB | CMSPAR},          // ptSpace
     }};
     if (parity >= kParity.size())
         return;

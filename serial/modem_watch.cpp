@@ -12,10 +12,7 @@ namespace kn330 {
 
 namespace {
 
-int wakeSignal()
-{
-    return SIGRTMIN + 5;
-}
+int wakeSignal() { return SIGRTMIN + 5; }
 
 // The signal only has to interrupt the ioctl; its handler does nothing.
 // Installed once, and only if nobody else has claimed the signal.

@@ -40,8 +40,8 @@ private:
     Changed changed_;
     std::mutex mutex_;
     std::condition_variable finished_;
-    bool stop_ = false;  // under mutex_
-    bool done_ = false;  // under mutex_
+    bool stop_ = false; // under mutex_
+    bool done_ = false; // under mutex_
     std::thread thread_;
 };
 

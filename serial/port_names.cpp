@@ -4,10 +4,7 @@
 
 namespace kn330 {
 
-std::string comPortName(int port)
-{
-    return "COM" + std::to_string(port);
-}
+std::string comPortName(int port) { return "COM" + std::to_string(port); }
 
 std::string comDevicePath(int port)
 {

@@ -38,15 +38,9 @@ void closeDevice(int fd)
     ::close(fd); // releases the flock as well
 }
 
-bool readSettings(int fd, termios& t)
-{
-    return ::tcgetattr(fd, &t) == 0;
-}
+bool readSettings(int fd, termios& t) { return ::tcgetattr(fd, &t) == 0; }
 
-bool writeSettings(int fd, const termios& t)
-{
-    return ::tcsetattr(fd, TCSANOW, &t) == 0;
-}
+bool writeSettings(int fd, const termios& t) { return ::tcsetattr(fd, TCSANOW, &t) == 0; }
 
 void setModemLines(int fd, bool dtr, bool rts)
 {
@@ -81,15 +75,9 @@ int inputQueue(int fd)
     return n;
 }
 
-void purgeInput(int fd)
-{
-    ::tcflush(fd, TCIFLUSH);
-}
+void purgeInput(int fd) { ::tcflush(fd, TCIFLUSH); }
 
-void purgeOutput(int fd)
-{
-    ::tcflush(fd, TCOFLUSH);
-}
+void purgeOutput(int fd) { ::tcflush(fd, TCOFLUSH); }
 
 bool drainOutput(int fd)
 {
@@ -130,9 +118,6 @@ std::uint32_t errorFlags(const ErrorCounts& before, const ErrorCounts& now)
 
 namespace kn330::serial_device {
 
-bool waitModemChange(int fd)
-{
-    return ::ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR) == 0;
-}
+bool waitModemChange(int fd) { return ::ioctl(fd, TIOCMIWAIT, TIOCM_CTS | TIOCM_DSR) == 0; }
 
 } // namespace kn330::serial_device

@@ -219,7 +219,8 @@ void TCiaComPort::setRxTimeout(std::int32_t v)
         if (!rxTimer_) {
             rxTimer_ = std::make_unique<TCiaTimer>([this] {
                 Guarded([this] {
-                    const auto last = thread_ ? thread_->LastArrival() : TCiaTimer::Clock::time_point{};
+                    const auto last =
+                        thread_ ? thread_->LastArrival() : TCiaTimer::Clock::time_point{};
                     if (rxTimer_ && rxTimer_->Expire(last))
                         RxTimerExpired();
                 });
@@ -242,9 +243,9 @@ struct TCiaComPort::RxModeSettings {
     {
         using Mode = TCiaCommThread::RxMode;
         const Mode mode = p.rxTimeout_ > 0 ? Mode::Timeout
-                          : p.lineMode_    ? Mode::Line
-                          : p.rxThresholdUse_ ? Mode::Threshold
-                                              : Mode::Direct;
+            : p.lineMode_                  ? Mode::Line
+            : p.rxThresholdUse_            ? Mode::Threshold
+                                           : Mode::Direct;
         return {mode, p.rxThresholdAmount_, p.lineEnd_};
     }
 };
@@ -362,8 +363,8 @@ std::int32_t TCiaComPort::SendBuf(const void* data, std::int32_t count)
     if (!sending_ && txQueue_.Pending() == 0) {
         // A TxBuffer of 0 would give empty chunks and lose the rest; treat
         // it as "no limit".
-        const std::int32_t limit = txBuffer_ ? std::int32_t(std::min<std::uint32_t>(txBuffer_, INT32_MAX))
-                                             : count;
+        const std::int32_t limit =
+            txBuffer_ ? std::int32_t(std::min<std::uint32_t>(txBuffer_, INT32_MAX)) : count;
         const std::int32_t n = std::min(count, limit);
         WriteChunk(bytes, n);
         txQueue_.Append(bytes + n, count - n);
@@ -398,8 +399,9 @@ void TCiaComPort::TxQueueEmpty(bool writeFailed)
     if (!Active())
         return; // the handler closed the port
     if (txQueue_.Pending() > 0) {
-        const std::int32_t limit = txBuffer_ ? std::int32_t(std::min<std::uint32_t>(txBuffer_, INT32_MAX))
-                                             : txQueue_.Pending();
+        const std::int32_t limit = txBuffer_
+            ? std::int32_t(std::min<std::uint32_t>(txBuffer_, INT32_MAX))
+            : txQueue_.Pending();
         const std::int32_t n = std::min(txQueue_.Pending(), limit);
         WriteChunk(txQueue_.Take(n), n);
         return;
@@ -414,10 +416,7 @@ void TCiaComPort::TxQueueEmpty(bool writeFailed)
 // ---------------------------------------------------------------------------
 // Receive
 
-std::uint32_t TCiaComPort::RxCount() const
-{
-    return thread_ ? thread_->RxAvailable() : 0;
-}
+std::uint32_t TCiaComPort::RxCount() const { return thread_ ? thread_->RxAvailable() : 0; }
 
 std::int32_t TCiaComPort::ReadBuf(void* destination, std::int32_t count)
 {
@@ -443,10 +442,7 @@ void TCiaComPort::PurgeRx()
         thread_->DiscardReceived();
 }
 
-void TCiaComPort::PostDataAvailable()
-{
-    window_->Post(NotifyDataAvailable, 0, session_);
-}
+void TCiaComPort::PostDataAvailable() { window_->Post(NotifyDataAvailable, 0, session_); }
 
 void TCiaComPort::RestartRxTimer()
 {
@@ -529,9 +525,7 @@ void TCiaComPort::HandleNotification(const TCiaNotification& n)
             thread_->ReplySent();
         return;
     }
-    case NotifyTxEmpty:
-        TxQueueEmpty(n.param != 0);
-        return;
+    case NotifyTxEmpty: TxQueueEmpty(n.param != 0); return;
     case NotifyCtsChanged:
         Guarded([&] {
             if (OnCtsChanged)
@@ -550,12 +544,8 @@ void TCiaComPort::HandleNotification(const TCiaNotification& n)
                 OnError(this, n.param);
         });
         return;
-    case NotifyRestartRxTimer:
-        Guarded([this] { RestartRxTimer(); });
-        return;
-    case NotifyDeviceLost:
-        DeviceLost();
-        return;
+    case NotifyRestartRxTimer: Guarded([this] { RestartRxTimer(); }); return;
+    case NotifyDeviceLost: DeviceLost(); return;
     }
 }
 
@@ -570,14 +560,8 @@ std::optional<termios> TCiaComPort::AppliedLineSettings() const
     return t;
 }
 
-std::uint32_t TCiaComPort::EventMask() const
-{
-    return thread_ ? thread_->EventMask() : 0;
-}
+std::uint32_t TCiaComPort::EventMask() const { return thread_ ? thread_->EventMask() : 0; }
 
-pid_t TCiaComPort::CommThreadId() const
-{
-    return thread_ ? thread_->ThreadId() : 0;
-}
+pid_t TCiaComPort::CommThreadId() const { return thread_ ? thread_->ThreadId() : 0; }
 
 } // namespace kn330

@@ -22,11 +22,13 @@
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
+QString fromUtf8(std::string_view text)
+{
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::filesystem::path localPath(const QString& name) {
+std::filesystem::path localPath(const QString& name)
+{
     return QFile::encodeName(name).toStdString();
 }
 
@@ -52,11 +54,13 @@ struct TForm1::SettingsFilesPart {
     bool connected = false;
 };
 
-std::shared_ptr<TForm1::SettingsFilesPart> TForm1::attachSettingsFiles(TForm1* form) {
+std::shared_ptr<TForm1::SettingsFilesPart> TForm1::attachSettingsFiles(TForm1* form)
+{
     return std::make_shared<SettingsFilesPart>(SettingsFilesPart{*form});
 }
 
-void TForm1::ConnectSettingsFiles() {
+void TForm1::ConnectSettingsFiles()
+{
     if (settingsFiles_->connected || formatPanels_.size() != kSettingsButtons.size())
         return;
     for (const SettingsButtons& b : kSettingsButtons) {
@@ -64,13 +68,15 @@ void TForm1::ConnectSettingsFiles() {
         onEvent(panel->loadButton(), &QPushButton::clicked, [this, h = b.load] { (this->*h)(); });
         onEvent(panel->saveButton(), &QPushButton::clicked, [this, h = b.save] { (this->*h)(); });
     }
-    setLoadOperation([](TForm1& form, const kn330::FormatDef& format) { form.loadSettings(format); });
+    setLoadOperation(
+        [](TForm1& form, const kn330::FormatDef& format) { form.loadSettings(format); });
     settingsFiles_->connected = true;
 }
 
 // --- save and load ------------------------------------------------------------
 
-void TForm1::saveSettings(const kn330::FormatDef& format) {
+void TForm1::saveSettings(const kn330::FormatDef& format)
+{
     const QString name = saveDialog(format.suffix).fileName();
     const std::vector<std::uint8_t> record = kn330::saveRecord(formatPanel(format.suffix)->state());
     try {
@@ -82,11 +88,13 @@ void TForm1::saveSettings(const kn330::FormatDef& format) {
     setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
 }
 
-void TForm1::loadSettings(const kn330::FormatDef& format) {
+void TForm1::loadSettings(const kn330::FormatDef& format)
+{
     const QString name = openDialog(format.suffix).fileName();
     std::vector<std::uint8_t> record;
     try {
-        record = kn330::readRecordFile(localPath(name), static_cast<std::size_t>(format.recordSize));
+        record =
+            kn330::readRecordFile(localPath(name), static_cast<std::size_t>(format.recordSize));
     } catch (const kn330::SettingsFileError& e) {
         showMessage(kn330::loadFailedMessage(e));
         throw;
@@ -96,12 +104,15 @@ void TForm1::loadSettings(const kn330::FormatDef& format) {
     // its message, exactly as typing it would.
     FormatPanel* panel = formatPanel(format.suffix);
     for (const kn330::LoadedValue& loaded : kn330::loadRecord(format, record)) {
-        const std::string_view field = format.fields.at(static_cast<std::size_t>(loaded.field)).name;
+        const std::string_view field =
+            format.fields.at(static_cast<std::size_t>(loaded.field)).name;
         std::visit(
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, std::string>)
-                    panel->setFieldText(field, QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
+                    panel->setFieldText(
+                        field,
+                        QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
                 else if constexpr (std::is_same_v<T, bool>)
                     panel->setChecked(field, value);
                 else
@@ -112,7 +123,8 @@ void TForm1::loadSettings(const kn330::FormatDef& format) {
     setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
 }
 
-void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode) {
+void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)
+{
     const bool save = mode == TFileDialog::Mode::Save;
     TFileDialog& dialog = save ? saveDialog(format.suffix) : openDialog(format.suffix);
     // A cancelled dialog ends here: no file is touched.
@@ -142,9 +154,21 @@ void TForm1::Button15Click() { settingsButtonClicked(kn330::larsOkt(), TFileDial
 void TForm1::Button16Click() { settingsButtonClicked(kn330::larsOkt(), TFileDialog::Mode::Save); }
 void TForm1::Button17Click() { settingsButtonClicked(kn330::larsDec(), TFileDialog::Mode::Open); }
 void TForm1::Button18Click() { settingsButtonClicked(kn330::larsDec(), TFileDialog::Mode::Save); }
-void TForm1::Button19Click() { settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Open); }
-void TForm1::Button20Click() { settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Save); }
-void TForm1::Button21Click() { settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Open); }
-void TForm1::Button22Click() { settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Save); }
+void TForm1::Button19Click()
+{
+    settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Open);
+}
+void TForm1::Button20Click()
+{
+    settingsButtonClicked(kn330::centurionNok(), TFileDialog::Mode::Save);
+}
+void TForm1::Button21Click()
+{
+    settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Open);
+}
+void TForm1::Button22Click()
+{
+    settingsButtonClicked(kn330::centurionMul(), TFileDialog::Mode::Save);
+}
 void TForm1::Button23Click() { settingsButtonClicked(kn330::milcolVis(), TFileDialog::Mode::Open); }
 void TForm1::Button24Click() { settingsButtonClicked(kn330::milcolVis(), TFileDialog::Mode::Save); }

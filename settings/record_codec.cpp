@@ -11,13 +11,16 @@ namespace kn330 {
 ShortRecordError::ShortRecordError(std::size_t expected, std::size_t actual)
     : Kn330Error("settings record needs " + std::to_string(expected) + " bytes, got " +
                  std::to_string(actual)),
-      expected_(expected), actual_(actual) {}
+      expected_(expected), actual_(actual)
+{
+}
 
 namespace {
 
 constexpr int kChoiceBytes = 4;
 
-int slotBytes(const Slot& slot) {
+int slotBytes(const Slot& slot)
+{
     switch (slot.kind) {
     case SlotKind::Text: return slot.capacity + 1;
     case SlotKind::Flag: return 1;
@@ -28,7 +31,8 @@ int slotBytes(const Slot& slot) {
 }
 
 // A slot that does not fit its record is a fault of the format table.
-void requireInside(const FormatDef& format, const FieldDef& field) {
+void requireInside(const FormatDef& format, const FieldDef& field)
+{
     if (field.slot.offset < 0 || field.slot.offset + slotBytes(field.slot) > format.recordSize)
         throw std::logic_error("slot of " + std::string(field.name) + " lies outside the " +
                                std::string(format.suffix) + " record");
@@ -36,7 +40,8 @@ void requireInside(const FormatDef& format, const FieldDef& field) {
 
 } // namespace
 
-std::vector<std::uint8_t> saveRecord(const PanelState& panel) {
+std::vector<std::uint8_t> saveRecord(const PanelState& panel)
+{
     const FormatDef& format = panel.format();
     std::vector<std::uint8_t> record(static_cast<std::size_t>(format.recordSize), 0);
     for (const FieldDef& field : format.fields) {
@@ -53,23 +58,21 @@ std::vector<std::uint8_t> saveRecord(const PanelState& panel) {
             std::copy(text.begin(), text.end(), at + 1);
             break;
         }
-        case SlotKind::Flag:
-            at[0] = panel.checked(field.name) ? 1 : 0;
-            break;
+        case SlotKind::Flag: at[0] = panel.checked(field.name) ? 1 : 0; break;
         case SlotKind::Choice: {
             const auto bits = static_cast<std::uint32_t>(panel.index(field.name));
             for (int i = 0; i < kChoiceBytes; ++i)
                 at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
             break;
         }
-        case SlotKind::None:
-            break;
+        case SlotKind::None: break;
         }
     }
     return record;
 }
 
-std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std::uint8_t> bytes) {
+std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std::uint8_t> bytes)
+{
     const auto size = static_cast<std::size_t>(format.recordSize);
     if (bytes.size() < size)
         throw ShortRecordError(size, bytes.size());
@@ -84,7 +87,7 @@ std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return format.fields[static_cast<std::size_t>(a)].slot.offset <
-               format.fields[static_cast<std::size_t>(b)].slot.offset;
+            format.fields[static_cast<std::size_t>(b)].slot.offset;
     });
 
     // Filled in place rather than pushed: moving a variant that holds a
@@ -101,25 +104,24 @@ std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std
             v.value.emplace<std::string>(at + 1, at + 1 + length);
             break;
         }
-        case SlotKind::Flag:
-            v.value.emplace<bool>(at[0] != 0);
-            break;
+        case SlotKind::Flag: v.value.emplace<bool>(at[0] != 0); break;
         case SlotKind::Choice: {
             std::uint32_t bits = 0;
             for (int b = 0; b < kChoiceBytes; ++b)
                 bits |= static_cast<std::uint32_t>(at[b]) << (8 * b);
             // Every group has two items: below -1 means none, above 1 the last.
-            v.value.emplace<int>(std::clamp(static_cast<int>(static_cast<std::int32_t>(bits)), -1, 1));
+            v.value.emplace<int>(
+                std::clamp(static_cast<int>(static_cast<std::int32_t>(bits)), -1, 1));
             break;
         }
-        case SlotKind::None:
-            break;
+        case SlotKind::None: break;
         }
     }
     return values;
 }
 
-void applyLoaded(PanelState& panel, const std::vector<LoadedValue>& values) {
+void applyLoaded(PanelState& panel, const std::vector<LoadedValue>& values)
+{
     const FormatDef& format = panel.format();
     for (const LoadedValue& v : values) {
         const FieldDef& field = format.fields.at(static_cast<std::size_t>(v.field));

@@ -14,27 +14,36 @@ SettingsFileError::SettingsFileError(std::filesystem::path file, Reason reason,
                                      std::string reasonText, std::error_code code,
                                      std::size_t actual, std::size_t expected)
     : Kn330Error(file.string() + ": " + reasonText), file_(std::move(file)), reason_(reason),
-      reasonText_(std::move(reasonText)), code_(code), actual_(actual), expected_(expected) {}
+      reasonText_(std::move(reasonText)), code_(code), actual_(actual), expected_(expected)
+{
+}
 
-SettingsFileError SettingsFileError::system(std::filesystem::path file, int errnoValue) {
+SettingsFileError SettingsFileError::system(std::filesystem::path file, int errnoValue)
+{
     const std::error_code code(errnoValue, std::generic_category());
     return {std::move(file), Reason::System, code.message(), code, 0, 0};
 }
 
-SettingsFileError SettingsFileError::readOnly(std::filesystem::path file) {
+SettingsFileError SettingsFileError::readOnly(std::filesystem::path file)
+{
     return {std::move(file), Reason::ReadOnly, "the file is read-only", {}, 0, 0};
 }
 
-SettingsFileError SettingsFileError::notAFile(std::filesystem::path file) {
+SettingsFileError SettingsFileError::notAFile(std::filesystem::path file)
+{
     return {std::move(file), Reason::NotAFile, "not a regular file", {}, 0, 0};
 }
 
 SettingsFileError SettingsFileError::tooShort(std::filesystem::path file, std::size_t actual,
-                                              std::size_t expected) {
-    return {std::move(file), Reason::TooShort,
+                                              std::size_t expected)
+{
+    return {std::move(file),
+            Reason::TooShort,
             "the file is shorter than one record (" + std::to_string(actual) + " of " +
                 std::to_string(expected) + " bytes)",
-            {}, actual, expected};
+            {},
+            actual,
+            expected};
 }
 
 namespace {
@@ -46,14 +55,16 @@ public:
     explicit Fd(int fd = -1) noexcept : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    ~Fd() {
+    ~Fd()
+    {
         if (fd_ >= 0)
             ::close(fd_);
     }
     int get() const noexcept { return fd_; }
     bool valid() const noexcept { return fd_ >= 0; }
     // Returns 0 or the errno of close().
-    int close() noexcept {
+    int close() noexcept
+    {
         const int fd = std::exchange(fd_, -1);
         return fd >= 0 && ::close(fd) != 0 ? errno : 0;
     }
@@ -69,7 +80,8 @@ public:
     explicit RemoveOnFailure(std::filesystem::path p) : path_(std::move(p)) {}
     RemoveOnFailure(const RemoveOnFailure&) = delete;
     RemoveOnFailure& operator=(const RemoveOnFailure&) = delete;
-    ~RemoveOnFailure() {
+    ~RemoveOnFailure()
+    {
         if (!path_.empty())
             ::unlink(path_.c_str());
     }
@@ -81,7 +93,8 @@ private:
 
 // Writes all of `bytes`; returns 0 or the errno. A write that makes no
 // progress without an error is a full device.
-int writeAll(int fd, std::span<const std::uint8_t> bytes) {
+int writeAll(int fd, std::span<const std::uint8_t> bytes)
+{
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
@@ -97,7 +110,8 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // Reads up to `out.size()` bytes; returns the count read, or -errno.
-ssize_t readUpTo(int fd, std::span<std::uint8_t> out) {
+ssize_t readUpTo(int fd, std::span<std::uint8_t> out)
+{
     std::size_t got = 0;
     while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
@@ -115,15 +129,18 @@ ssize_t readUpTo(int fd, std::span<std::uint8_t> out) {
 
 // "Marked read-only": its owner may not write it, or we may not. The first
 // test matters for the root user, whom access() lets write anything.
-bool markedReadOnly(const std::filesystem::path& file, const struct stat& st) {
+bool markedReadOnly(const std::filesystem::path& file, const struct stat& st)
+{
     return (st.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
 }
 
-[[noreturn]] void fail(const std::filesystem::path& file, int err) {
+[[noreturn]] void fail(const std::filesystem::path& file, int err)
+{
     throw SettingsFileError::system(file, err);
 }
 
-void createNew(const std::filesystem::path& file, std::span<const std::uint8_t> record) {
+void createNew(const std::filesystem::path& file, std::span<const std::uint8_t> record)
+{
     // O_EXCL: a file that appeared since we looked is not ours to clobber.
     Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!fd.valid())
@@ -139,7 +156,8 @@ void createNew(const std::filesystem::path& file, std::span<const std::uint8_t> 
 }
 
 // Copies everything of `from` after `offset` to the end of `to`.
-int copyTail(int from, off_t offset, int to) {
+int copyTail(int from, off_t offset, int to)
+{
     std::array<std::uint8_t, 64 * 1024> buf{};
     for (;;) {
         const ssize_t n = ::pread(from, buf.data(), buf.size(), offset);
@@ -156,7 +174,8 @@ int copyTail(int from, off_t offset, int to) {
     }
 }
 
-void syncFolder(const std::filesystem::path& folder) {
+void syncFolder(const std::filesystem::path& folder)
+{
     // Makes the rename itself durable; a folder that cannot be synced (some
     // file systems refuse) still holds the complete new file.
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -165,7 +184,8 @@ void syncFolder(const std::filesystem::path& folder) {
 }
 
 void replaceRegular(const std::filesystem::path& file, const struct stat& st,
-                    std::span<const std::uint8_t> record) {
+                    std::span<const std::uint8_t> record)
+{
     // Through a symbolic link the file it points at is replaced, not the link.
     std::error_code ec;
     const std::filesystem::path target = std::filesystem::canonical(file, ec);
@@ -176,7 +196,8 @@ void replaceRegular(const std::filesystem::path& file, const struct stat& st,
     if (!old.valid())
         fail(file, errno);
 
-    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmpl =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     Fd tmp(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (!tmp.valid())
         fail(file, errno);
@@ -206,7 +227,8 @@ void replaceRegular(const std::filesystem::path& file, const struct stat& st,
     syncFolder(target.parent_path());
 }
 
-void writeDevice(const std::filesystem::path& file, std::span<const std::uint8_t> record) {
+void writeDevice(const std::filesystem::path& file, std::span<const std::uint8_t> record)
+{
     Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid())
         fail(file, errno);
@@ -221,7 +243,8 @@ void writeDevice(const std::filesystem::path& file, std::span<const std::uint8_t
 
 } // namespace
 
-void writeRecordFile(const std::filesystem::path& file, std::span<const std::uint8_t> record) {
+void writeRecordFile(const std::filesystem::path& file, std::span<const std::uint8_t> record)
+{
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
         if (errno != ENOENT)
@@ -241,7 +264,8 @@ void writeRecordFile(const std::filesystem::path& file, std::span<const std::uin
         writeDevice(file, record);
 }
 
-std::vector<std::uint8_t> readRecordFile(const std::filesystem::path& file, std::size_t recordSize) {
+std::vector<std::uint8_t> readRecordFile(const std::filesystem::path& file, std::size_t recordSize)
+{
     // O_NONBLOCK: a pipe named as a settings file must not hang the window.
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())

@@ -21,10 +21,10 @@ namespace kn330 {
 class SettingsFileError : public Kn330Error {
 public:
     enum class Reason {
-        System,    // the system refused: code() holds its error
-        ReadOnly,  // the file is marked read-only
-        NotAFile,  // a directory, a pipe, a socket
-        TooShort,  // fewer bytes than one record (actualSize() of expectedSize())
+        System,   // the system refused: code() holds its error
+        ReadOnly, // the file is marked read-only
+        NotAFile, // a directory, a pipe, a socket
+        TooShort, // fewer bytes than one record (actualSize() of expectedSize())
     };
 
     static SettingsFileError system(std::filesystem::path file, int errnoValue);

@@ -7,39 +7,38 @@ namespace kn330 {
 
 namespace {
 
-QString reasonOf(const SettingsFileError& error) {
+QString reasonOf(const SettingsFileError& error)
+{
     switch (error.reason()) {
-    case SettingsFileError::Reason::ReadOnly:
-        return QStringLiteral("Plik jest tylko do odczytu.");
-    case SettingsFileError::Reason::NotAFile:
-        return QStringLiteral("To nie jest zwykły plik.");
+    case SettingsFileError::Reason::ReadOnly: return QStringLiteral("Plik jest tylko do odczytu.");
+    case SettingsFileError::Reason::NotAFile: return QStringLiteral("To nie jest zwykły plik.");
     case SettingsFileError::Reason::TooShort:
         return QStringLiteral("Plik jest krótszy niż zapis ustawień (%1 z %2 bajtów).")
             .arg(error.actualSize())
             .arg(error.expectedSize());
-    case SettingsFileError::Reason::System:
-        break;
+    case SettingsFileError::Reason::System: break;
     }
     // The system's own words, in the user's language where it has them.
     return QString::fromLocal8Bit(error.reasonText()) + QLatin1Char('.');
 }
 
-QString fileOf(const SettingsFileError& error) {
-    return QFile::decodeName(error.file().c_str());
-}
+QString fileOf(const SettingsFileError& error) { return QFile::decodeName(error.file().c_str()); }
 
 } // namespace
 
-QString settingsCaption(const QString& mainCaption, const QString& fileName) {
+QString settingsCaption(const QString& mainCaption, const QString& fileName)
+{
     return mainCaption + QStringLiteral(" - (") + QFileInfo(fileName).fileName() + QLatin1Char(')');
 }
 
-QString saveFailedMessage(const SettingsFileError& error) {
+QString saveFailedMessage(const SettingsFileError& error)
+{
     return QStringLiteral("Nie udało się zapisać ustawień do pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
 }
 
-QString loadFailedMessage(const SettingsFileError& error) {
+QString loadFailedMessage(const SettingsFileError& error)
+{
     return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
 }

@@ -41,7 +41,8 @@ namespace {
 
 class FirstPaint : public QObject {
 public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint && !reported_) {
             reported_ = true;
             std::printf("shown\n");
@@ -55,7 +56,8 @@ private:
     bool reported_ = false;
 };
 
-int runChild(int argc, char** argv, const std::string& mode) {
+int runChild(int argc, char** argv, const std::string& mode)
+{
     Kn330Application app(argc, argv);
     FirstPaint probe;
     if (mode == "minimal") {
@@ -79,7 +81,8 @@ struct Sample {
     long maxRssKiB;
 };
 
-Sample runOnce(const char* self, const char* mode) {
+Sample runOnce(const char* self, const char* mode)
+{
     int out[2];
     if (::pipe(out) != 0)
         throw std::runtime_error("pipe");
@@ -87,7 +90,8 @@ Sample runOnce(const char* self, const char* mode) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode), nullptr};
+    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
+                    nullptr};
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -113,13 +117,15 @@ Sample runOnce(const char* self, const char* mode) {
     return {std::chrono::duration<double, std::milli>(shown - start).count(), usage.ru_maxrss};
 }
 
-double median(std::vector<double> v) {
+double median(std::vector<double> v)
+{
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 // Pseudo-terminals for COM1..COM4, inherited through the environment.
-std::vector<int> pointPortsAtPseudoTerminals() {
+std::vector<int> pointPortsAtPseudoTerminals()
+{
     std::vector<int> masters;
     for (int i = 1; i <= 4; ++i) {
         const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -133,7 +139,8 @@ std::vector<int> pointPortsAtPseudoTerminals() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argc, argv, argv[2]);
 

@@ -120,7 +120,8 @@ int main(int argc, char** argv)
         clock.start();
         body();
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        const bool ok = host.messages == std::vector<std::string>{std::string(texts::kProgrammedOk)};
+        const bool ok =
+            host.messages == std::vector<std::string>{std::string(texts::kProgrammedOk)};
         return Measured{name, seconds, static_cast<double>(minimum.count()) / 1000.0, ok};
     };
 
@@ -129,9 +130,9 @@ int main(int argc, char** argv)
                 minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount}),
                 [&] { run.RunOneBlock(encoderOf(larsOkt(), 0, okt)); }),
         measure("MILCOL D (three blocks)",
-                minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount,
-                           kReHandshakeWaitCount, kReHandshakeWaitCount, kEchoWaitCount,
-                           kReHandshakeWaitCount, kReHandshakeWaitCount, kEchoWaitCount}),
+                minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
+                           kReHandshakeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
+                           kReHandshakeWaitCount, kEchoWaitCount}),
                 [&] {
                     run.RunThreeBlocks({encoderOf(milcolVis(), 0, vis),
                                         encoderOf(milcolVis(), 1, vis),
@@ -148,8 +149,8 @@ int main(int argc, char** argv)
         const double overhead = m.seconds / m.minimum - 1.0;
         const bool withinTarget = overhead <= kTargetOverhead;
         std::printf("%-26s %7.3f s   minimum %7.3f s   overhead %+6.2f %%   %s%s\n", m.name,
-                    m.seconds, m.minimum, overhead * 100.0, withinTarget ? "within 3 %" : "OVER 3 %",
-                    m.succeeded ? "" : "   RUN FAILED");
+                    m.seconds, m.minimum, overhead * 100.0,
+                    withinTarget ? "within 3 %" : "OVER 3 %", m.succeeded ? "" : "   RUN FAILED");
         if (!m.succeeded)
             status = 1;
         else if (check && !withinTarget && status == 0)

@@ -16,10 +16,7 @@ void* counted(std::size_t size)
 }
 } // namespace
 
-std::uint64_t bench::allocationCount()
-{
-    return allocations.load();
-}
+std::uint64_t bench::allocationCount() { return allocations.load(); }
 
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }

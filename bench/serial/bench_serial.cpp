@@ -61,29 +61,29 @@ struct Pty {
 // Writes `total` bytes into the master at full speed from its own thread.
 class Writer {
 public:
-    Writer(int fd, std::size_t total) : thread_([fd, total] {
-        std::vector<char> block(65536);
-        for (std::size_t i = 0; i < block.size(); ++i)
-            block[i] = char(i * 7);
-        std::size_t done = 0;
-        while (done < total) {
-            const std::size_t n = std::min(block.size(), total - done);
-            const ssize_t w = ::write(fd, block.data(), n);
-            if (w <= 0)
-                return;
-            done += std::size_t(w);
-        }
-    }) {}
+    Writer(int fd, std::size_t total)
+        : thread_([fd, total] {
+              std::vector<char> block(65536);
+              for (std::size_t i = 0; i < block.size(); ++i)
+                  block[i] = char(i * 7);
+              std::size_t done = 0;
+              while (done < total) {
+                  const std::size_t n = std::min(block.size(), total - done);
+                  const ssize_t w = ::write(fd, block.data(), n);
+                  if (w <= 0)
+                      return;
+                  done += std::size_t(w);
+              }
+          })
+    {
+    }
     ~Writer() { thread_.join(); }
 
 private:
     std::thread thread_;
 };
 
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double rawLoop(std::size_t total)
 {
@@ -323,12 +323,14 @@ void latency(int rounds)
         if (::write(pty.master, bytes, sizeof bytes) != sizeof bytes)
             return;
         loop.exec();
-        lateMs.push_back(std::chrono::duration<double, std::milli>(delivered - sent).count() - timeout);
+        lateMs.push_back(std::chrono::duration<double, std::milli>(delivered - sent).count() -
+                         timeout);
     }
     std::sort(lateMs.begin(), lateMs.end());
-    std::printf("latency, timeout mode %d ms, %d rounds (last byte to OnDataAvailable minus RxTimeout):\n"
-                "  median %.2f ms, max %.2f ms, min %.2f ms\n",
-                timeout, rounds, lateMs[lateMs.size() / 2], lateMs.back(), lateMs.front());
+    std::printf(
+        "latency, timeout mode %d ms, %d rounds (last byte to OnDataAvailable minus RxTimeout):\n"
+        "  median %.2f ms, max %.2f ms, min %.2f ms\n",
+        timeout, rounds, lateMs[lateMs.size() / 2], lateMs.back(), lateMs.front());
 }
 
 } // namespace
@@ -371,9 +373,11 @@ int main(int argc, char** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("throughput, %zu MiB through a pseudo-terminal, median of %d rounds after a warm-up:\n",
-                megabytes, repeats);
-    std::printf("  raw read() loop        %8.1f MB/s\n", median([](const Round& r) { return r.raw; }) / 1e6);
+    std::printf(
+        "throughput, %zu MiB through a pseudo-terminal, median of %d rounds after a warm-up:\n",
+        megabytes, repeats);
+    std::printf("  raw read() loop        %8.1f MB/s\n",
+                median([](const Round& r) { return r.raw; }) / 1e6);
     std::printf("  TCiaComPort direct     %8.1f MB/s  %.2f of raw\n",
                 median([](const Round& r) { return r.direct; }) / 1e6,
                 median([](const Round& r) { return r.direct / r.raw; }));
@@ -390,7 +394,8 @@ int main(int argc, char** argv)
 #endif
 
     std::printf("allocations per received byte, steady streaming (last stream):\n"
-                "  direct %.6f, timeout %.6f\n", directAllocs, timedAllocs);
+                "  direct %.6f, timeout %.6f\n",
+                directAllocs, timedAllocs);
 
     idle(idleSeconds);
     latency(rounds);

@@ -31,7 +31,8 @@ using kn330::testing::PtyPeer;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -40,7 +41,8 @@ QString qs(std::string_view s) {
 // a message box. Notes what each box said.
 class KeyboardAnswerer : public QObject {
 public:
-    KeyboardAnswerer() {
+    KeyboardAnswerer()
+    {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -69,7 +71,8 @@ struct Window {
     KeyboardAnswerer answerer;
     std::unique_ptr<TForm1> form;
 
-    explicit Window(const QByteArray& device) {
+    explicit Window(const QByteArray& device)
+    {
         qputenv("KN330_COM1", device);
         form = std::make_unique<TForm1>(programDir.path());
         form->show();
@@ -79,7 +82,8 @@ struct Window {
 
     // Alt, then the arrows and Enter in "Wybór systemu": the item of
     // `suffix`, counted in menu order.
-    void chooseByMenu(std::string_view suffix) {
+    void chooseByMenu(std::string_view suffix)
+    {
         QMenuBar* bar = form->menuBar();
         QTest::keyClick(form.get(), Qt::Key_Alt);
         QTRY_VERIFY(bar->hasFocus());
@@ -96,7 +100,8 @@ struct Window {
     }
 
     // Tab from the start of the panel to "Programuj", then Space.
-    void programByKeyboard(std::string_view suffix) {
+    void programByKeyboard(std::string_view suffix)
+    {
         QPushButton* program = form->formatPanel(suffix)->programButton();
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();
@@ -121,7 +126,8 @@ private slots:
 
 // A reader asks the status panel for its name; at every step of the run it
 // must be the progress text just shown.
-void A11yKeyboardRunTest::statusIsReadAsItChanges() {
+void A11yKeyboardRunTest::statusIsReadAsItChanges()
+{
     PtyPeer peer;
     Window w(peer.devicePath().toLocal8Bit());
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -143,12 +149,15 @@ void A11yKeyboardRunTest::statusIsReadAsItChanges() {
     peer.onByte = nullptr;
 
     QCOMPARE(w.answerer.messages, QStringList{qs(kn330::texts::kProgrammedOk)});
-    QCOMPARE(read, (QStringList{qs(kn330::texts::kCheckingVersion), qs(kn330::texts::kVerifyingCode),
-                                qs(kn330::larsOkt().blocks.at(0).statusText)}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.statusPanel())->text(QAccessible::Name), QString());
+    QCOMPARE(read,
+             (QStringList{qs(kn330::texts::kCheckingVersion), qs(kn330::texts::kVerifyingCode),
+                          qs(kn330::larsOkt().blocks.at(0).statusText)}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.statusPanel())->text(QAccessible::Name),
+             QString());
 }
 
-void A11yKeyboardRunTest::keyboardRunAgainstTheSimulator() {
+void A11yKeyboardRunTest::keyboardRunAgainstTheSimulator()
+{
 #ifndef KN330_SIM_PATH
     QSKIP("kn330-sim is not built");
 #else

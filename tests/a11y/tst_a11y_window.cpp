@@ -37,23 +37,21 @@ using namespace kn330;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-QAccessibleInterface* accessible(QObject* o) {
-    return QAccessible::queryAccessibleInterface(o);
-}
+QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-QString nameOf(QObject* o) {
-    return accessible(o)->text(QAccessible::Name);
-}
+QString nameOf(QObject* o) { return accessible(o)->text(QAccessible::Name); }
 
 // Closes whatever modal window a pressed button opens: message boxes by OK,
 // dialogs (file choice) by cancelling them, so no file is touched.
 class ModalCloser : public QObject {
 public:
-    ModalCloser() {
+    ModalCloser()
+    {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -79,13 +77,15 @@ struct Window {
     ModalCloser closer;
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(programDir.path());
 
-    Window() {
+    Window()
+    {
         form->show();
         form->activateWindow();
     }
 
     // "okt" ... "mul", or "GroupBox4" (frequency) / "GroupBox7" (port).
-    QGroupBox* open(const QString& panel) {
+    QGroupBox* open(const QString& panel)
+    {
         if (panel == "GroupBox4")
             form->Opcje1Click();
         else if (panel == "GroupBox7")
@@ -98,7 +98,8 @@ struct Window {
     }
 };
 
-void addPanelRows() {
+void addPanelRows()
+{
     QTest::addColumn<QString>("panel");
     for (const FormatDef* format : allFormats())
         QTest::newRow(format->panelName.data()) << qs(format->suffix);
@@ -108,7 +109,8 @@ void addPanelRows() {
 
 // What a reader lists as the panel's inputs: every visible edit, check box,
 // radio button and button below it in the accessibility tree.
-void collectInputs(QAccessibleInterface* node, QList<QAccessibleInterface*>& out) {
+void collectInputs(QAccessibleInterface* node, QList<QAccessibleInterface*>& out)
+{
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         if (child == nullptr || child->state().invisible)
@@ -117,11 +119,8 @@ void collectInputs(QAccessibleInterface* node, QList<QAccessibleInterface*>& out
         case QAccessible::EditableText:
         case QAccessible::CheckBox:
         case QAccessible::RadioButton:
-        case QAccessible::Button:
-            out << child;
-            break;
-        default:
-            break;
+        case QAccessible::Button: out << child; break;
+        default: break;
         }
         collectInputs(child, out);
     }
@@ -129,7 +128,8 @@ void collectInputs(QAccessibleInterface* node, QList<QAccessibleInterface*>& out
 
 // Where Tab should stop: every control that takes the focus, but of a
 // radio group only its selected item.
-bool isTabStop(QWidget* w) {
+bool isTabStop(QWidget* w)
+{
     if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
         return false;
     auto* radio = qobject_cast<QRadioButton*>(w);
@@ -139,7 +139,8 @@ bool isTabStop(QWidget* w) {
 // The Tab stops in reading order: the parameters' column, then the right
 // column (the inputs and, below them, the buttons), each row by row and from
 // left to right. Worked out from where the controls stand on screen.
-QList<QWidget*> readingOrder(QGroupBox* panel) {
+QList<QWidget*> readingOrder(QGroupBox* panel)
+{
     auto* paramsArea = panel->findChild<QWidget*>("ParamsArea");
     struct Stop {
         QWidget* widget;
@@ -154,7 +155,8 @@ QList<QWidget*> readingOrder(QGroupBox* panel) {
         stops.push_back({w, column, w->mapTo(panel, w->rect().center())});
     }
     // Rows: controls whose centres lie within a few pixels of each other.
-    std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.centre.y() < b.centre.y(); });
+    std::sort(stops.begin(), stops.end(),
+              [](const Stop& a, const Stop& b) { return a.centre.y() < b.centre.y(); });
     std::map<QWidget*, int> row;
     int r = 0;
     for (qsizetype i = 0; i < stops.size(); ++i) {
@@ -163,7 +165,8 @@ QList<QWidget*> readingOrder(QGroupBox* panel) {
         row[stops[i].widget] = r;
     }
     std::stable_sort(stops.begin(), stops.end(), [&row](const Stop& a, const Stop& b) {
-        return std::tuple(a.column, row[a.widget], a.centre.x()) < std::tuple(b.column, row[b.widget], b.centre.x());
+        return std::tuple(a.column, row[a.widget], a.centre.x()) <
+            std::tuple(b.column, row[b.widget], b.centre.x());
     });
     QList<QWidget*> order;
     for (const Stop& s : stops)
@@ -171,7 +174,8 @@ QList<QWidget*> readingOrder(QGroupBox* panel) {
     return order;
 }
 
-QStringList names(const QList<QWidget*>& widgets) {
+QStringList names(const QList<QWidget*>& widgets)
+{
     QStringList out;
     for (QWidget* w : widgets)
         out << (w ? nameOf(w) : QStringLiteral("<none>"));
@@ -198,7 +202,8 @@ private slots:
     void accessCodeStaysSecret();
 };
 
-void A11yWindowTest::inputsHaveUniqueNames() {
+void A11yWindowTest::inputsHaveUniqueNames()
+{
     QFETCH(QString, panel);
     Window w;
     QGroupBox* box = w.open(panel);
@@ -215,15 +220,19 @@ void A11yWindowTest::inputsHaveUniqueNames() {
         ++seen[name];
     }
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("\"%1\" names %2 inputs").arg(it.key()).arg(it.value())));
+        QVERIFY2(
+            it.value() == 1,
+            qPrintable(QStringLiteral("\"%1\" names %2 inputs").arg(it.key()).arg(it.value())));
 }
 
-void A11yWindowTest::namesSayRowAndColumn_data() {
+void A11yWindowTest::namesSayRowAndColumn_data()
+{
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("item"); // radio item, -1 for the control itself
     QTest::addColumn<QString>("name");
-    const auto row = [](const char* tag, const char* suffix, const char* control, int item, const char* name) {
+    const auto row = [](const char* tag, const char* suffix, const char* control, int item,
+                        const char* name) {
         QTest::newRow(tag) << suffix << control << item << QString::fromUtf8(name);
     };
     // One label, one field: the label is the name.
@@ -246,14 +255,16 @@ void A11yWindowTest::namesSayRowAndColumn_data() {
     row("test code", "vis", "Kodt", -1, "Kod testu okresowego:");
     row("mains alarm code", "vis", "Kod_zanik_zas", -1, "Kod zaniku zasilania sieciowego: Alarm");
     row("mains restore code", "vis", "Kod_pow_zas", -1, "Kod zaniku zasilania sieciowego: Powrót");
-    row("battery restore code", "vis", "Kod_pow_niska_bat", -1, "Kod niskiego napięcia akumulatora: Powrót");
+    row("battery restore code", "vis", "Kod_pow_niska_bat", -1,
+        "Kod niskiego napięcia akumulatora: Powrót");
     // Check boxes by caption; the two without one by row and "Aktywny".
     row("caption", "okt", "Alarm_zas_akt", -1, "Alarm zaniku zasilania aktywny:");
     row("mains switch", "vis", "Zasil_akt", -1, "Kod zaniku zasilania sieciowego: Aktywny");
     row("battery switch", "vis", "Bat_akt", -1, "Kod niskiego napięcia akumulatora: Aktywny");
 }
 
-void A11yWindowTest::namesSayRowAndColumn() {
+void A11yWindowTest::namesSayRowAndColumn()
+{
     QFETCH(QString, suffix);
     QFETCH(QString, control);
     QFETCH(int, item);
@@ -269,7 +280,8 @@ void A11yWindowTest::namesSayRowAndColumn() {
 
 // Every hint of the tables reaches a reader as the description of the
 // control it belongs to; a radio group's hint is told by each of its items.
-void A11yWindowTest::hintsAreDescriptions() {
+void A11yWindowTest::hintsAreDescriptions()
+{
     Window w;
     for (const FormatDef* format : allFormats()) {
         FormatPanel* panel = w.form->formatPanel(format->suffix);
@@ -281,12 +293,14 @@ void A11yWindowTest::hintsAreDescriptions() {
                 TRadioGroup* group = panel->radioGroup(field.name);
                 controls = {group->item(0), group->item(1)};
             } else {
-                controls = {field.kind == FieldKind::MaskEdit ? static_cast<QWidget*>(panel->edit(field.name))
-                                                              : panel->checkBox(field.name)};
+                controls = {field.kind == FieldKind::MaskEdit
+                                ? static_cast<QWidget*>(panel->edit(field.name))
+                                : panel->checkBox(field.name)};
             }
             for (QWidget* c : controls)
                 QVERIFY2(accessible(c)->text(QAccessible::Description) == qs(field.hint),
-                         qPrintable(qs(field.name) + ": " + accessible(c)->text(QAccessible::Description)));
+                         qPrintable(qs(field.name) + ": " +
+                                    accessible(c)->text(QAccessible::Description)));
         }
         for (const auto& [button, def] : {std::pair{panel->loadButton(), format->loadButton},
                                           std::pair{panel->saveButton(), format->saveButton},
@@ -295,7 +309,8 @@ void A11yWindowTest::hintsAreDescriptions() {
     }
 }
 
-void A11yWindowTest::tabFollowsReadingOrder() {
+void A11yWindowTest::tabFollowsReadingOrder()
+{
     QFETCH(QString, panel);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -322,14 +337,15 @@ void A11yWindowTest::tabFollowsReadingOrder() {
     QVERIFY(QApplication::activeModalWidget() == nullptr); // no check complained on the way
 }
 
-void A11yWindowTest::spacePressesEveryButton() {
+void A11yWindowTest::spacePressesEveryButton()
+{
     QFETCH(QString, panel);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     const QList<QPushButton*> buttons = w.open(panel)->findChildren<QPushButton*>();
     QVERIFY(!buttons.isEmpty());
     for (QPushButton* b : buttons) {
-        w.open(panel); // a pressed "Anuluj" hid it
+        w.open(panel);            // a pressed "Anuluj" hid it
         w.form->activateWindow(); // back from the box a pressed button showed
         QVERIFY2(QTest::qWaitForWindowActive(w.form.get()), qPrintable(b->text()));
         for (int tabs = 0; QApplication::focusWidget() != b && tabs < 100; ++tabs) {
@@ -340,14 +356,16 @@ void A11yWindowTest::spacePressesEveryButton() {
         QSignalSpy pressed(b, &QPushButton::clicked);
         QTest::keyClick(b, Qt::Key_Space);
         QCOMPARE(pressed.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
     }
 }
 
 // An input's convention is changed from the keyboard: the arrows select the
 // other item of the group, and Tab then leaves from the new selection and
 // comes back to it.
-void A11yWindowTest::arrowsChooseWithinARadioGroup() {
+void A11yWindowTest::arrowsChooseWithinARadioGroup()
+{
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     auto* panel = static_cast<FormatPanel*>(w.open("okt"));
@@ -362,14 +380,16 @@ void A11yWindowTest::arrowsChooseWithinARadioGroup() {
     QCOMPARE(panel->state().index("Wej3_okt"), 1);
 
     QTest::keyClick(group->item(1), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), panel->radioGroup("Wej3AB_okt")->item(1)); // "P", selected
+    QCOMPARE(QApplication::focusWidget(),
+             panel->radioGroup("Wej3AB_okt")->item(1)); // "P", selected
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), group->item(1));
 }
 
 // Enter presses "Ustaw" while the frequency panel is shown; a reader is
 // told it is the default button.
-void A11yWindowTest::setIsTheFrequencyPanelsDefault() {
+void A11yWindowTest::setIsTheFrequencyPanelsDefault()
+{
     Window w;
     QGroupBox* box = w.open("GroupBox4");
     auto* set = box->findChild<QPushButton*>("Button7");
@@ -379,7 +399,8 @@ void A11yWindowTest::setIsTheFrequencyPanelsDefault() {
 
 // The dialog's field is named by its label; Tab goes field, "OK",
 // "Anuluj", and Space presses the focused button.
-void A11yWindowTest::accessCodeDialog() {
+void A11yWindowTest::accessCodeDialog()
+{
     TForm2 dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -403,7 +424,8 @@ void A11yWindowTest::accessCodeDialog() {
 }
 
 // A reader gets the field's name and bullets, never the code itself.
-void A11yWindowTest::accessCodeStaysSecret() {
+void A11yWindowTest::accessCodeStaysSecret()
+{
     TForm2 dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -13,7 +13,8 @@
 
 class ModalAnswerer : public QObject {
 public:
-    ModalAnswerer() {
+    ModalAnswerer()
+    {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -33,7 +34,8 @@ public:
 
     const QStringList& texts() const { return texts_; }
     const QStringList& titles() const { return titles_; }
-    void clear() {
+    void clear()
+    {
         texts_.clear();
         titles_.clear();
     }

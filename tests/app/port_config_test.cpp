@@ -28,47 +28,54 @@ struct RecordCase {
 
 class ApplyRecord : public testing::TestWithParam<RecordCase> {};
 
-TEST_P(ApplyRecord, SetsButtonsInOrderAndPicksTheFirstSelected) {
+TEST_P(ApplyRecord, SetsButtonsInOrderAndPicksTheFirstSelected)
+{
     const PortSelection s = applyPortRecord(GetParam().record, kInitial);
     EXPECT_EQ(s, GetParam().selection);
     EXPECT_EQ(selectedPort(s, 1), GetParam().port);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, ApplyRecord,
-    testing::Values(RecordCase{{0, 0, 1, 0}, {false, false, true, false}, 3},
-                    // The second selection deselects the first.
-                    RecordCase{{1, 1, 0, 0}, {false, true, false, false}, 2},
-                    // Nothing selected: the port keeps the form's value.
-                    RecordCase{{0, 0, 0, 0}, {false, false, false, false}, 1},
-                    RecordCase{{0, 0, 0, 1}, {false, false, false, true}, 4},
-                    RecordCase{{1, 0, 0, 0}, {true, false, false, false}, 1}));
+INSTANTIATE_TEST_SUITE_P(Records, ApplyRecord,
+                         testing::Values(RecordCase{{0, 0, 1, 0}, {false, false, true, false}, 3},
+                                         // The second selection deselects the first.
+                                         RecordCase{{1, 1, 0, 0}, {false, true, false, false}, 2},
+                                         // Nothing selected: the port keeps the form's value.
+                                         RecordCase{{0, 0, 0, 0}, {false, false, false, false}, 1},
+                                         RecordCase{{0, 0, 0, 1}, {false, false, false, true}, 4},
+                                         RecordCase{{1, 0, 0, 0}, {true, false, false, false}, 1}));
 
-TEST(PortRecord, RoundTripsTheSelection) {
+TEST(PortRecord, RoundTripsTheSelection)
+{
     EXPECT_EQ(portRecordOf({false, true, false, false}), (PortRecord{0, 1, 0, 0}));
     EXPECT_EQ(portRecordOf({false, false, false, false}), (PortRecord{0, 0, 0, 0}));
 }
 
-TEST(PortRecord, PathIsTheWholeFolderPlusName) {
+TEST(PortRecord, PathIsTheWholeFolderPlusName)
+{
     const fs::path longDir = fs::path("/srv") / std::string(120, 'x');
     EXPECT_EQ(portConfigPath(longDir), longDir / "config.dat");
 }
 
 class PortFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kn330-port-config-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+            ("kn330-port-config-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         file_ = dir_ / "config.dat";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void put(const std::vector<unsigned char>& bytes) {
-        std::ofstream(file_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+    void put(const std::vector<unsigned char>& bytes)
+    {
+        std::ofstream(file_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<unsigned char> bytes() const {
+    std::vector<unsigned char> bytes() const
+    {
         std::ifstream in(file_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -77,28 +84,30 @@ protected:
     fs::path file_;
 };
 
-TEST_F(PortFile, MissingFileReadsAsNothing) {
-    EXPECT_FALSE(readPortRecord(file_).has_value());
-}
+TEST_F(PortFile, MissingFileReadsAsNothing) { EXPECT_FALSE(readPortRecord(file_).has_value()); }
 
-TEST_F(PortFile, WriteCreatesAFourByteFile) {
+TEST_F(PortFile, WriteCreatesAFourByteFile)
+{
     writePortRecord(file_, {1, 0, 0, 0});
     EXPECT_EQ(bytes(), (std::vector<unsigned char>{1, 0, 0, 0}));
 }
 
-TEST_F(PortFile, LongerFileKeepsItsLengthAndTail) {
+TEST_F(PortFile, LongerFileKeepsItsLengthAndTail)
+{
     put({0, 0, 1, 0, 9, 8, 7, 6, 5, 4});
     EXPECT_EQ(readPortRecord(file_), (PortRecord{0, 0, 1, 0}));
     writePortRecord(file_, {0, 1, 0, 0});
     EXPECT_EQ(bytes(), (std::vector<unsigned char>{0, 1, 0, 0, 9, 8, 7, 6, 5, 4}));
 }
 
-TEST_F(PortFile, ShortFileIsAnError) {
+TEST_F(PortFile, ShortFileIsAnError)
+{
     put({1, 0});
     EXPECT_THROW(readPortRecord(file_), fs::filesystem_error);
 }
 
-TEST_F(PortFile, ReadOnlyFileIsAnError) {
+TEST_F(PortFile, ReadOnlyFileIsAnError)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "root opens read-only files for writing";
     put({1, 0, 0, 0});
@@ -107,8 +116,10 @@ TEST_F(PortFile, ReadOnlyFileIsAnError) {
     EXPECT_THROW(writePortRecord(file_, {0, 1, 0, 0}), fs::filesystem_error);
 }
 
-TEST_F(PortFile, MissingFolderIsAnErrorOnWrite) {
-    EXPECT_THROW(writePortRecord(dir_ / "absent" / "config.dat", {1, 0, 0, 0}), fs::filesystem_error);
+TEST_F(PortFile, MissingFolderIsAnErrorOnWrite)
+{
+    EXPECT_THROW(writePortRecord(dir_ / "absent" / "config.dat", {1, 0, 0, 0}),
+                 fs::filesystem_error);
 }
 
 } // namespace

@@ -16,7 +16,8 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     PseudoTerminals ports;
     Kn330Application app(argc, argv);
     if (argc < 2) {
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     };
     save(nullptr, "window");
     for (const kn330::FormatDef* f : kn330::allFormats())
-        save(form.formatPanel(f->suffix), "panel-" + QString::fromUtf8(f->suffix.data(), f->suffix.size()));
+        save(form.formatPanel(f->suffix),
+             "panel-" + QString::fromUtf8(f->suffix.data(), f->suffix.size()));
     save(form.frequencyPanel(), "panel-frequency");
     save(form.portPanel(), "panel-port");
 

@@ -26,7 +26,8 @@ using namespace kn330;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -37,10 +38,11 @@ struct PanelWindow {
     QStringList messages;
     FormatPanel* panel;
 
-    explicit PanelWindow(const FormatDef& format)
-        : panel(nullptr) {
+    explicit PanelWindow(const FormatDef& format) : panel(nullptr)
+    {
         window.setFont(windowFont()); // the main window's font, so the layout is the real one
-        panel = new FormatPanel(format, [this](const QString& m) { messages << m; }, &window);
+        panel = new FormatPanel(
+            format, [this](const QString& m) { messages << m; }, &window);
         window.resize(panel->size());
         window.show();
         window.activateWindow();
@@ -48,7 +50,8 @@ struct PanelWindow {
 
     // Types into a field as the user does: focus in by Tab order (text
     // selected), then the keys.
-    void type(TMaskEdit* edit, const QString& keys) {
+    void type(TMaskEdit* edit, const QString& keys)
+    {
         edit->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         edit->selectAll();
@@ -56,7 +59,8 @@ struct PanelWindow {
     }
 };
 
-QString message(const FormatDef& format, std::string_view field) {
+QString message(const FormatDef& format, std::string_view field)
+{
     return qs(format.find(field)->check.message);
 }
 
@@ -81,7 +85,8 @@ private slots:
 };
 
 namespace {
-void addFormatRows() {
+void addFormatRows()
+{
     QTest::addColumn<QString>("suffix");
     for (const FormatDef* f : allFormats())
         QTest::newRow(f->suffix.data()) << qs(f->suffix);
@@ -90,7 +95,8 @@ void addFormatRows() {
 
 void FormatPanelsTest::initialControls_data() { addFormatRows(); }
 
-void FormatPanelsTest::initialControls() {
+void FormatPanelsTest::initialControls()
+{
     QFETCH(QString, suffix);
     const FormatDef& format = formatBySuffix(suffix.toStdString());
     PanelWindow w(format);
@@ -158,7 +164,8 @@ void FormatPanelsTest::initialControls() {
 
 void FormatPanelsTest::buttons_data() { addFormatRows(); }
 
-void FormatPanelsTest::buttons() {
+void FormatPanelsTest::buttons()
+{
     QFETCH(QString, suffix);
     const FormatDef& format = formatBySuffix(suffix.toStdString());
     PanelWindow w(format);
@@ -183,33 +190,69 @@ void FormatPanelsTest::buttons() {
 
 // Typed input into a field whose check runs on change: the message the
 // table gives (or none) and the text the field ends with.
-void FormatPanelsTest::changeChecks_data() {
+void FormatPanelsTest::changeChecks_data()
+{
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("complains");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("okt octal digit 8 clears") << "okt" << "Nr_nad_okt" << "8" << true << "";
-    QTest::newRow("okt 8 in the last place clears") << "okt" << "Nr_nad_okt" << "018" << true << "";
-    QTest::newRow("okt octal 777 passes") << "okt" << "Nr_nad_okt" << "777" << false << "777";
-    QTest::newRow("okt alarms 0 gives 4") << "okt" << "Licz_alarm_okt" << "0" << true << "4";
-    QTest::newRow("okt codes typed 0 is unfilled") << "okt" << "Licz_kod_okt" << "0" << false << "";
-    QTest::newRow("okt tests typed 0 is unfilled") << "okt" << "Licz_test_okt" << "0" << false << "";
-    QTest::newRow("okt group Q gives P") << "okt" << "Nr_grup_okt" << "q" << true << "P";
-    QTest::newRow("okt group lower case b") << "okt" << "Nr_grup_okt" << "b" << false << "B";
-    QTest::newRow("okt system 5 clears") << "okt" << "Nr_sys_okt" << "5" << true << "";
-    QTest::newRow("okt test quarters 4 gives 0") << "okt" << "Czas_test_okt" << "4" << true << "0";
-    QTest::newRow("okt mains quarters 9 gives 0") << "okt" << "Czas_zas_okt" << "9" << true << "0";
-    QTest::newRow("dec system 0 gives 1") << "dec" << "MaskEdit1" << "0" << true << "1";
-    QTest::newRow("dec system 8 gives 1") << "dec" << "MaskEdit1" << "8" << true << "1";
-    QTest::newRow("dec system 7 passes") << "dec" << "MaskEdit1" << "7" << false << "7";
-    QTest::newRow("dec codes 0 gives 8") << "dec" << "Licz_kod_dec" << "0" << true << "8";
-    QTest::newRow("dec test quarters 5 gives 0") << "dec" << "Czas_test_dec" << "5" << true << "0";
-    QTest::newRow("vis octal 8 clears") << "vis" << "Nr_nad_vis" << "8" << true << "";
+    QTest::newRow("okt octal digit 8 clears") << "okt"
+                                              << "Nr_nad_okt"
+                                              << "8" << true << "";
+    QTest::newRow("okt 8 in the last place clears") << "okt"
+                                                    << "Nr_nad_okt"
+                                                    << "018" << true << "";
+    QTest::newRow("okt octal 777 passes") << "okt"
+                                          << "Nr_nad_okt"
+                                          << "777" << false << "777";
+    QTest::newRow("okt alarms 0 gives 4") << "okt"
+                                          << "Licz_alarm_okt"
+                                          << "0" << true << "4";
+    QTest::newRow("okt codes typed 0 is unfilled") << "okt"
+                                                   << "Licz_kod_okt"
+                                                   << "0" << false << "";
+    QTest::newRow("okt tests typed 0 is unfilled") << "okt"
+                                                   << "Licz_test_okt"
+                                                   << "0" << false << "";
+    QTest::newRow("okt group Q gives P") << "okt"
+                                         << "Nr_grup_okt"
+                                         << "q" << true << "P";
+    QTest::newRow("okt group lower case b") << "okt"
+                                            << "Nr_grup_okt"
+                                            << "b" << false << "B";
+    QTest::newRow("okt system 5 clears") << "okt"
+                                         << "Nr_sys_okt"
+                                         << "5" << true << "";
+    QTest::newRow("okt test quarters 4 gives 0") << "okt"
+                                                 << "Czas_test_okt"
+                                                 << "4" << true << "0";
+    QTest::newRow("okt mains quarters 9 gives 0") << "okt"
+                                                  << "Czas_zas_okt"
+                                                  << "9" << true << "0";
+    QTest::newRow("dec system 0 gives 1") << "dec"
+                                          << "MaskEdit1"
+                                          << "0" << true << "1";
+    QTest::newRow("dec system 8 gives 1") << "dec"
+                                          << "MaskEdit1"
+                                          << "8" << true << "1";
+    QTest::newRow("dec system 7 passes") << "dec"
+                                         << "MaskEdit1"
+                                         << "7" << false << "7";
+    QTest::newRow("dec codes 0 gives 8") << "dec"
+                                         << "Licz_kod_dec"
+                                         << "0" << true << "8";
+    QTest::newRow("dec test quarters 5 gives 0") << "dec"
+                                                 << "Czas_test_dec"
+                                                 << "5" << true << "0";
+    QTest::newRow("vis octal 8 clears") << "vis"
+                                        << "Nr_nad_vis"
+                                        << "8" << true << "";
 }
 
-void FormatPanelsTest::changeChecks() {
+void FormatPanelsTest::changeChecks()
+{
     QFETCH(QString, suffix);
     QFETCH(QString, field);
     QFETCH(QString, keys);
@@ -220,44 +263,91 @@ void FormatPanelsTest::changeChecks() {
     TMaskEdit* edit = w.panel->edit(field.toStdString());
 
     w.type(edit, keys);
-    QCOMPARE(w.messages, complains ? QStringList{message(format, field.toStdString())} : QStringList{});
+    QCOMPARE(w.messages,
+             complains ? QStringList{message(format, field.toStdString())} : QStringList{});
     QCOMPARE(edit->Text(), result);
     QVERIFY(edit->hasFocus());
 }
 
 // Typed input into a field whose check runs when the field is left.
-void FormatPanelsTest::exitChecks_data() {
+void FormatPanelsTest::exitChecks_data()
+{
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("complains");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("okt test hours 64 gives 63") << "okt" << "Czas_testh_okt" << "64" << true << "63";
-    QTest::newRow("okt test hours 63 passes") << "okt" << "Czas_testh_okt" << "63" << false << "63";
-    QTest::newRow("dec 9999 gives 0001") << "dec" << "Nr_nad_dec" << "9999" << true << "0001";
-    QTest::newRow("dec 8191 passes") << "dec" << "Nr_nad_dec" << "8191" << false << "8191";
-    QTest::newRow("dec 0000 passes") << "dec" << "Nr_nad_dec" << "0000" << false << "0000";
-    QTest::newRow("dec test hours 99 gives 63") << "dec" << "Czash_test_dec" << "99" << true << "63";
-    QTest::newRow("vis code G gives F") << "vis" << "Kod3" << "g" << true << "F";
-    QTest::newRow("vis code a passes as A") << "vis" << "Kodp2" << "a" << false << "A";
-    QTest::newRow("vis test code Z gives F") << "vis" << "Kodt" << "z" << true << "F";
-    QTest::newRow("vis system 256 gives 255") << "vis" << "Nr_sys_vis" << "256" << true << "255";
-    QTest::newRow("vis codes 16 gives 15") << "vis" << "Licz_kod_vis" << "16" << true << "15";
-    QTest::newRow("vis test quarters 4 gives 0") << "vis" << "Czas_test_vis" << "4" << true << "0";
-    QTest::newRow("vis mains quarters 7 gives 0") << "vis" << "Czas_zasil_vis" << "7" << true << "0";
-    QTest::newRow("nok network 512 gives 511") << "nok" << "Nr_sieci_nok" << "512" << true << "511";
-    QTest::newRow("nok subscriber 999 gives 255") << "nok" << "Nr_nad_nok" << "999" << true << "255";
-    QTest::newRow("nok codes 31 gives 30") << "nok" << "Licz_kod_nok" << "31" << true << "30";
-    QTest::newRow("nok alarms 16 gives 15") << "nok" << "Licz_alarm_nok" << "16" << true << "15";
-    QTest::newRow("nok test time 256 gives 255") << "nok" << "Czas_test_nok" << "256" << true << "255";
-    QTest::newRow("nok mains quarters 4 gives 0") << "nok" << "Czas_zas_nok" << "4" << true << "0";
-    QTest::newRow("mul network 512 gives 511") << "mul" << "Nr_sieci_mul" << "512" << true << "511";
-    QTest::newRow("mul network 000 passes") << "mul" << "Nr_sieci_mul" << "000" << false << "000";
-    QTest::newRow("mul mains quarters 9 gives 0") << "mul" << "Czas_zasil_mul" << "9" << true << "0";
+    QTest::newRow("okt test hours 64 gives 63") << "okt"
+                                                << "Czas_testh_okt"
+                                                << "64" << true << "63";
+    QTest::newRow("okt test hours 63 passes") << "okt"
+                                              << "Czas_testh_okt"
+                                              << "63" << false << "63";
+    QTest::newRow("dec 9999 gives 0001") << "dec"
+                                         << "Nr_nad_dec"
+                                         << "9999" << true << "0001";
+    QTest::newRow("dec 8191 passes") << "dec"
+                                     << "Nr_nad_dec"
+                                     << "8191" << false << "8191";
+    QTest::newRow("dec 0000 passes") << "dec"
+                                     << "Nr_nad_dec"
+                                     << "0000" << false << "0000";
+    QTest::newRow("dec test hours 99 gives 63") << "dec"
+                                                << "Czash_test_dec"
+                                                << "99" << true << "63";
+    QTest::newRow("vis code G gives F") << "vis"
+                                        << "Kod3"
+                                        << "g" << true << "F";
+    QTest::newRow("vis code a passes as A") << "vis"
+                                            << "Kodp2"
+                                            << "a" << false << "A";
+    QTest::newRow("vis test code Z gives F") << "vis"
+                                             << "Kodt"
+                                             << "z" << true << "F";
+    QTest::newRow("vis system 256 gives 255") << "vis"
+                                              << "Nr_sys_vis"
+                                              << "256" << true << "255";
+    QTest::newRow("vis codes 16 gives 15") << "vis"
+                                           << "Licz_kod_vis"
+                                           << "16" << true << "15";
+    QTest::newRow("vis test quarters 4 gives 0") << "vis"
+                                                 << "Czas_test_vis"
+                                                 << "4" << true << "0";
+    QTest::newRow("vis mains quarters 7 gives 0") << "vis"
+                                                  << "Czas_zasil_vis"
+                                                  << "7" << true << "0";
+    QTest::newRow("nok network 512 gives 511") << "nok"
+                                               << "Nr_sieci_nok"
+                                               << "512" << true << "511";
+    QTest::newRow("nok subscriber 999 gives 255") << "nok"
+                                                  << "Nr_nad_nok"
+                                                  << "999" << true << "255";
+    QTest::newRow("nok codes 31 gives 30") << "nok"
+                                           << "Licz_kod_nok"
+                                           << "31" << true << "30";
+    QTest::newRow("nok alarms 16 gives 15") << "nok"
+                                            << "Licz_alarm_nok"
+                                            << "16" << true << "15";
+    QTest::newRow("nok test time 256 gives 255") << "nok"
+                                                 << "Czas_test_nok"
+                                                 << "256" << true << "255";
+    QTest::newRow("nok mains quarters 4 gives 0") << "nok"
+                                                  << "Czas_zas_nok"
+                                                  << "4" << true << "0";
+    QTest::newRow("mul network 512 gives 511") << "mul"
+                                               << "Nr_sieci_mul"
+                                               << "512" << true << "511";
+    QTest::newRow("mul network 000 passes") << "mul"
+                                            << "Nr_sieci_mul"
+                                            << "000" << false << "000";
+    QTest::newRow("mul mains quarters 9 gives 0") << "mul"
+                                                  << "Czas_zasil_mul"
+                                                  << "9" << true << "0";
 }
 
-void FormatPanelsTest::exitChecks() {
+void FormatPanelsTest::exitChecks()
+{
     QFETCH(QString, suffix);
     QFETCH(QString, field);
     QFETCH(QString, keys);
@@ -271,12 +361,14 @@ void FormatPanelsTest::exitChecks() {
     QVERIFY(w.messages.isEmpty()); // nothing before the field is left
     QTest::keyClick(edit, Qt::Key_Tab);
     QTRY_VERIFY(!edit->hasFocus());
-    QCOMPARE(w.messages, complains ? QStringList{message(format, field.toStdString())} : QStringList{});
+    QCOMPARE(w.messages,
+             complains ? QStringList{message(format, field.toStdString())} : QStringList{});
     QCOMPARE(edit->Text(), result);
 }
 
 // A check that corrects the field lets the focus go where the user sent it.
-void FormatPanelsTest::exitCheckDoesNotKeepTheFocus() {
+void FormatPanelsTest::exitCheckDoesNotKeepTheFocus()
+{
     PanelWindow w(centurionNok());
     TMaskEdit* edit = w.panel->edit("Nr_sieci_nok");
     TMaskEdit* next = w.panel->edit("Nr_nad_nok");
@@ -291,7 +383,8 @@ void FormatPanelsTest::exitCheckDoesNotKeepTheFocus() {
 
 // The program's changes (a settings file being loaded) raise the change
 // checks, never the exit checks.
-void FormatPanelsTest::programSetRunsChangeChecksOnly() {
+void FormatPanelsTest::programSetRunsChangeChecksOnly()
+{
     PanelWindow w(larsOkt());
     w.panel->setFieldText("Nr_nad_okt", "181");
     QCOMPARE(w.messages, QStringList{message(larsOkt(), "Nr_nad_okt")});
@@ -303,7 +396,8 @@ void FormatPanelsTest::programSetRunsChangeChecksOnly() {
     QCOMPARE(w.panel->edit("Czas_testh_okt")->Text(), QString("99"));
 }
 
-void FormatPanelsTest::stateFeedsTheEncoder() {
+void FormatPanelsTest::stateFeedsTheEncoder()
+{
     PanelWindow w(larsOkt());
     // Defaults give the block the LARS octal transmitters expect.
     const Block defaults = larsOkt().blocks.at(0).encode(w.panel->state());
@@ -331,26 +425,31 @@ void FormatPanelsTest::layoutFits_data() { addFormatRows(); }
 
 // With the fonts of this machine every control lies inside the panel, no two
 // controls overlap, and every label gets the width its text needs.
-void FormatPanelsTest::layoutFits() {
+void FormatPanelsTest::layoutFits()
+{
     QFETCH(QString, suffix);
     PanelWindow w(formatBySuffix(suffix.toStdString()));
     QList<QWidget*> leaves;
     for (QWidget* c : w.panel->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c) && !qobject_cast<TMaskEdit*>(c))
+        if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c) &&
+            !qobject_cast<TMaskEdit*>(c))
             continue;
         leaves << c;
     }
     const QRect inside = w.panel->contentsRect();
     for (QWidget* c : leaves) {
         const QRect r(c->mapTo(w.panel, QPoint(0, 0)), c->size());
-        QVERIFY2(inside.contains(r), qPrintable(c->objectName() + " " + c->property("text").toString()));
+        QVERIFY2(inside.contains(r),
+                 qPrintable(c->objectName() + " " + c->property("text").toString()));
         if (auto* label = qobject_cast<QLabel*>(c))
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         if (auto* push = qobject_cast<QPushButton*>(c))
-            QVERIFY2(QFontMetrics(push->font()).horizontalAdvance(push->text()) + 10 <= push->width(),
+            QVERIFY2(QFontMetrics(push->font()).horizontalAdvance(push->text()) + 10 <=
+                         push->width(),
                      qPrintable(push->text()));
         else if (auto* button = qobject_cast<QAbstractButton*>(c))
-            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName()));
     }
     for (int i = 0; i < leaves.size(); ++i) {
         const QRect a(leaves[i]->mapTo(w.panel, QPoint(0, 0)), leaves[i]->size());
@@ -358,9 +457,10 @@ void FormatPanelsTest::layoutFits() {
             if (leaves[i]->isAncestorOf(leaves[j]) || leaves[j]->isAncestorOf(leaves[i]))
                 continue;
             const QRect b(leaves[j]->mapTo(w.panel, QPoint(0, 0)), leaves[j]->size());
-            QVERIFY2(!a.intersects(b), qPrintable(leaves[i]->objectName() + " / " + leaves[j]->objectName() + " " +
-                                                  leaves[i]->property("text").toString() + " / " +
-                                                  leaves[j]->property("text").toString()));
+            QVERIFY2(!a.intersects(b),
+                     qPrintable(leaves[i]->objectName() + " / " + leaves[j]->objectName() + " " +
+                                leaves[i]->property("text").toString() + " / " +
+                                leaves[j]->property("text").toString()));
         }
     }
 }

@@ -37,14 +37,16 @@ using namespace kn330;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 const QStringList kAllPanels = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox5",
                                 "GroupBox6", "GroupBox4", "GroupBox7"};
 
-QStringList visiblePanels(const TForm1& form) {
+QStringList visiblePanels(const TForm1& form)
+{
     QStringList names;
     for (const QString& name : kAllPanels)
         if (form.findChild<QWidget*>(name)->isVisibleTo(&form))
@@ -52,25 +54,29 @@ QStringList visiblePanels(const TForm1& form) {
     return names;
 }
 
-QByteArray fileBytes(const QString& path) {
+QByteArray fileBytes(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void putFile(const QString& path, const QByteArray& bytes) {
+void putFile(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
 
-QList<bool> portButtons(const TForm1& form) {
+QList<bool> portButtons(const TForm1& form)
+{
     QList<bool> on;
     for (const char* name : {"RadioButton5", "RadioButton6", "RadioButton8", "RadioButton7"})
         on << form.findChild<QRadioButton*>(name)->isChecked();
     return on;
 }
 
-QAction* action(const TForm1& form, const QString& name) {
+QAction* action(const TForm1& form, const QString& name)
+{
     auto* a = form.findChild<QAction*>(name);
     if (!a)
         qFatal("no menu item %s", qPrintable(name));
@@ -87,7 +93,8 @@ class MainWindowTest : public QObject {
     std::unique_ptr<ModalAnswerer> boxes_;
 
     QString configPath() const { return dir_->filePath("config.dat"); }
-    std::unique_ptr<TForm1> makeForm() {
+    std::unique_ptr<TForm1> makeForm()
+    {
         auto form = std::make_unique<TForm1>(dir_->path());
         form->show();
         form->activateWindow();
@@ -95,12 +102,14 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         ports_ = std::make_unique<PseudoTerminals>();
         dir_ = std::make_unique<QTemporaryDir>();
         boxes_ = std::make_unique<ModalAnswerer>();
     }
-    void cleanup() {
+    void cleanup()
+    {
         boxes_.reset();
         dir_.reset();
         ports_.reset();
@@ -132,7 +141,8 @@ private slots:
     void exceptionsEndInAppException();
 };
 
-void MainWindowTest::shell() {
+void MainWindowTest::shell()
+{
     auto form = makeForm();
     QCOMPARE(form->windowTitle(), qs(texts::kMainCaption));
     QCOMPARE(form->centralWidget()->size(), QSize(571, 449));
@@ -151,15 +161,17 @@ void MainWindowTest::shell() {
     QCOMPARE(status->height(), 21);
     const int widths[] = {400, 100, 50};
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(status->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->width(), widths[i]);
+        QCOMPARE(status->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->width(),
+                 widths[i]);
     QVERIFY(form->statusText().isEmpty());
 
     const struct {
         const char* name;
         QRect geometry;
     } panels[] = {
-        {"GroupBox1", {16, 16, 537, 425}}, {"GroupBox2", {16, 16, 537, 425}}, {"GroupBox3", {16, 16, 537, 425}},
-        {"GroupBox5", {16, 16, 537, 425}}, {"GroupBox6", {16, 16, 537, 425}}, {"GroupBox4", {48, 40, 473, 213}},
+        {"GroupBox1", {16, 16, 537, 425}}, {"GroupBox2", {16, 16, 537, 425}},
+        {"GroupBox3", {16, 16, 537, 425}}, {"GroupBox5", {16, 16, 537, 425}},
+        {"GroupBox6", {16, 16, 537, 425}}, {"GroupBox4", {48, 40, 473, 213}},
         {"GroupBox7", {48, 40, 473, 165}},
     };
     for (const auto& p : panels)
@@ -168,14 +180,16 @@ void MainWindowTest::shell() {
     QVERIFY(!form->visibleFormatPanel());
 }
 
-void MainWindowTest::menu() {
+void MainWindowTest::menu()
+{
     auto form = makeForm();
     const QList<QAction*> top = form->menuBar()->actions();
     QStringList texts;
     for (QAction* a : top)
         texts << a->text();
-    QCOMPARE(texts, QStringList({qs(texts::kMenuSystems), qs(texts::kMenuFrequency), qs(texts::kMenuOptions),
-                                 qs(texts::kMenuInfo), qs(texts::kMenuExtras)}));
+    QCOMPARE(texts,
+             QStringList({qs(texts::kMenuSystems), qs(texts::kMenuFrequency),
+                          qs(texts::kMenuOptions), qs(texts::kMenuInfo), qs(texts::kMenuExtras)}));
     QVERIFY(!top.last()->isVisible()); // "Dodatki" is never shown
 
     QStringList formats;
@@ -194,21 +208,25 @@ void MainWindowTest::menu() {
 
 // A panel that was never shown already holds its initial values, takes
 // values from the program, and shows them when it is chosen.
-void MainWindowTest::hiddenPanelsHoldTheirValues() {
+void MainWindowTest::hiddenPanelsHoldTheirValues()
+{
     auto form = makeForm();
     for (const FormatDef* f : allFormats()) {
         FormatPanel* panel = form->formatPanel(f->suffix);
         const PanelState initial(*f);
         const PanelState state = panel->state();
         for (int i = 0; i < static_cast<int>(f->fields.size()); ++i)
-            QVERIFY2(state.value(i) == initial.value(i), f->fields[static_cast<std::size_t>(i)].name.data());
+            QVERIFY2(state.value(i) == initial.value(i),
+                     f->fields[static_cast<std::size_t>(i)].name.data());
     }
     form->formatPanel("mul")->setFieldText("Nr_nad_mul", "200");
     form->chooseFormat("mul");
-    QCOMPARE(form->formatPanel("mul")->findChild<TMaskEdit*>("Nr_nad_mul")->QLineEdit::text(), QString("200"));
+    QCOMPARE(form->formatPanel("mul")->findChild<TMaskEdit*>("Nr_nad_mul")->QLineEdit::text(),
+             QString("200"));
 }
 
-void MainWindowTest::menuSwitchesPanels_data() {
+void MainWindowTest::menuSwitchesPanels_data()
+{
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("panel");
     for (const FormatDef* f : allFormats()) {
@@ -216,11 +234,14 @@ void MainWindowTest::menuSwitchesPanels_data() {
         item.chop(5); // "...Click"
         QTest::newRow(f->suffix.data()) << item << qs(f->panelName);
     }
-    QTest::newRow("frequency") << "Opcje1" << "GroupBox4";
-    QTest::newRow("port") << "Opcje2" << "GroupBox7";
+    QTest::newRow("frequency") << "Opcje1"
+                               << "GroupBox4";
+    QTest::newRow("port") << "Opcje2"
+                          << "GroupBox7";
 }
 
-void MainWindowTest::menuSwitchesPanels() {
+void MainWindowTest::menuSwitchesPanels()
+{
     QFETCH(QString, item);
     QFETCH(QString, panel);
     auto form = makeForm();
@@ -233,7 +254,8 @@ void MainWindowTest::menuSwitchesPanels() {
     QCOMPARE(form->windowTitle(), qs(texts::kMainCaption));
 }
 
-void MainWindowTest::formatChoiceLoadsDefaultFile() {
+void MainWindowTest::formatChoiceLoadsDefaultFile()
+{
     auto form = makeForm();
     QStringList loaded;
     form->setLoadOperation([&](TForm1& f, const FormatDef& format) {
@@ -256,7 +278,8 @@ void MainWindowTest::formatChoiceLoadsDefaultFile() {
     QCOMPARE(form->formatPanel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
 }
 
-void MainWindowTest::failingDefaultLoadKeepsPanels() {
+void MainWindowTest::failingDefaultLoadKeepsPanels()
+{
     auto form = makeForm();
     putFile(dir_->filePath("default.dec"), QByteArray(3, '\0'));
     form->setLoadOperation([](TForm1& f, const FormatDef&) {
@@ -271,13 +294,15 @@ void MainWindowTest::failingDefaultLoadKeepsPanels() {
     QVERIFY(boxes_->texts().isEmpty()); // a file error is not shown
 }
 
-void MainWindowTest::cancelRestoresMainCaption_data() {
+void MainWindowTest::cancelRestoresMainCaption_data()
+{
     QTest::addColumn<QString>("suffix");
     for (const FormatDef* f : allFormats())
         QTest::newRow(f->suffix.data()) << qs(f->suffix);
 }
 
-void MainWindowTest::cancelRestoresMainCaption() {
+void MainWindowTest::cancelRestoresMainCaption()
+{
     QFETCH(QString, suffix);
     auto form = makeForm();
     form->chooseFormat(suffix.toStdString());
@@ -287,9 +312,11 @@ void MainWindowTest::cancelRestoresMainCaption() {
     QCOMPARE(form->windowTitle(), qs(texts::kMainCaption));
 }
 
-void MainWindowTest::optionPanelsCancelOnlyHide() {
+void MainWindowTest::optionPanelsCancelOnlyHide()
+{
     auto form = makeForm();
-    for (const auto& [item, button] : {std::pair{"Opcje1", "Button8"}, std::pair{"Opcje2", "Button14"}}) {
+    for (const auto& [item, button] :
+         {std::pair{"Opcje1", "Button8"}, std::pair{"Opcje2", "Button14"}}) {
         action(*form, item)->trigger();
         form->setWindowTitle("unchanged");
         form->findChild<QPushButton*>(button)->click();
@@ -298,7 +325,8 @@ void MainWindowTest::optionPanelsCancelOnlyHide() {
     }
 }
 
-void MainWindowTest::aboutBox() {
+void MainWindowTest::aboutBox()
+{
     auto form = makeForm();
     action(*form, "Informacje1")->trigger();
     QCOMPARE(boxes_->texts(), QStringList{qs(texts::kAboutText)});
@@ -307,7 +335,8 @@ void MainWindowTest::aboutBox() {
 
 // A failing check shows its message in a real modal box titled with the
 // application's title, then puts its value back.
-void MainWindowTest::checkMessagesAreModalBoxes() {
+void MainWindowTest::checkMessagesAreModalBoxes()
+{
     auto form = makeForm();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->chooseFormat("okt");
@@ -323,25 +352,32 @@ void MainWindowTest::checkMessagesAreModalBoxes() {
 
 // config.dat as found at start (absent, or these bytes), the radio buttons
 // and the port that follow, and the file left at close.
-void MainWindowTest::configAtStartAndClose_data() {
+void MainWindowTest::configAtStartAndClose_data()
+{
     QTest::addColumn<std::optional<QByteArray>>("before");
     QTest::addColumn<QList<bool>>("buttons");
     QTest::addColumn<int>("port");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("no file") << std::optional<QByteArray>() << QList<bool>{true, false, false, false} << 1
+    QTest::newRow("no file") << std::optional<QByteArray>()
+                             << QList<bool>{true, false, false, false} << 1
                              << QByteArray("\1\0\0\0", 4);
-    QTest::newRow("0 0 1 0") << std::optional(QByteArray("\0\0\1\0", 4)) << QList<bool>{false, false, true, false}
-                             << 3 << QByteArray("\0\0\1\0", 4);
-    QTest::newRow("1 1 0 0") << std::optional(QByteArray("\1\1\0\0", 4)) << QList<bool>{false, true, false, false}
-                             << 2 << QByteArray("\0\1\0\0", 4);
-    QTest::newRow("0 0 0 0") << std::optional(QByteArray("\0\0\0\0", 4)) << QList<bool>{false, false, false, false}
-                             << 1 << QByteArray("\0\0\0\0", 4);
+    QTest::newRow("0 0 1 0") << std::optional(QByteArray("\0\0\1\0", 4))
+                             << QList<bool>{false, false, true, false} << 3
+                             << QByteArray("\0\0\1\0", 4);
+    QTest::newRow("1 1 0 0") << std::optional(QByteArray("\1\1\0\0", 4))
+                             << QList<bool>{false, true, false, false} << 2
+                             << QByteArray("\0\1\0\0", 4);
+    QTest::newRow("0 0 0 0") << std::optional(QByteArray("\0\0\0\0", 4))
+                             << QList<bool>{false, false, false, false} << 1
+                             << QByteArray("\0\0\0\0", 4);
     QTest::newRow("10 bytes") << std::optional(QByteArray("\0\0\0\1ABCDEF", 10))
-                              << QList<bool>{false, false, false, true} << 4 << QByteArray("\0\0\0\1ABCDEF", 10);
+                              << QList<bool>{false, false, false, true} << 4
+                              << QByteArray("\0\0\0\1ABCDEF", 10);
 }
 
-void MainWindowTest::configAtStartAndClose() {
+void MainWindowTest::configAtStartAndClose()
+{
     QFETCH(std::optional<QByteArray>, before);
     QFETCH(QList<bool>, buttons);
     QFETCH(int, port);
@@ -361,7 +397,8 @@ void MainWindowTest::configAtStartAndClose() {
 
 // A record that cannot be read ends the start-up work: the form's port and
 // buttons stay, the port stays closed, and nothing is said.
-void MainWindowTest::shortConfigLeavesPortClosed() {
+void MainWindowTest::shortConfigLeavesPortClosed()
+{
     putFile(configPath(), QByteArray("\0\1", 2));
     auto form = makeForm();
     QCOMPARE(portButtons(*form), (QList<bool>{true, false, false, false}));
@@ -370,7 +407,8 @@ void MainWindowTest::shortConfigLeavesPortClosed() {
     QVERIFY(boxes_->texts().isEmpty());
 }
 
-void MainWindowTest::cancelAfterMovingSelection() {
+void MainWindowTest::cancelAfterMovingSelection()
+{
     {
         auto form = makeForm();
         action(*form, "Opcje2")->trigger();
@@ -386,7 +424,8 @@ void MainWindowTest::cancelAfterMovingSelection() {
     QCOMPARE(next->CiaComPort1().Port(), 2);
 }
 
-void MainWindowTest::chooseOpenablePort() {
+void MainWindowTest::chooseOpenablePort()
+{
     auto form = makeForm();
     action(*form, "Opcje2")->trigger();
     form->findChild<QRadioButton*>("RadioButton8")->click(); // COM3
@@ -397,7 +436,8 @@ void MainWindowTest::chooseOpenablePort() {
     QVERIFY(boxes_->texts().isEmpty());
 }
 
-void MainWindowTest::chooseUnopenablePort() {
+void MainWindowTest::chooseUnopenablePort()
+{
     auto form = makeForm();
     PseudoTerminals::makeMissing(3);
     action(*form, "Opcje2")->trigger();
@@ -409,7 +449,8 @@ void MainWindowTest::chooseUnopenablePort() {
     QVERIFY(form->isEnabled());
 }
 
-void MainWindowTest::startWithUnopenablePort() {
+void MainWindowTest::startWithUnopenablePort()
+{
     PseudoTerminals::makeMissing(1);
     auto form = makeForm();
     QCOMPARE(boxes_->texts(), QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
@@ -418,7 +459,8 @@ void MainWindowTest::startWithUnopenablePort() {
     QVERIFY(form->isVisible());
 }
 
-void MainWindowTest::portTooltipsNameDevices() {
+void MainWindowTest::portTooltipsNameDevices()
+{
     auto form = makeForm();
     const char* names[] = {"RadioButton5", "RadioButton6", "RadioButton8", "RadioButton7"};
     for (int i = 0; i < 4; ++i) {
@@ -428,7 +470,8 @@ void MainWindowTest::portTooltipsNameDevices() {
     }
 }
 
-void MainWindowTest::frequencyPanel() {
+void MainWindowTest::frequencyPanel()
+{
     auto form = makeForm();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     for (int i = 0; i < 4; ++i) {
@@ -450,7 +493,8 @@ void MainWindowTest::frequencyPanel() {
     QCOMPARE(pressed.count(), 1);
 }
 
-void MainWindowTest::launcherClosesPort() {
+void MainWindowTest::launcherClosesPort()
+{
     auto form = makeForm();
     QVERIFY(form->CiaComPort1().Active());
     action(*form, "UruchomwersjDOSow1")->trigger();
@@ -461,7 +505,8 @@ void MainWindowTest::launcherClosesPort() {
 // Whatever a handler throws reaches AppException through the event loop:
 // the program goes on, only the serial component's errors are shown, and the
 // window is enabled again.
-void MainWindowTest::exceptionsEndInAppException_data() {
+void MainWindowTest::exceptionsEndInAppException_data()
+{
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("serial port error") << 0 << QStringList{"Port not open"};
@@ -469,7 +514,8 @@ void MainWindowTest::exceptionsEndInAppException_data() {
     QTest::newRow("foreign exception") << 2 << QStringList{};
 }
 
-void MainWindowTest::exceptionsEndInAppException() {
+void MainWindowTest::exceptionsEndInAppException()
+{
     QFETCH(int, kind);
     QFETCH(QStringList, shown);
     QVERIFY2(Kn330Application::instance(), "the test runs on the application class of kn330");
@@ -489,7 +535,8 @@ void MainWindowTest::exceptionsEndInAppException() {
     QCOMPARE(boxes_->texts(), shown);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Kn330Application app(argc, argv);
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);

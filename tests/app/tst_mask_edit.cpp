@@ -21,7 +21,8 @@ struct TwoFields {
     TMaskEdit* first = new TMaskEdit(&window);
     TMaskEdit* second = new TMaskEdit(&window);
 
-    TwoFields(const QString& mask, const QString& text) {
+    TwoFields(const QString& mask, const QString& text)
+    {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(first);
         layout->addWidget(second);
@@ -36,12 +37,14 @@ struct TwoFields {
 
 // Sends a key press carrying `text`, as a keyboard layout would; QTest's
 // keyClicks only takes Latin-1.
-void typeText(QWidget* w, const QString& text) {
+void typeText(QWidget* w, const QString& text)
+{
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
 }
 
-void settle() {
+void settle()
+{
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
@@ -66,7 +69,8 @@ private slots:
 
 // Keys typed into a field that starts with `initial` (the whole text
 // selected first, as entering a field by Tab does, when `selectAll`).
-void MaskEditTest::typing_data() {
+void MaskEditTest::typing_data()
+{
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<bool>("selectAll");
@@ -75,22 +79,58 @@ void MaskEditTest::typing_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("complete");
 
-    QTest::newRow("digits fill from the start") << "000;1;_" << "" << false << "1" << "1__" << "1" << false;
-    QTest::newRow("three digits complete") << "000;1;_" << "" << false << "123" << "123" << "123" << true;
-    QTest::newRow("typing over a selection") << "000;1;_" << "001" << true << "7" << "7__" << "7" << false;
-    QTest::newRow("letter refused by a digit") << "000;1;_" << "" << false << "a" << "___" << "" << false;
-    QTest::newRow("typed 0 is unfilled with blank 0") << "0;1;0" << "8" << true << "0" << "0" << "" << false;
-    QTest::newRow("typed 5 with blank 0") << "0;1;0" << "8" << true << "5" << "5" << "5" << true;
-    QTest::newRow("upper case forced") << ">L;1; " << "A" << true << "b" << "B" << "B" << true;
-    QTest::newRow("digit refused by a letter") << ">L;1; " << "A" << true << "1" << "A" << "A" << true;
-    QTest::newRow("code letter upper case") << ">A;1;_" << "1" << true << "g" << "G" << "G" << true;
-    QTest::newRow("any character") << "CCCC;1;_" << "XXXX" << true << "a*" << "a*__" << "a*" << false;
-    QTest::newRow("backspace blanks the last digit") << "000;1;_" << "123" << false << "\b" << "12_" << "12"
-                                                      << false;
-    QTest::newRow("non-ASCII refused") << "CCCC;1;_" << "" << false << "ą" << "____" << "" << false;
+    QTest::newRow("digits fill from the start") << "000;1;_"
+                                                << "" << false << "1"
+                                                << "1__"
+                                                << "1" << false;
+    QTest::newRow("three digits complete") << "000;1;_"
+                                           << "" << false << "123"
+                                           << "123"
+                                           << "123" << true;
+    QTest::newRow("typing over a selection") << "000;1;_"
+                                             << "001" << true << "7"
+                                             << "7__"
+                                             << "7" << false;
+    QTest::newRow("letter refused by a digit") << "000;1;_"
+                                               << "" << false << "a"
+                                               << "___"
+                                               << "" << false;
+    QTest::newRow("typed 0 is unfilled with blank 0") << "0;1;0"
+                                                      << "8" << true << "0"
+                                                      << "0"
+                                                      << "" << false;
+    QTest::newRow("typed 5 with blank 0") << "0;1;0"
+                                          << "8" << true << "5"
+                                          << "5"
+                                          << "5" << true;
+    QTest::newRow("upper case forced") << ">L;1; "
+                                       << "A" << true << "b"
+                                       << "B"
+                                       << "B" << true;
+    QTest::newRow("digit refused by a letter") << ">L;1; "
+                                               << "A" << true << "1"
+                                               << "A"
+                                               << "A" << true;
+    QTest::newRow("code letter upper case") << ">A;1;_"
+                                            << "1" << true << "g"
+                                            << "G"
+                                            << "G" << true;
+    QTest::newRow("any character") << "CCCC;1;_"
+                                   << "XXXX" << true << "a*"
+                                   << "a*__"
+                                   << "a*" << false;
+    QTest::newRow("backspace blanks the last digit") << "000;1;_"
+                                                     << "123" << false << "\b"
+                                                     << "12_"
+                                                     << "12" << false;
+    QTest::newRow("non-ASCII refused") << "CCCC;1;_"
+                                       << "" << false << "ą"
+                                       << "____"
+                                       << "" << false;
 }
 
-void MaskEditTest::typing() {
+void MaskEditTest::typing()
+{
     QFETCH(QString, mask);
     QFETCH(QString, initial);
     QFETCH(bool, selectAll);
@@ -118,23 +158,49 @@ void MaskEditTest::typing() {
     QCOMPARE(edit.QLineEdit::text(), shown); // what the user sees
 }
 
-void MaskEditTest::programText_data() {
+void MaskEditTest::programText_data()
+{
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("set");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("fits") << "000;1;_" << "001" << "001" << "001";
-    QTest::newRow("refused middle character leaves a gap") << "000;1;_" << "1a3" << "1_3" << "1 3";
-    QTest::newRow("longer text is cut") << "000;1;_" << "12345" << "123" << "123";
-    QTest::newRow("short text leaves the end unfilled") << "0000;1;_" << "12" << "12__" << "12";
-    QTest::newRow("empty clears") << "00;1;_" << "" << "__" << "";
-    QTest::newRow("0 in a blank-0 field is unfilled") << "0;1;0" << "0" << "0" << "";
-    QTest::newRow("space blank") << ">L;1; " << "p" << "P" << "P";
-    QTest::newRow("mask without blank part") << "0" << "3" << "3" << "3";
+    QTest::newRow("fits") << "000;1;_"
+                          << "001"
+                          << "001"
+                          << "001";
+    QTest::newRow("refused middle character leaves a gap") << "000;1;_"
+                                                           << "1a3"
+                                                           << "1_3"
+                                                           << "1 3";
+    QTest::newRow("longer text is cut") << "000;1;_"
+                                        << "12345"
+                                        << "123"
+                                        << "123";
+    QTest::newRow("short text leaves the end unfilled") << "0000;1;_"
+                                                        << "12"
+                                                        << "12__"
+                                                        << "12";
+    QTest::newRow("empty clears") << "00;1;_"
+                                  << ""
+                                  << "__"
+                                  << "";
+    QTest::newRow("0 in a blank-0 field is unfilled") << "0;1;0"
+                                                      << "0"
+                                                      << "0"
+                                                      << "";
+    QTest::newRow("space blank") << ">L;1; "
+                                 << "p"
+                                 << "P"
+                                 << "P";
+    QTest::newRow("mask without blank part") << "0"
+                                             << "3"
+                                             << "3"
+                                             << "3";
 }
 
-void MaskEditTest::programText() {
+void MaskEditTest::programText()
+{
     QFETCH(QString, mask);
     QFETCH(QString, set);
     QFETCH(QString, shown);
@@ -147,7 +213,8 @@ void MaskEditTest::programText() {
     QCOMPARE(edit.Text(), text);
 }
 
-void MaskEditTest::changeNotification() {
+void MaskEditTest::changeNotification()
+{
     TMaskEdit edit;
     edit.setEditMask("000;1;_");
     edit.setText("001");
@@ -166,7 +233,8 @@ void MaskEditTest::changeNotification() {
 
 // A check that puts a value back from its change handler raises the change
 // again; the widget must end with the handler's text, not the typed one.
-void MaskEditTest::checkResettingFromChangeHandler() {
+void MaskEditTest::checkResettingFromChangeHandler()
+{
     TMaskEdit edit;
     edit.setEditMask("0;1;_");
     edit.setText("5");
@@ -183,7 +251,8 @@ void MaskEditTest::checkResettingFromChangeHandler() {
     QVERIFY(!edit.isUserEdited()); // the program's reset clears the user's mark
 }
 
-void MaskEditTest::paddedTextForShortEntries() {
+void MaskEditTest::paddedTextForShortEntries()
+{
     TMaskEdit edit;
     edit.setEditMask("CCCC;1;_");
     edit.setText("XXXX");
@@ -194,7 +263,8 @@ void MaskEditTest::paddedTextForShortEntries() {
     QCOMPARE(edit.paddedText(), QString("ab  "));
 }
 
-void MaskEditTest::passwordEchoHidesTheCode() {
+void MaskEditTest::passwordEchoHidesTheCode()
+{
     TMaskEdit edit;
     edit.setEditMask("CCCC;1;_");
     edit.setPasswordEcho(true);
@@ -203,7 +273,8 @@ void MaskEditTest::passwordEchoHidesTheCode() {
     QCOMPARE(edit.Text(), QString("AB12"));
 }
 
-void MaskEditTest::refusesToLeaveEditedIncompleteField() {
+void MaskEditTest::refusesToLeaveEditedIncompleteField()
+{
     TwoFields f("000;1;_", "001");
     QSignalSpy exited(f.first, &TMaskEdit::exited);
     f.first->setFocus(Qt::OtherFocusReason);
@@ -225,17 +296,25 @@ void MaskEditTest::refusesToLeaveEditedIncompleteField() {
     QCOMPARE(f.first->Text(), QString("007"));
 }
 
-void MaskEditTest::leavesCompleteOrProgramSetField_data() {
+void MaskEditTest::leavesCompleteOrProgramSetField_data()
+{
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("programText");
     QTest::addColumn<QString>("keys");
 
-    QTest::newRow("untouched incomplete field") << "000;1;_" << "1" << "";
-    QTest::newRow("edited then cleared by the program") << "0;1;_" << "" << "!clear";
-    QTest::newRow("edited and complete") << "00;1;_" << "" << "42";
+    QTest::newRow("untouched incomplete field") << "000;1;_"
+                                                << "1"
+                                                << "";
+    QTest::newRow("edited then cleared by the program") << "0;1;_"
+                                                        << ""
+                                                        << "!clear";
+    QTest::newRow("edited and complete") << "00;1;_"
+                                         << ""
+                                         << "42";
 }
 
-void MaskEditTest::leavesCompleteOrProgramSetField() {
+void MaskEditTest::leavesCompleteOrProgramSetField()
+{
     QFETCH(QString, mask);
     QFETCH(QString, programText);
     QFETCH(QString, keys);

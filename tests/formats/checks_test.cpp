@@ -42,12 +42,12 @@ const CheckCase kCases[] = {
     {"okt", "Licz_kod_okt", C, "0", nullptr, ""}, // 0 counts as unfilled
     {"okt", "Licz_kod_okt", C, "9", nullptr, "9"},
     {"okt", "Licz_test_okt", C, "0", nullptr, ""},
-    {"okt", "Licz_alarm_okt", C, "0", k09, "4"},  // not the initial 5
+    {"okt", "Licz_alarm_okt", C, "0", k09, "4"}, // not the initial 5
     {"okt", "Licz_alarm_okt", C, "1", nullptr, "1"},
     {"okt", "Czas_test_okt", C, "4", k03, "0"},
     {"okt", "Czas_test_okt", C, "3", nullptr, "3"},
     {"okt", "Czas_zas_okt", C, "9", k03, "0"},
-    {"okt", "Nr_sys_okt", C, "4", k03, ""},        // cleared, no default back
+    {"okt", "Nr_sys_okt", C, "4", k03, ""}, // cleared, no default back
     {"okt", "Nr_sys_okt", C, "7", k03, ""},
     {"okt", "Nr_sys_okt", C, "0", nullptr, "0"},
     {"okt", "Czas_testh_okt", X, "64", "Wartość maksymalna - 63!", "63"},
@@ -107,7 +107,8 @@ const CheckCase kCases[] = {
     {"mul", "Czas_zasil_mul", X, "3", nullptr, "3"},
 };
 
-TEST(FieldChecks, MessageAndResultingText) {
+TEST(FieldChecks, MessageAndResultingText)
+{
     for (const CheckCase& c : kCases) {
         SCOPED_TRACE(std::string(c.field) + " <- '" + c.typed + "'");
         const FormatDef& format = formatBySuffix(c.format);
@@ -130,13 +131,14 @@ TEST(FieldChecks, MessageAndResultingText) {
     }
 }
 
-TEST(FieldChecks, FieldsWithoutCheckTakeAnything) {
+TEST(FieldChecks, FieldsWithoutCheckTakeAnything)
+{
     const std::pair<std::string_view, std::string_view> unchecked[] = {
-        {"okt", "Czas_alarm_okt"}, {"okt", "Czash_zas_okt"},   {"dec", "Licz_test_dec"},
-        {"dec", "Licz_alarm_dec"}, {"dec", "Czas_alarm_dec"},  {"dec", "Czash_zas_dec"},
-        {"vis", "Licz_test_vis"},  {"vis", "Licz_alarm_vis"},  {"vis", "Czas_alarm_vis"},
+        {"okt", "Czas_alarm_okt"},  {"okt", "Czash_zas_okt"},  {"dec", "Licz_test_dec"},
+        {"dec", "Licz_alarm_dec"},  {"dec", "Czas_alarm_dec"}, {"dec", "Czash_zas_dec"},
+        {"vis", "Licz_test_vis"},   {"vis", "Licz_alarm_vis"}, {"vis", "Czas_alarm_vis"},
         {"vis", "Czash_zasil_vis"}, {"nok", "Licz_test_nok"},  {"nok", "Czas_alarm_nok"},
-        {"nok", "Czash_zas_nok"},  {"mul", "Licz_test_mul"},   {"mul", "Czas_alarm_mul"},
+        {"nok", "Czash_zas_nok"},   {"mul", "Licz_test_mul"},  {"mul", "Czas_alarm_mul"},
         {"mul", "Czash_zasil_mul"},
     };
     for (const auto& [suffix, name] : unchecked) {

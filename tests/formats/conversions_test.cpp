@@ -11,7 +11,8 @@
 namespace kn330 {
 namespace {
 
-int reverseByLoop(int x) {
+int reverseByLoop(int x)
+{
     int r = 0;
     for (int bit = 0; bit < 8; ++bit)
         if (x & (1 << bit))
@@ -19,7 +20,8 @@ int reverseByLoop(int x) {
     return r;
 }
 
-TEST(InvertByte, ReversesTheBitsOfEveryByteAndIsItsOwnInverse) {
+TEST(InvertByte, ReversesTheBitsOfEveryByteAndIsItsOwnInverse)
+{
     for (int v = 0; v < 256; ++v) {
         SCOPED_TRACE(v);
         EXPECT_EQ(InvertByte(v), reverseByLoop(v));
@@ -27,15 +29,15 @@ TEST(InvertByte, ReversesTheBitsOfEveryByteAndIsItsOwnInverse) {
     }
 }
 
-TEST(InvertByte, KnownValues) {
+TEST(InvertByte, KnownValues)
+{
     const struct {
         int in;
         int out;
     } cases[] = {
-        {0, 0},       {1, 128},     {6, 96},     {0x38, 0x1C}, {0x53, 0xCA},
-        {224, 7},     {255, 255},   {0x80, 1},   {0xF0, 0x0F},
-        {262, 96},    // only the low byte (6) counts
-        {-1, 255},    // callers pass ints; negative values keep their low byte
+        {0, 0},       {1, 128},  {6, 96},      {0x38, 0x1C}, {0x53, 0xCA}, {224, 7},
+        {255, 255},   {0x80, 1}, {0xF0, 0x0F}, {262, 96}, // only the low byte (6) counts
+        {-1, 255}, // callers pass ints; negative values keep their low byte
         {0x1FF, 255},
     };
     for (const auto& c : cases) {
@@ -44,7 +46,8 @@ TEST(InvertByte, KnownValues) {
     }
 }
 
-TEST(BaseConversion, Examples) {
+TEST(BaseConversion, Examples)
+{
     EXPECT_EQ(XXX_na_YYY("255", 10, 2), "11111111");
     EXPECT_EQ(XXX_na_YYY("00000110", 2, 10), "6");
     EXPECT_EQ(XXX_na_YYY("0", 10, 2), "0");
@@ -58,7 +61,8 @@ TEST(BaseConversion, Examples) {
     EXPECT_EQ(DEC_na_XXX("0", 16), "0");
 }
 
-TEST(BaseConversion, DigitHelpers) {
+TEST(BaseConversion, DigitHelpers)
+{
     const char* hex[] = {"0", "1", "9", "A", "B", "C", "D", "E", "F"};
     const int values[] = {0, 1, 9, 10, 11, 12, 13, 14, 15};
     for (int i = 0; i < 9; ++i) {
@@ -69,7 +73,8 @@ TEST(BaseConversion, DigitHelpers) {
     EXPECT_EQ(HEX_na_CYFRA('c'), 12);
 }
 
-TEST(BaseConversion, UnreadableTextRaisesTheTypedErrorNamingTheText) {
+TEST(BaseConversion, UnreadableTextRaisesTheTypedErrorNamingTheText)
+{
     const struct {
         const char* what;
         std::string (*call)();
@@ -92,18 +97,20 @@ TEST(BaseConversion, UnreadableTextRaisesTheTypedErrorNamingTheText) {
     EXPECT_THROW(HEX_na_CYFRA('g'), ConversionError);
 }
 
-TEST(BaseConversion, RefusesBasesWithoutDigits) {
+TEST(BaseConversion, RefusesBasesWithoutDigits)
+{
     // Base 1 would never finish and base 0 would divide by zero.
     for (int base : {-2, 0, 1, 17})
         EXPECT_THROW(DEC_na_XXX("5", base), std::invalid_argument) << base;
 }
 
-TEST(StrToVal, ReadsOneHexDigitAndNeverFails) {
+TEST(StrToVal, ReadsOneHexDigitAndNeverFails)
+{
     const struct {
         const char* text;
         int value;
     } cases[] = {
-        {"c", 12}, {"C", 12}, {"a", 10}, {"F", 15}, {"7", 7}, {"0", 0},
+        {"c", 12}, {"C", 12}, {"a", 10}, {"F", 15}, {"7", 7},  {"0", 0},
         {"G", 0},  {" ", 0},  {"", 0},   {"z", 0},  {" 5", 5}, {"12x", 12},
     };
     for (const auto& c : cases) {
@@ -112,7 +119,8 @@ TEST(StrToVal, ReadsOneHexDigitAndNeverFails) {
     }
 }
 
-TEST(StrToInt, ReadsTheWholeTextOrRaisesNamingTheSubject) {
+TEST(StrToInt, ReadsTheWholeTextOrRaisesNamingTheSubject)
+{
     EXPECT_EQ(StrToInt("123"), 123);
     EXPECT_EQ(StrToInt("  42"), 42);
     EXPECT_EQ(StrToInt("-7"), -7);

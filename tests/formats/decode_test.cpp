@@ -20,7 +20,8 @@ using testing::panelWith;
 using testing::Set;
 
 // What the decoder should say about a control of `panel`.
-std::string expectedValue(const PanelState& panel, const FieldDef& f) {
+std::string expectedValue(const PanelState& panel, const FieldDef& f)
+{
     switch (f.kind) {
     case FieldKind::MaskEdit: return panel.shown(f.name);
     case FieldKind::CheckBox: return panel.checked(f.name) ? "checked" : "unchecked";
@@ -39,29 +40,64 @@ struct RoundTrip {
 
 const RoundTrip kPanels[] = {
     {"okt", {}},
-    {"okt", {{"Nr_grup_okt", "K"}, {"Nr_sys_okt", "2"}, {"Nr_nad_okt", "563"}, {"Licz_test_okt", "0"},
-             {"Czas_testh_okt", "07"}, {"Czas_test_okt", "3"}, {"Alarm_zas_akt", "0"},
-             {"Wej2_okt", "1"}, {"Wej4AB_okt", "0"}, {"Czas_alarm_okt", "99"}}},
+    {"okt",
+     {{"Nr_grup_okt", "K"},
+      {"Nr_sys_okt", "2"},
+      {"Nr_nad_okt", "563"},
+      {"Licz_test_okt", "0"},
+      {"Czas_testh_okt", "07"},
+      {"Czas_test_okt", "3"},
+      {"Alarm_zas_akt", "0"},
+      {"Wej2_okt", "1"},
+      {"Wej4AB_okt", "0"},
+      {"Czas_alarm_okt", "99"}}},
     {"dec", {}},
-    {"dec", {{"MaskEdit1", "6"}, {"Nr_nad_dec", "5678"}, {"Licz_kod_dec", "3"}, {"Licz_test_dec", "0"},
-             {"Zerow_czas_test_dec", "0"}, {"Czash_zas_dec", "9"}, {"Czas_zas_dec", "2"},
-             {"Wej7AB_dec", "0"}, {"Wej8_dec", "0"}}},
+    {"dec",
+     {{"MaskEdit1", "6"},
+      {"Nr_nad_dec", "5678"},
+      {"Licz_kod_dec", "3"},
+      {"Licz_test_dec", "0"},
+      {"Zerow_czas_test_dec", "0"},
+      {"Czash_zas_dec", "9"},
+      {"Czas_zas_dec", "2"},
+      {"Wej7AB_dec", "0"},
+      {"Wej8_dec", "0"}}},
     {"dec", {{"MaskEdit1", "4"}, {"Nr_nad_dec", "0000"}}},
     {"vis", {}},
-    {"vis", {{"Nr_sys_vis", "200"}, {"Nr_nad_vis", "123"}, {"Licz_kod_vis", "00"}, {"Kodt", "0"},
-             {"Licz_alarm_vis", "9"}, {"Bat_akt", "0"}, {"Kod1", "E"}, {"Kodp8", "9"},
-             {"Kod_pow_zas", "0"}, {"Kod_niska_bat", "A"}, {"Wej3_vis", "1"}}},
+    {"vis",
+     {{"Nr_sys_vis", "200"},
+      {"Nr_nad_vis", "123"},
+      {"Licz_kod_vis", "00"},
+      {"Kodt", "0"},
+      {"Licz_alarm_vis", "9"},
+      {"Bat_akt", "0"},
+      {"Kod1", "E"},
+      {"Kodp8", "9"},
+      {"Kod_pow_zas", "0"},
+      {"Kod_niska_bat", "A"},
+      {"Wej3_vis", "1"}}},
     {"vis", {{"Nr_nad_vis", "002"}, {"Zasil_akt", "0"}, {"Zero_alarm", "0"}}},
     {"nok", {}},
-    {"nok", {{"Nr_sieci_nok", "511"}, {"Nr_nad_nok", "255"}, {"Licz_kod_nok", "30"},
-             {"Licz_alarm_nok", "15"}, {"Czas_test_nok", "000"}, {"Wlacz_retr", "0"},
-             {"Wej1_nok", "0"}}},
+    {"nok",
+     {{"Nr_sieci_nok", "511"},
+      {"Nr_nad_nok", "255"},
+      {"Licz_kod_nok", "30"},
+      {"Licz_alarm_nok", "15"},
+      {"Czas_test_nok", "000"},
+      {"Wlacz_retr", "0"},
+      {"Wej1_nok", "0"}}},
     {"mul", {}},
-    {"mul", {{"Nr_sieci_mul", "017"}, {"Nr_nad_mul", "100"}, {"Licz_kod_mul", "00"},
-             {"Alarm_zasil_mul", "0"}, {"Czas_zasil_mul", "1"}, {"Wej6_mul", "0"}}},
+    {"mul",
+     {{"Nr_sieci_mul", "017"},
+      {"Nr_nad_mul", "100"},
+      {"Licz_kod_mul", "00"},
+      {"Alarm_zasil_mul", "0"},
+      {"Czas_zasil_mul", "1"},
+      {"Wej6_mul", "0"}}},
 };
 
-TEST(DecodeBlock, GivesBackEveryFieldTheBlockCarries) {
+TEST(DecodeBlock, GivesBackEveryFieldTheBlockCarries)
+{
     for (const RoundTrip& r : kPanels) {
         const FormatDef& format = formatBySuffix(r.format);
         const PanelState panel = panelWith(format, r.sets);
@@ -84,16 +120,19 @@ TEST(DecodeBlock, GivesBackEveryFieldTheBlockCarries) {
     }
 }
 
-TEST(DecodeBlock, SaysWhatTheBitsSayWhereTheBlockIsAmbiguous) {
+TEST(DecodeBlock, SaysWhatTheBitsSayWhereTheBlockIsAmbiguous)
+{
     // An odd Centurion count loses its lowest bit on the way.
     const PanelState panel = panelWith(centurionNok(), {{"Licz_kod_nok", "17"}});
-    for (const DecodedField& d : decodeBlock(centurionNok(), 0, centurionNok().blocks[0].encode(panel)))
+    for (const DecodedField& d :
+         decodeBlock(centurionNok(), 0, centurionNok().blocks[0].encode(panel)))
         if (d.name == "Licz_kod_nok") {
             EXPECT_EQ(d.value, "16");
         }
 }
 
-TEST(DecodeBlock, RefusesABlockTheFormatDoesNotHave) {
+TEST(DecodeBlock, RefusesABlockTheFormatDoesNotHave)
+{
     EXPECT_THROW(decodeBlock(larsOkt(), 1, Block{}), std::out_of_range);
     EXPECT_THROW(decodeBlock(milcolVis(), 3, Block{}), std::out_of_range);
     EXPECT_THROW(decodeBlock(milcolVis(), -1, Block{}), std::out_of_range);
@@ -101,10 +140,10 @@ TEST(DecodeBlock, RefusesABlockTheFormatDoesNotHave) {
 
 const std::array<std::uint8_t, 4> kCode = {0x1A, 0x1A, 0x1A, 0x1A}; // "XXXX" reversed
 
-TEST(FrequencyBlock, ChannelCodeAndAccessCode) {
+TEST(FrequencyBlock, ChannelCodeAndAccessCode)
+{
     const char* expected[] = {
-        "00 00 00 00 00 00 1A 1A 1A 1A",
-        "00 00 00 00 00 08 1A 1A 1A 1A",
+        "00 00 00 00 00 00 1A 1A 1A 1A", "00 00 00 00 00 08 1A 1A 1A 1A",
         "00 00 00 00 00 04 1A 1A 1A 1A",
         "00 00 00 00 00 0C 1A 1A 1A 1A", // D: 0x0C on the line
     };
@@ -118,7 +157,8 @@ TEST(FrequencyBlock, ChannelCodeAndAccessCode) {
     EXPECT_THROW(frequencyBlock(-1, kCode), std::invalid_argument);
 }
 
-TEST(FrequencyBlock, AccessCodeIsCopiedNotReversedAgain) {
+TEST(FrequencyBlock, AccessCodeIsCopiedNotReversedAgain)
+{
     // The handshake leaves the code reversed in place; the block takes its
     // bytes as they are, and a short code leaves zeros.
     const std::string reversed = {'\x1A', '\x8A', '\x4A', '\xCA'};
@@ -127,7 +167,8 @@ TEST(FrequencyBlock, AccessCodeIsCopiedNotReversedAgain) {
               hexBlock("00 00 00 00 00 08 1A 8A 00 00"));
 }
 
-TEST(FrequencyBlock, OtherBlocksAreNotTakenForIt) {
+TEST(FrequencyBlock, OtherBlocksAreNotTakenForIt)
+{
     const struct {
         const char* what;
         const char* wire;

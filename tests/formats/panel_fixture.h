@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kn330::testing {
 
@@ -21,7 +21,8 @@ struct Set {
     std::string_view value;
 };
 
-inline PanelState panelWith(const FormatDef& format, const std::vector<Set>& sets) {
+inline PanelState panelWith(const FormatDef& format, const std::vector<Set>& sets)
+{
     PanelState panel(format);
     for (const Set& s : sets) {
         const FieldDef* f = format.find(s.field);
@@ -38,7 +39,8 @@ inline PanelState panelWith(const FormatDef& format, const std::vector<Set>& set
     return panel;
 }
 
-inline Block hexBlock(std::string_view hex) {
+inline Block hexBlock(std::string_view hex)
+{
     std::istringstream in{std::string(hex)};
     Block block{};
     for (auto& b : block) {
@@ -49,7 +51,8 @@ inline Block hexBlock(std::string_view hex) {
     return block;
 }
 
-inline std::string toHex(const Block& block) {
+inline std::string toHex(const Block& block)
+{
     static const char* digits = "0123456789ABCDEF";
     std::string out;
     for (std::uint8_t b : block) {

@@ -15,7 +15,8 @@
 namespace kn330 {
 namespace {
 
-TEST(FormatTables, MenuOrderAndLookup) {
+TEST(FormatTables, MenuOrderAndLookup)
+{
     std::string order;
     for (const FormatDef* f : allFormats())
         order += std::string(f->suffix) + " ";
@@ -37,13 +38,14 @@ struct Identity {
 };
 
 const Identity kIdentities[] = {
-    {"okt", "GroupBox1", "LARS Oktalny", "KN330 - LARS Oktalny", "LarsOkltalny1Click", "OpenDialog1",
-     "SaveDialog1", "oktalny", "Button15", "Button16", "Button1", "Button3", 96, 1, true, false},
+    {"okt", "GroupBox1", "LARS Oktalny", "KN330 - LARS Oktalny", "LarsOkltalny1Click",
+     "OpenDialog1", "SaveDialog1", "oktalny", "Button15", "Button16", "Button1", "Button3", 96, 1,
+     true, false},
     {"dec", "GroupBox2", "LARS1 Dziesiętny", "KN330 - LARS1 Dziesiętny", "LARSDecymalny1Click",
      "OpenDialog2", "SaveDialog2", "decymalny", "Button17", "Button18", "Button2", "Button4", 92, 1,
      true, false},
-    {"vis", "GroupBox3", "MILCOL D", "KN330 - MILCOL D", "MILCOLD1Click", "OpenDialog5", "SaveDialog5",
-     "milcol", "Button23", "Button24", "Button5", "Button6", 140, 3, true, true},
+    {"vis", "GroupBox3", "MILCOL D", "KN330 - MILCOL D", "MILCOLD1Click", "OpenDialog5",
+     "SaveDialog5", "milcol", "Button23", "Button24", "Button5", "Button6", 140, 3, true, true},
     {"nok", "GroupBox5", "Centurion NR4-k3", "KN330 - Centurion NR4-K3", "CenturionNR4K31Click",
      "OpenDialog3", "SaveDialog3", "nokton", "Button19", "Button20", "Button9", "Button10", 64, 1,
      false, false},
@@ -52,7 +54,8 @@ const Identity kIdentities[] = {
      false, false},
 };
 
-TEST(FormatTables, PanelsDialogsAndButtons) {
+TEST(FormatTables, PanelsDialogsAndButtons)
+{
     for (const Identity& id : kIdentities) {
         SCOPED_TRACE(id.suffix);
         const FormatDef& f = formatBySuffix(id.suffix);
@@ -79,22 +82,25 @@ TEST(FormatTables, PanelsDialogsAndButtons) {
             EXPECT_EQ(button.caption, caption);
             EXPECT_EQ(button.bold, bold);
         }
-        EXPECT_EQ(f.loadButton.hint, id.suffix == "mul" ? "Ładowanie ustawień zapianych w pliku"
-                                                        : "Ładowanie ustawień zapisanych w pliku");
+        EXPECT_EQ(f.loadButton.hint,
+                  id.suffix == "mul" ? "Ładowanie ustawień zapianych w pliku"
+                                     : "Ładowanie ustawień zapisanych w pliku");
         EXPECT_EQ(f.saveButton.hint, "Zapis ustawień do pliku");
         EXPECT_EQ(f.programButton.hint, "Programowanie nadajnika");
         EXPECT_EQ(f.cancelButton.hint, "");
     }
 }
 
-TEST(FormatTables, StatusTextsOfTheBlocks) {
+TEST(FormatTables, StatusTextsOfTheBlocks)
+{
     for (const FormatDef* f : allFormats())
         EXPECT_EQ(f->blocks.at(0).statusText, "Programowanie parametrów...");
     EXPECT_EQ(milcolVis().blocks.at(1).statusText, "Programowanie parametrów......");
     EXPECT_EQ(milcolVis().blocks.at(2).statusText, "Programowanie parametrów.........");
 }
 
-TEST(FormatTables, CenturionInputFunctions) {
+TEST(FormatTables, CenturionInputFunctions)
+{
     using Labels = std::array<std::string_view, 8>;
     EXPECT_EQ(centurionNok().inputFunctions,
               (Labels{"Tryb", "Alarm", "Napad", "Pożar", "Alarm", "Alarm", "Alarm", "Alarm"}));
@@ -105,7 +111,8 @@ TEST(FormatTables, CenturionInputFunctions) {
 }
 
 // Texts whose blanks and misspellings are easy to "fix" by accident.
-TEST(FormatTables, TextsKeptLetterForLetter) {
+TEST(FormatTables, TextsKeptLetterForLetter)
+{
     const struct {
         std::string_view format, field;
         bool hint; // else the label / caption
@@ -137,7 +144,8 @@ TEST(FormatTables, TextsKeptLetterForLetter) {
     EXPECT_EQ(centurionNok().find("Czas_zas_nok")->mask, "0;1;_");
 }
 
-TEST(FormatTables, EveryControlIsSound) {
+TEST(FormatTables, EveryControlIsSound)
+{
     for (const FormatDef* format : allFormats()) {
         std::set<std::string_view> names;
         std::set<std::tuple<Section, int, Column>> places;
@@ -178,15 +186,18 @@ TEST(FormatTables, EveryControlIsSound) {
         for (int row = 0; row < 8; ++row) {
             SCOPED_TRACE(row);
             EXPECT_TRUE(places.count({Section::Inputs, row, Column::NcNo}));
-            EXPECT_EQ(places.count({Section::Inputs, row, Column::BP}) == 1, format->hasRestoreGroups);
-            EXPECT_EQ(places.count({Section::Inputs, row, Column::Alarm}) == 1, format->hasEventCodes);
+            EXPECT_EQ(places.count({Section::Inputs, row, Column::BP}) == 1,
+                      format->hasRestoreGroups);
+            EXPECT_EQ(places.count({Section::Inputs, row, Column::Alarm}) == 1,
+                      format->hasEventCodes);
             EXPECT_EQ(places.count({Section::Inputs, row, Column::Restore}) == 1,
                       format->hasEventCodes);
         }
     }
 }
 
-TEST(FormatTables, InitialInputConventions) {
+TEST(FormatTables, InitialInputConventions)
+{
     // LARS and MILCOL D: inputs 1-7 NC, input 8 NO, every restore P;
     // Centurion: every input NO.
     for (const FormatDef* format : allFormats()) {
@@ -202,7 +213,8 @@ TEST(FormatTables, InitialInputConventions) {
     }
 }
 
-TEST(FormatTables, AlarmRepetitionTimeHasNoSettingsSlot) {
+TEST(FormatTables, AlarmRepetitionTimeHasNoSettingsSlot)
+{
     for (const FormatDef* format : allFormats()) {
         const std::string name = "Czas_alarm_" + std::string(format->suffix);
         const FieldDef* f = format->find(name);

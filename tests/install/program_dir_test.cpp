@@ -24,7 +24,8 @@ struct FolderCase {
     const char* expected;
 };
 
-QProcessEnvironment environmentOf(const FolderCase& c) {
+QProcessEnvironment environmentOf(const FolderCase& c)
+{
     QProcessEnvironment env;
     for (const auto& [key, value] : c.environment)
         env.insert(QString::fromUtf8(key), QString::fromUtf8(value));
@@ -33,31 +34,47 @@ QProcessEnvironment environmentOf(const FolderCase& c) {
 
 class ChooseProgramDir : public testing::TestWithParam<FolderCase> {};
 
-TEST_P(ChooseProgramDir, PicksTheFolder) {
+TEST_P(ChooseProgramDir, PicksTheFolder)
+{
     const FolderCase& c = GetParam();
     const ExecutableFolder executable{QStringLiteral("/opt/kn330/bin"), c.writable, c.installed};
     EXPECT_EQ(chooseProgramDir(executable, environmentOf(c)).toStdString(), c.expected);
 }
 
-const std::vector<std::pair<const char*, const char*>> kHomeAndXdg = {{"HOME", "/home/jan"},
-                                                                      {"XDG_CONFIG_HOME", "/home/jan/.cfg"}};
+const std::vector<std::pair<const char*, const char*>> kHomeAndXdg = {
+    {"HOME", "/home/jan"}, {"XDG_CONFIG_HOME", "/home/jan/.cfg"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseProgramDir,
     testing::Values(
         // A build folder or an unpacked copy the user owns: as always.
         FolderCase{"WritableBuildFolder", true, false, kHomeAndXdg, "/opt/kn330/bin"},
-        FolderCase{"ReadOnlyFolderUsesXdgConfigHome", false, false, kHomeAndXdg, "/home/jan/.cfg/kn330"},
+        FolderCase{"ReadOnlyFolderUsesXdgConfigHome", false, false, kHomeAndXdg,
+                   "/home/jan/.cfg/kn330"},
         // root can write /usr/bin, but files there would outlive the package.
-        FolderCase{"InstalledCopyEvenWhenWritable", true, true, kHomeAndXdg, "/home/jan/.cfg/kn330"},
+        FolderCase{"InstalledCopyEvenWhenWritable", true, true, kHomeAndXdg,
+                   "/home/jan/.cfg/kn330"},
         FolderCase{"InstalledReadOnly", false, true, kHomeAndXdg, "/home/jan/.cfg/kn330"},
-        FolderCase{"WithoutXdgFallsBackToHomeConfig", false, true, {{"HOME", "/home/jan"}}, "/home/jan/.config/kn330"},
-        FolderCase{"EmptyXdgCountsAsUnset", false, true, {{"HOME", "/home/jan"}, {"XDG_CONFIG_HOME", ""}},
+        FolderCase{"WithoutXdgFallsBackToHomeConfig",
+                   false,
+                   true,
+                   {{"HOME", "/home/jan"}},
+                   "/home/jan/.config/kn330"},
+        FolderCase{"EmptyXdgCountsAsUnset",
+                   false,
+                   true,
+                   {{"HOME", "/home/jan"}, {"XDG_CONFIG_HOME", ""}},
                    "/home/jan/.config/kn330"},
         // XDG: a relative XDG_CONFIG_HOME is invalid and is ignored.
-        FolderCase{"RelativeXdgIsIgnored", false, true, {{"HOME", "/home/jan"}, {"XDG_CONFIG_HOME", "cfg"}},
+        FolderCase{"RelativeXdgIsIgnored",
+                   false,
+                   true,
+                   {{"HOME", "/home/jan"}, {"XDG_CONFIG_HOME", "cfg"}},
                    "/home/jan/.config/kn330"},
-        FolderCase{"TrailingSlashIsTidied", false, true, {{"XDG_CONFIG_HOME", "/home/jan/.cfg/"}},
+        FolderCase{"TrailingSlashIsTidied",
+                   false,
+                   true,
+                   {{"XDG_CONFIG_HOME", "/home/jan/.cfg/"}},
                    "/home/jan/.cfg/kn330"},
         // Nowhere better to go: the executable's folder after all.
         FolderCase{"NoHomeAtAll", false, true, {}, "/opt/kn330/bin"},
@@ -66,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The developer's flow: ./run starts build/app/kn330, whose folder is
 // writable and holds no installation, so config.dat stays beside it.
-TEST(ProgramDir, BuildTreeExecutableKeepsItsOwnFolder) {
+TEST(ProgramDir, BuildTreeExecutableKeepsItsOwnFolder)
+{
     int argc = 1;
     char name[] = "program_dir_test";
     char* argv[] = {name, nullptr};

@@ -34,17 +34,19 @@ const QString kMessage = QString::fromUtf8("Nie można otworzyć portu 'COM2'");
 // stops, takes the identity of an unprivileged user instead.
 class RefusedAccess {
 public:
-    explicit RefusedAccess(const std::string& device) : device_(device) {
+    explicit RefusedAccess(const std::string& device) : device_(device)
+    {
         if (::geteuid() == 0) {
             active_ = ::seteuid(kNobody) == 0;
             asNobody_ = active_;
         } else {
-            struct stat st{};
+            struct stat st {};
             active_ = ::stat(device.c_str(), &st) == 0 && ::chmod(device.c_str(), 0) == 0;
             mode_ = st.st_mode & 07777;
         }
     }
-    ~RefusedAccess() {
+    ~RefusedAccess()
+    {
         if (asNobody_)
             (void)::seteuid(0);
         else if (active_)
@@ -75,7 +77,8 @@ private slots:
     void windowShowsHintForRefusedDevice();
 };
 
-void PortPermissionHintTest::hintOnlyForRefusedAccess_data() {
+void PortPermissionHintTest::hintOnlyForRefusedAccess_data()
+{
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("hint");
     QTest::newRow("EACCES") << EACCES << true;
@@ -86,10 +89,12 @@ void PortPermissionHintTest::hintOnlyForRefusedAccess_data() {
     QTest::newRow("no errno") << 0 << false;
 }
 
-void PortPermissionHintTest::hintOnlyForRefusedAccess() {
+void PortPermissionHintTest::hintOnlyForRefusedAccess()
+{
     QFETCH(int, error);
     QFETCH(bool, hint);
-    const QString text = portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "/dev/ttyUSB0");
+    const QString text =
+        portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "/dev/ttyUSB0");
     if (!hint) {
         QCOMPARE(text, kMessage);
         return;
@@ -101,19 +106,23 @@ void PortPermissionHintTest::hintOnlyForRefusedAccess() {
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
 }
 
-void PortPermissionHintTest::failedOpenKeepsMessageAndErrno_data() {
+void PortPermissionHintTest::failedOpenKeepsMessageAndErrno_data()
+{
     QTest::addColumn<bool>("regularFile");
     QTest::addColumn<int>("error");
     QTest::newRow("missing device") << false << ENOENT;
     QTest::newRow("regular file") << true << ENOTTY;
 }
 
-void PortPermissionHintTest::failedOpenKeepsMessageAndErrno() {
+void PortPermissionHintTest::failedOpenKeepsMessageAndErrno()
+{
     QFETCH(bool, regularFile);
     QFETCH(int, error);
     QTemporaryFile file;
     QVERIFY(file.open());
-    qputenv("KN330_COM2", regularFile ? QFile::encodeName(file.fileName()) : QByteArray("/nonexistent/kn330-com2"));
+    qputenv("KN330_COM2",
+            regularFile ? QFile::encodeName(file.fileName())
+                        : QByteArray("/nonexistent/kn330-com2"));
     TCiaComPort port;
     port.setPort(2);
     try {
@@ -127,7 +136,8 @@ void PortPermissionHintTest::failedOpenKeepsMessageAndErrno() {
 
 // The whole road: "Wybierz" on a device the user may not open shows the
 // message with the hint naming that device.
-void PortPermissionHintTest::windowShowsHintForRefusedDevice() {
+void PortPermissionHintTest::windowShowsHintForRefusedDevice()
+{
     PseudoTerminals ports;
     QTemporaryDir programDir;
     ModalAnswerer boxes;
@@ -153,7 +163,8 @@ void PortPermissionHintTest::windowShowsHintForRefusedDevice() {
     QVERIFY(form.isEnabled());
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     Kn330Application app(argc, argv);
     PortPermissionHintTest test;
     return QTest::qExec(&test, argc, argv);

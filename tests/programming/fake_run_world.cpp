@@ -87,10 +87,7 @@ void FakeWorld::SendStr(const std::string& text)
     unanswered_.push_back(text);
 }
 
-std::string FakeWorld::ReadStr()
-{
-    return std::exchange(pending_, {});
-}
+std::string FakeWorld::ReadStr() { return std::exchange(pending_, {}); }
 
 std::string FakeWorld::AskAccessCode()
 {
@@ -98,10 +95,7 @@ std::string FakeWorld::AskAccessCode()
     return enteredCode;
 }
 
-void FakeWorld::ShowMessage(std::string_view text)
-{
-    trace.push_back("msg " + std::string(text));
-}
+void FakeWorld::ShowMessage(std::string_view text) { trace.push_back("msg " + std::string(text)); }
 
 void FakeWorld::SetStatus(std::string_view text)
 {

@@ -51,10 +51,7 @@ std::vector<std::string> delaysOf(const FakeWorld& w)
     return out;
 }
 
-void runOneBlock(FakeWorld& w)
-{
-    w.programmer.RunOneBlock(w.encoder(kProgramming, kBlock));
-}
+void runOneBlock(FakeWorld& w) { w.programmer.RunOneBlock(w.encoder(kProgramming, kBlock)); }
 
 void runMilcol(FakeWorld& w)
 {
@@ -92,12 +89,13 @@ TEST(ProgrammerRun, SuccessfulOneBlockRunInOrder)
     };
     for (const std::string& s : sendsOf(kBlock))
         expected.push_back("send " + s);
-    expected.insert(expected.end(), {
-        "delay 50000",
-        "status ",
-        "msg Parametry pracy KN330 zaprogramowane poprawnie !!!",
-        "enabled 1",
-    });
+    expected.insert(expected.end(),
+                    {
+                        "delay 50000",
+                        "status ",
+                        "msg Parametry pracy KN330 zaprogramowane poprawnie !!!",
+                        "enabled 1",
+                    });
     EXPECT_THAT(w.trace, ElementsAreArray(expected));
     // The code is kept in its line form for the frequency block and MILCOL D.
     EXPECT_EQ(w.programmer.AccessCode(), wire("XXXX"));
@@ -141,48 +139,86 @@ const std::string kUnsupported{texts::kUnsupportedSeries};
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandshakeEndings,
     ::testing::Values(
-        HandshakeCase{"PortCannotBeOpened", [](FakeWorld& w) { w.portOpens = false; },
-                      {std::string(texts::kChoosePort)}, {}, false},
-        HandshakeCase{"SilentTransmitter", [](FakeWorld& w) { w.transmitter.silent = true; },
-                      {std::string(texts::kNoCommunication)}, {"E0"}, false},
+        HandshakeCase{"PortCannotBeOpened",
+                      [](FakeWorld& w) { w.portOpens = false; },
+                      {std::string(texts::kChoosePort)},
+                      {},
+                      false},
+        HandshakeCase{"SilentTransmitter",
+                      [](FakeWorld& w) { w.transmitter.silent = true; },
+                      {std::string(texts::kNoCommunication)},
+                      {"E0"},
+                      false},
         HandshakeCase{"OneNonZeroVersionByte",
-                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, '3', 0, 0})}; },
-                      {kBad}, {"E0"}, false},
+                      [](FakeWorld& w) {
+                          w.transmitter.versionEvents = {wire({0, '3', 0, 0})};
+                      },
+                      {kBad},
+                      {"E0"},
+                      false},
         HandshakeCase{"FaultyAnswerMarker",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x54" + wire("5V3")}; },
-                      {kBad}, {"E0"}, false},
+                      {kBad},
+                      {"E0"},
+                      false},
         HandshakeCase{"SeriesA",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x82" + wire("5V3")}; },
-                      {kUnsupported}, {"E0"}, false},
+                      {kUnsupported},
+                      {"E0"},
+                      false},
         HandshakeCase{"SeriesQ",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x8A" + wire("5V3")}; },
-                      {kUnsupported}, {"E0"}, false},
+                      {kUnsupported},
+                      {"E0"},
+                      false},
         HandshakeCase{"SeriesN",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x72" + wire("5V3")}; },
-                      {kUnsupported}, {"E0"}, false},
+                      {kUnsupported},
+                      {"E0"},
+                      false},
         HandshakeCase{"SeriesH",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x12" + wire("5V3")}; },
-                      {kUnsupported}, {"E0"}, false},
+                      {kUnsupported},
+                      {"E0"},
+                      false},
         HandshakeCase{"SeriesAAfterLeadingZero",
-                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, 'A', '5', 0})}; },
-                      {kUnsupported}, {"E0"}, false},
+                      [](FakeWorld& w) {
+                          w.transmitter.versionEvents = {wire({0, 'A', '5', 0})};
+                      },
+                      {kUnsupported},
+                      {"E0"},
+                      false},
         HandshakeCase{"EightByteAnswerInOneEventIsHeldBack",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {wire("35V3abcd")}; },
-                      {kBad}, {"E0"}, false},
+                      {kBad},
+                      {"E0"},
+                      false},
         HandshakeCase{"EightBytesCompletedByTheNextEvent",
                       [](FakeWorld& w) {
                           w.transmitter.versionEvents = {wire("35V3abcd"), wire("ef")};
                       },
-                      {kOk}, concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}), true},
+                      {kOk},
+                      concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}),
+                      true},
         HandshakeCase{"ZerosAmongTheVersionBytes",
-                      [](FakeWorld& w) { w.transmitter.versionEvents = {wire({0, '3', 0, '5'})}; },
-                      {kOk}, concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}), true},
-        HandshakeCase{"CancelledDialog", [](FakeWorld& w) { w.enteredCode = "****"; },
-                      {}, {"E0"}, true},
-        HandshakeCase{"WrongCode", [](FakeWorld& w) { w.enteredCode = "ABCD"; },
-                      {std::string(texts::kWrongCode)}, {"E0", hex(wire("ABCD"))}, true},
-        HandshakeCase{"NoAnswerToTheCode", [](FakeWorld& w) { w.transmitter.ignoresCode = true; },
-                      {std::string(texts::kWrongCode)}, {"E0", kCodeOnLine}, true}),
+                      [](FakeWorld& w) {
+                          w.transmitter.versionEvents = {wire({0, '3', 0, '5'})};
+                      },
+                      {kOk},
+                      concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}),
+                      true},
+        HandshakeCase{
+            "CancelledDialog", [](FakeWorld& w) { w.enteredCode = "****"; }, {}, {"E0"}, true},
+        HandshakeCase{"WrongCode",
+                      [](FakeWorld& w) { w.enteredCode = "ABCD"; },
+                      {std::string(texts::kWrongCode)},
+                      {"E0", hex(wire("ABCD"))},
+                      true},
+        HandshakeCase{"NoAnswerToTheCode",
+                      [](FakeWorld& w) { w.transmitter.ignoresCode = true; },
+                      {std::string(texts::kWrongCode)},
+                      {"E0", kCodeOnLine},
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgrammerRun, EightByteVersionAnswerLeavesTheEchoAreaCleared)
@@ -209,8 +245,7 @@ TEST(ProgrammerRun, StatusTextsOfEndingsBeforeTheDialog)
     FakeWorld silent;
     silent.transmitter.silent = true;
     runOneBlock(silent);
-    EXPECT_THAT(silent.statuses(),
-                ElementsAre("Program sprawdza numer wersji nadajnika...", ""));
+    EXPECT_THAT(silent.statuses(), ElementsAre("Program sprawdza numer wersji nadajnika...", ""));
 }
 
 // The echo decides the verdict: only the ten bytes sent, byte for byte, in
@@ -230,8 +265,8 @@ TEST_P(EchoVerification, Verdict)
     w.transmitter.echo = [&](const std::string& block, int) { return c.echo(block); };
     runOneBlock(w);
 
-    EXPECT_THAT(w.messages(), ElementsAre(c.passes ? texts::kProgrammedOk
-                                                   : texts::kProgrammingFailed));
+    EXPECT_THAT(w.messages(),
+                ElementsAre(c.passes ? texts::kProgrammedOk : texts::kProgrammingFailed));
     expectEndedCleanly(w);
 }
 
@@ -247,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false},
         EchoCase{"SplitIntoTwoEvents",
-                 [](const std::string& b) { return std::vector{b.substr(0, 4), b.substr(4)}; },
+                 [](const std::string& b) {
+                     return std::vector{b.substr(0, 4), b.substr(4)};
+                 },
                  false},
         EchoCase{"Missing", [](const std::string&) { return std::vector<std::string>{}; }, false},
         EchoCase{"TwoTrailingBytes",
@@ -264,18 +301,17 @@ TEST(ProgrammerRun, UnreadableFieldStopsBeforeSendingAndSaysWhich)
     w.trace.clear();
 
     w.programmer.RunOneBlock([&] {
-        w.programmer.SendBlock(kProgramming, []() -> Block {
-            throw ConversionError("Nr_nad_okt", "1_3");
-        });
+        w.programmer.SendBlock(kProgramming,
+                               []() -> Block { throw ConversionError("Nr_nad_okt", "1_3"); });
     });
 
     EXPECT_THAT(w.sent(), ElementsAre("E0", kCodeOnLine));
     EXPECT_THAT(delaysOf(w), ElementsAre("30000", "30000"));
     EXPECT_THAT(w.messages(), ElementsAre(texts::unreadableField("Nr_nad_okt")));
     EXPECT_NE(texts::unreadableField("Nr_nad_okt").find("Nr_nad_okt"), std::string::npos);
-    EXPECT_THAT(w.statuses(), ElementsAre("Program sprawdza numer wersji nadajnika...", "",
-                                          "Weryfikacja kodu...", "",
-                                          "Programowanie parametrów...", ""));
+    EXPECT_THAT(w.statuses(),
+                ElementsAre("Program sprawdza numer wersji nadajnika...", "", "Weryfikacja kodu...",
+                            "", "Programowanie parametrów...", ""));
     expectEndedCleanly(w);
 }
 
@@ -311,8 +347,15 @@ TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
     w.programmer.RunOneBlock([&] {
         w.programmer.SendBlock(texts::kSettingFrequency, [&] {
             const std::string& code = w.programmer.AccessCode();
-            return Block{0, 0, 0, 0, 0, InvertByte(48), static_cast<std::uint8_t>(code[0]),
-                         static_cast<std::uint8_t>(code[1]), static_cast<std::uint8_t>(code[2]),
+            return Block{0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         InvertByte(48),
+                         static_cast<std::uint8_t>(code[0]),
+                         static_cast<std::uint8_t>(code[1]),
+                         static_cast<std::uint8_t>(code[2]),
                          static_cast<std::uint8_t>(code[3])};
         });
     });
@@ -330,16 +373,18 @@ TEST(MilcolRun, ThreeBlocksWithReHandshakes)
     FakeWorld w;
     runMilcol(w);
 
-    EXPECT_THAT(w.sent(), ElementsAreArray(concat({
-                              {"E0", kCodeOnLine},
-                              sendsOf(kBlock),
-                              {"E0", kCodeOnLine},
-                              sendsOf(kBlock2),
-                              {"E0", kCodeOnLine},
-                              sendsOf(kBlock3),
-                          })));
-    EXPECT_THAT(delaysOf(w), ElementsAre("30000", "30000", "50000", "25000", "25000", "50000",
-                                         "25000", "25000", "50000"));
+    EXPECT_THAT(w.sent(),
+                ElementsAreArray(concat({
+                    {"E0", kCodeOnLine},
+                    sendsOf(kBlock),
+                    {"E0", kCodeOnLine},
+                    sendsOf(kBlock2),
+                    {"E0", kCodeOnLine},
+                    sendsOf(kBlock3),
+                })));
+    EXPECT_THAT(delaysOf(w),
+                ElementsAre("30000", "30000", "50000", "25000", "25000", "50000", "25000", "25000",
+                            "50000"));
     EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
     EXPECT_THAT(w.statuses(),
                 ElementsAre("Program sprawdza numer wersji nadajnika...", "", "Weryfikacja kodu...",
@@ -430,17 +475,17 @@ TEST_P(DelaySteps, RoundsToEvenThenToWholeSteps)
     EXPECT_EQ(delayDuration(GetParam().count), kDelayStep * GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, DelaySteps,
-    ::testing::Values(DelayCase{25000, 63}, DelayCase{30000, 75}, DelayCase{50000, 125},
-                      DelayCase{0, 0}, DelayCase{-400, 0},
-                      DelayCase{10, 0},  // 0.5 ms rounds to 0: no wait at all
-                      DelayCase{30, 1},  // 1.5 -> 2
-                      DelayCase{50, 1},  // 2.5 -> 2
-                      DelayCase{400, 1}, // exactly one step
-                      DelayCase{410, 1}, // 20.5 -> 20
-                      DelayCase{430, 2}, // 21.5 -> 22
-                      DelayCase{420, 2}));
+INSTANTIATE_TEST_SUITE_P(Counts, DelaySteps,
+                         ::testing::Values(DelayCase{25000, 63}, DelayCase{30000, 75},
+                                           DelayCase{50000, 125}, DelayCase{0, 0},
+                                           DelayCase{-400, 0},
+                                           DelayCase{10, 0},  // 0.5 ms rounds to 0: no wait at all
+                                           DelayCase{30, 1},  // 1.5 -> 2
+                                           DelayCase{50, 1},  // 2.5 -> 2
+                                           DelayCase{400, 1}, // exactly one step
+                                           DelayCase{410, 1}, // 20.5 -> 20
+                                           DelayCase{430, 2}, // 21.5 -> 22
+                                           DelayCase{420, 2}));
 
 } // namespace
 } // namespace kn330::testing

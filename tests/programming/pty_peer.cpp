@@ -118,7 +118,8 @@ void PtyPeer::take(char byte)
 
 void PtyPeer::answer(const QByteArray& bytes)
 {
-    if (!bytes.isEmpty() && ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+    if (!bytes.isEmpty() &&
+        ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
         fail("write");
 }
 

@@ -22,7 +22,8 @@ void TestEventWait::handlesEventsAndWaitsItsWholeLength()
     int handled = 0;
     QTimer::singleShot(0, [&] { ++handled; });
     QTimer::singleShot(30, [&] { ++handled; });
-    QMetaObject::invokeMethod(this, [&] { ++handled; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { ++handled; }, Qt::QueuedConnection);
 
     QElapsedTimer clock;
     clock.start();

@@ -83,7 +83,7 @@ void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
 
     QCOMPARE(rig.host.messages, QStringList{kOk});
     const QByteArray expected = QByteArray::fromHex("E0") + QByteArray::fromHex("1A1A1A1A") +
-                                lineBytes(encodeOkt(PanelState(larsOkt())));
+        lineBytes(encodeOkt(PanelState(larsOkt())));
     QCOMPARE(rig.peer.received.toHex(' '), expected.toHex(' '));
 }
 

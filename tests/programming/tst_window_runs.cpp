@@ -41,7 +41,8 @@ const QByteArray kCodeXXXX = QByteArray::fromHex("1A1A1A1A"); // "XXXX" bit-reve
 
 QByteArray lineBytes(const kn330::Block& block)
 {
-    return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+    return QByteArray(reinterpret_cast<const char*>(block.data()),
+                      static_cast<qsizetype>(block.size()));
 }
 
 // Block `index` of `format` at the panel's initial values, as it goes out.
@@ -151,7 +152,9 @@ struct Rig {
     void setFrequency(int index)
     {
         form->Opcje1Click();
-        form->frequencyPanel()->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(index + 1))->setChecked(true);
+        form->frequencyPanel()
+            ->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(index + 1))
+            ->setChecked(true);
         form->frequencyPanel()->findChild<QPushButton*>(QStringLiteral("Button7"))->click();
     }
 
@@ -202,7 +205,8 @@ void TestWindowRuns::programsEachFormatAtDefaults()
     rig.program(sfx);
 
     const kn330::FormatDef& format = kn330::formatBySuffix(sfx);
-    QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX + defaultBlock(format, 0)).toHex(' '));
+    QCOMPARE(rig.peer.received.toHex(' '),
+             (kCommand + kCodeXXXX + defaultBlock(format, 0)).toHex(' '));
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
     QCOMPARE(rig.answerer.dialogs, 1);
     QCOMPARE(rig.statusAtCommand, QStringList{qs(kn330::texts::kCheckingVersion)});
@@ -256,7 +260,9 @@ void TestWindowRuns::frequencyDCarriesTheHandshakeCode()
     QVERIFY(!rig.form->frequencyPanel()->isVisible());
     // The choice stays for the next time the panel opens.
     rig.form->Opcje1Click();
-    QVERIFY(rig.form->frequencyPanel()->findChild<QRadioButton*>(QStringLiteral("RadioButton4"))->isChecked());
+    QVERIFY(rig.form->frequencyPanel()
+                ->findChild<QRadioButton*>(QStringLiteral("RadioButton4"))
+                ->isChecked());
     rig.expectEndedCleanly();
 }
 
@@ -280,16 +286,15 @@ void TestWindowRuns::handshakeEndings_data()
     QTest::newRow("silent transmitter")
         << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.silent = true; })
         << qs(kn330::texts::kNoCommunication);
-    QTest::newRow("one non-zero version byte")
-        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("00CC0000"); })
-        << qs(kn330::texts::kBadReply);
-    QTest::newRow("unsupported series A")
-        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("82AC6ACC"); })
-        << qs(kn330::texts::kUnsupportedSeries);
+    QTest::newRow("one non-zero version byte") << std::function<void(PtyPeer&)>([](PtyPeer& p) {
+        p.versionAnswer = QByteArray::fromHex("00CC0000");
+    }) << qs(kn330::texts::kBadReply);
+    QTest::newRow("unsupported series A") << std::function<void(PtyPeer&)>([](PtyPeer& p) {
+        p.versionAnswer = QByteArray::fromHex("82AC6ACC");
+    }) << qs(kn330::texts::kUnsupportedSeries);
     QTest::newRow("eight-byte answer in one event")
-        << std::function<void(PtyPeer&)>([](PtyPeer& p) {
-               p.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686");
-           })
+        << std::function<void(PtyPeer&)>(
+               [](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686"); })
         << qs(kn330::texts::kBadReply);
 }
 
@@ -402,7 +407,6 @@ void TestWindowRuns::unreadableFieldIsNamed()
     QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
     rig.expectEndedCleanly();
 }
-
 
 // Same old-fashioned run against kn330-sim, the simulator the README's run
 // command puts on COM1.

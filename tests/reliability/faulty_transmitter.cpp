@@ -27,16 +27,14 @@ namespace {
 QByteArray FaultyTransmitter::saneAnswer(Step step, const QByteArray& received)
 {
     switch (step) {
-    case Step::Command:
-        return QByteArray::fromHex("CCAC6ACC"); // "35V3"
+    case Step::Command: return QByteArray::fromHex("CCAC6ACC"); // "35V3"
     case Step::Code: {
         QByteArray code;
         for (const char c : QByteArray("XXXX"))
             code.append(onLine(c));
         return QByteArray(1, received == code ? kAcknowledge : kRefuse);
     }
-    case Step::Block:
-        return received;
+    case Step::Block: return received;
     }
     return {};
 }
@@ -54,10 +52,7 @@ FaultyTransmitter::FaultyTransmitter()
     connect(&babble_, &QTimer::timeout, this, [this] { send(QByteArray(1, '\x55')); });
 }
 
-FaultyTransmitter::~FaultyTransmitter()
-{
-    vanish();
-}
+FaultyTransmitter::~FaultyTransmitter() { vanish(); }
 
 void FaultyTransmitter::vanish()
 {
@@ -70,10 +65,7 @@ void FaultyTransmitter::vanish()
     slave_ = master_ = -1;
 }
 
-void FaultyTransmitter::startBabbling()
-{
-    babble_.start();
-}
+void FaultyTransmitter::startBabbling() { babble_.start(); }
 
 void FaultyTransmitter::readAvailable()
 {
@@ -92,7 +84,8 @@ void FaultyTransmitter::take(char byte)
     received.append(byte);
     // A command byte before any code byte starts the exchange again (the
     // tool gave up, or this is a MILCOL D re-handshake).
-    if (byte == kCommand && (expecting_ == Step::Command || (expecting_ == Step::Code && pending_.isEmpty()))) {
+    if (byte == kCommand &&
+        (expecting_ == Step::Command || (expecting_ == Step::Code && pending_.isEmpty()))) {
         expecting_ = Step::Command;
         pending_.clear();
     }

@@ -98,18 +98,20 @@ private slots:
 
 void FileFaultsTest::failedSaveKeepsOldFile_data()
 {
-    QTest::addColumn<QString>("name");     // relative to the test folder, or absolute
-    QTest::addColumn<QByteArray>("old");   // the file before the save ("" = none)
+    QTest::addColumn<QString>("name");   // relative to the test folder, or absolute
+    QTest::addColumn<QByteArray>("old"); // the file before the save ("" = none)
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<int>("disk");
 
     const QByteArray longOld = QByteArray(120, '\x07');
     QTest::newRow("full device") << "/dev/full" << QByteArray() << false << int(Disk::Roomy);
     QTest::newRow("read-only file") << "old.okt" << longOld << true << int(Disk::Roomy);
-    QTest::newRow("disk full over an old file") << "old.okt" << QByteArray(30, '\x07') << false
-                                                << int(Disk::FullAfter50Bytes);
-    QTest::newRow("disk full for a new file") << "new.okt" << QByteArray() << false << int(Disk::FullAfter50Bytes);
-    QTest::newRow("missing folder") << "missing/new.okt" << QByteArray() << false << int(Disk::Roomy);
+    QTest::newRow("disk full over an old file")
+        << "old.okt" << QByteArray(30, '\x07') << false << int(Disk::FullAfter50Bytes);
+    QTest::newRow("disk full for a new file")
+        << "new.okt" << QByteArray() << false << int(Disk::FullAfter50Bytes);
+    QTest::newRow("missing folder")
+        << "missing/new.okt" << QByteArray() << false << int(Disk::Roomy);
 }
 
 void FileFaultsTest::failedSaveKeepsOldFile()
@@ -122,7 +124,8 @@ void FileFaultsTest::failedSaveKeepsOldFile()
     if (!old.isEmpty())
         putFile(path, old);
     if (readOnly)
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const auto permissions = QFile::permissions(path);
     const QStringList filesBefore = QDir(dir_->path()).entryList(QDir::Files | QDir::System);
 

@@ -116,8 +116,8 @@ void TransmitterFaultsTest::deviceVanishesDuringRun_data()
     QTest::newRow("while the block goes out") << "nok" << int(Step::Block) << 0 << kFailed;
     // The MILCOL D re-handshake sends the code on a port that has closed
     // meanwhile: the component's error, shown by the window's handler.
-    QTest::newRow("before the second MILCOL D block") << "vis" << int(Step::Command) << 1
-                                                      << QStringLiteral("Port not open");
+    QTest::newRow("before the second MILCOL D block")
+        << "vis" << int(Step::Command) << 1 << QStringLiteral("Port not open");
 }
 
 void TransmitterFaultsTest::deviceVanishesDuringRun()
@@ -175,11 +175,12 @@ void TransmitterFaultsTest::garbageAtEveryStep_data()
     QTest::addColumn<QString>("message");
 
     // A loopback plug instead of a transmitter: the tool hears itself.
-    QTest::newRow("own bytes back") << Answer([](Step, const QByteArray& got) { return got; }) << false
-                                    << kBadReply;
+    QTest::newRow("own bytes back")
+        << Answer([](Step, const QByteArray& got) { return got; }) << false << kBadReply;
     // Noise that happens to pass the version check, then noise for the code.
     QTest::newRow("noise") << Answer([](Step s, const QByteArray&) {
-        return s == Step::Command ? QByteArray::fromHex("1337C0DEADBEEF") : QByteArray::fromHex("9942");
+        return s == Step::Command ? QByteArray::fromHex("1337C0DEADBEEF")
+                                  : QByteArray::fromHex("9942");
     }) << false << kWrongCode;
     // Far more than the echo area holds, at every step; the code answer
     // starts with the acknowledgement so the block goes out.
@@ -193,8 +194,8 @@ void TransmitterFaultsTest::garbageAtEveryStep_data()
         return s == Step::Block ? '\x55' + got : FaultyTransmitter::saneAnswer(s, got);
     }) << false << kFailed;
     // A line that is never quiet for the 200 ms the component waits for.
-    QTest::newRow("babbling line") << Answer([](Step, const QByteArray&) { return QByteArray(); }) << true
-                                   << kNoCommunication;
+    QTest::newRow("babbling line")
+        << Answer([](Step, const QByteArray&) { return QByteArray(); }) << true << kNoCommunication;
 }
 
 void TransmitterFaultsTest::garbageAtEveryStep()

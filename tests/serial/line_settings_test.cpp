@@ -59,7 +59,8 @@ TEST(LineSettings, BaudRates)
         std::int32_t baud;
         speed_t code;
     };
-    for (const Case c : {Case{150, B150}, Case{9600, B9600}, Case{115200, B115200}, Case{50, B50}}) {
+    for (const Case c :
+         {Case{150, B150}, Case{9600, B9600}, Case{115200, B115200}, Case{50, B50}}) {
         termios t = blank();
         line_settings::applyBaudrate(t, c.baud);
         EXPECT_EQ(cfgetospeed(&t), c.code) << c.baud;
@@ -151,13 +152,13 @@ TEST(LineSettings, HandshakeFromFlagWord)
         bool rts;
     };
     const Case cases[] = {
-        {0x0011, false, false, true, false},                       // CiaComPort1
-        {0x1011, false, false, true, true},                        // defaults
-        {0x0001, false, false, false, false},                      // both lines low
-        {0x2011, true, false, true, true},                         // RTS handshake
-        {0x0015, true, false, true, false},                         // CTS output flow
-        {0x0311, false, true, true, false},                        // XON/XOFF
-        {0x3021, false, false, true, true},                        // DTR handshake, RTS toggle
+        {0x0011, false, false, true, false},  // CiaComPort1
+        {0x1011, false, false, true, true},   // defaults
+        {0x0001, false, false, false, false}, // both lines low
+        {0x2011, true, false, true, true},    // RTS handshake
+        {0x0015, true, false, true, false},   // CTS output flow
+        {0x0311, false, true, true, false},   // XON/XOFF
+        {0x3021, false, false, true, true},   // DTR handshake, RTS toggle
     };
     for (const Case& c : cases) {
         termios t = blank();

@@ -45,8 +45,8 @@ public:
     }
 
     // Reads until `count` bytes have come or the deadline passes.
-    std::string read(std::size_t count, std::chrono::milliseconds deadline =
-                                            std::chrono::milliseconds(10000)) const
+    std::string read(std::size_t count,
+                     std::chrono::milliseconds deadline = std::chrono::milliseconds(10000)) const
     {
         std::string got;
         const auto end = std::chrono::steady_clock::now() + deadline;

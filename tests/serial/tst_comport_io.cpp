@@ -24,7 +24,7 @@ double processCpuSeconds()
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // A port on a fresh pseudo-terminal, bound to COM1.
@@ -85,8 +85,8 @@ void TestComPortIo::timeoutModeJoinsCloseBytes()
         auto longestGap = 0ms;
         for (char c : std::string("ABCDE")) {
             const auto now = std::chrono::steady_clock::now();
-            longestGap = std::max(longestGap,
-                                  std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+            longestGap = std::max(
+                longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
             last = now;
             p.pty.write(std::string(1, c));
             QTest::qWait(50);
@@ -117,7 +117,8 @@ void TestComPortIo::timeoutModeSeparatesBytesAfterQuiet()
     QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(1), kWaitMs);
     const auto since = std::chrono::steady_clock::now() - first;
     if (since < 600ms)
-        QTest::qWait(int(std::chrono::duration_cast<std::chrono::milliseconds>(600ms - since).count()));
+        QTest::qWait(
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(600ms - since).count()));
     p.pty.write("B");
     QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(2), kWaitMs);
     QCOMPARE(got.texts, (std::vector<std::string>{"A", "B"}));
@@ -438,7 +439,7 @@ void TestComPortIo::closeEndsWaitingNotification()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     while (p.port.RxCount() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms); // no event handling on purpose
-    QVERIFY(p.port.RxCount() > 0); // offered: the notification is on its way
+    QVERIFY(p.port.RxCount() > 0);        // offered: the notification is on its way
     p.port.setActive(false);
     QVERIFY(!p.port.Active());
     QTest::qWait(100); // the stale notification is dropped

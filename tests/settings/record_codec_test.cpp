@@ -19,7 +19,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes hexBytes(std::string_view hex) {
+Bytes hexBytes(std::string_view hex)
+{
     std::istringstream in{std::string(hex)};
     Bytes out;
     unsigned v = 0;
@@ -66,7 +67,8 @@ const std::map<std::string_view, std::string_view> kDefaultFiles = {
      "01 36 01 37 01 38 01 44 01 42 00 00"},
 };
 
-TEST(SettingsRecord, DefaultPanelsSaveAsTheDefaultFiles) {
+TEST(SettingsRecord, DefaultPanelsSaveAsTheDefaultFiles)
+{
     for (const FormatDef* format : allFormats()) {
         SCOPED_TRACE(format->suffix);
         const Bytes expected = hexBytes(kDefaultFiles.at(format->suffix));
@@ -76,7 +78,8 @@ TEST(SettingsRecord, DefaultPanelsSaveAsTheDefaultFiles) {
 }
 
 // Every control of `a` equals the one of `b`, except `except`.
-void expectSameValues(const PanelState& a, const PanelState& b, std::string_view except) {
+void expectSameValues(const PanelState& a, const PanelState& b, std::string_view except)
+{
     const FormatDef& format = a.format();
     for (std::size_t i = 0; i < format.fields.size(); ++i) {
         if (format.fields[i].name == except)
@@ -89,7 +92,8 @@ void expectSameValues(const PanelState& a, const PanelState& b, std::string_view
 // Changes every control of the panel away from its initial value: texts get
 // other characters (and an unfilled gap where the mask allows one), boxes
 // flip, groups take the other item or none.
-PanelState changedPanel(const FormatDef& format) {
+PanelState changedPanel(const FormatDef& format)
+{
     PanelState panel(format);
     int n = 0;
     for (const FieldDef& f : format.fields) {
@@ -99,21 +103,25 @@ PanelState changedPanel(const FormatDef& format) {
             const std::string text = panel.text(f.name);
             std::string other = text;
             for (char& c : other)
-                c = std::isdigit(static_cast<unsigned char>(c)) ? static_cast<char>('0' + (c - '0' + 3) % 10)
-                                                                : 'B';
+                c = std::isdigit(static_cast<unsigned char>(c))
+                    ? static_cast<char>('0' + (c - '0' + 3) % 10)
+                    : 'B';
             if (other.size() >= 3)
                 other[1] = ' '; // a gap: saved as a blank, shown unfilled again
             panel.setText(f.name, other);
             break;
         }
         case FieldKind::CheckBox: panel.setChecked(f.name, !panel.checked(f.name)); break;
-        case FieldKind::RadioGroup: panel.setIndex(f.name, n % 3 == 0 ? -1 : 1 - panel.index(f.name)); break;
+        case FieldKind::RadioGroup:
+            panel.setIndex(f.name, n % 3 == 0 ? -1 : 1 - panel.index(f.name));
+            break;
         }
     }
     return panel;
 }
 
-TEST(SettingsRecord, SaveThenLoadGivesBackEveryStoredControl) {
+TEST(SettingsRecord, SaveThenLoadGivesBackEveryStoredControl)
+{
     for (const FormatDef* format : allFormats()) {
         SCOPED_TRACE(format->suffix);
         const std::string alarmTime = "Czas_alarm_" + std::string(format->suffix);
@@ -132,19 +140,20 @@ TEST(SettingsRecord, SaveThenLoadGivesBackEveryStoredControl) {
     }
 }
 
-TEST(SettingsRecord, TextsAreStoredAsTheFieldsRead) {
+TEST(SettingsRecord, TextsAreStoredAsTheFieldsRead)
+{
     const struct {
         std::string_view format, field, typed;
         const char* slot; // length byte and characters, zero padded to the capacity
     } cases[] = {
-        {"okt", "Licz_kod_okt", "0", "00 00"},           // a typed 0 is no text
-        {"okt", "Nr_nad_okt", "1 3", "03 31 20 33"},      // a gap is stored as a blank
-        {"okt", "Nr_nad_okt", "12", "02 31 32 00"},       // unfilled end not stored
+        {"okt", "Licz_kod_okt", "0", "00 00"},       // a typed 0 is no text
+        {"okt", "Nr_nad_okt", "1 3", "03 31 20 33"}, // a gap is stored as a blank
+        {"okt", "Nr_nad_okt", "12", "02 31 32 00"},  // unfilled end not stored
         {"okt", "Nr_nad_okt", "", "00 00 00 00"},
         {"okt", "Nr_grup_okt", "c", "01 43"},
-        {"dec", "Nr_nad_dec", "  12", "04 20 20 31 32"},  // unfilled front kept as blanks
+        {"dec", "Nr_nad_dec", "  12", "04 20 20 31 32"}, // unfilled front kept as blanks
         {"vis", "Kod_pow_zas", "", "00 00"},
-        {"nok", "Czash_zas_nok", "7", "01 37 00"},        // slot larger than the mask
+        {"nok", "Czash_zas_nok", "7", "01 37 00"}, // slot larger than the mask
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- '" + std::string(c.typed) + "'");
@@ -153,7 +162,8 @@ TEST(SettingsRecord, TextsAreStoredAsTheFieldsRead) {
         panel.setText(c.field, c.typed);
         const Bytes record = saveRecord(panel);
         const Slot slot = format.find(c.field)->slot;
-        const Bytes stored(record.begin() + slot.offset, record.begin() + slot.offset + slot.capacity + 1);
+        const Bytes stored(record.begin() + slot.offset,
+                           record.begin() + slot.offset + slot.capacity + 1);
         EXPECT_EQ(stored, hexBytes(c.slot));
 
         PanelState loaded(format);
@@ -163,14 +173,16 @@ TEST(SettingsRecord, TextsAreStoredAsTheFieldsRead) {
 }
 
 // A record of `format` with one slot's bytes replaced.
-Bytes recordWith(const FormatDef& format, std::string_view field, const Bytes& slotBytes) {
+Bytes recordWith(const FormatDef& format, std::string_view field, const Bytes& slotBytes)
+{
     Bytes record = saveRecord(PanelState(format));
     std::copy(slotBytes.begin(), slotBytes.end(), record.begin() + format.find(field)->slot.offset);
     return record;
 }
 
 const FieldValue& loadedValue(const std::vector<LoadedValue>& values, const FormatDef& format,
-                              std::string_view field) {
+                              std::string_view field)
+{
     const int index = format.indexOf(field);
     for (const LoadedValue& v : values)
         if (v.field == index)
@@ -178,7 +190,8 @@ const FieldValue& loadedValue(const std::vector<LoadedValue>& values, const Form
     throw std::out_of_range("not loaded: " + std::string(field));
 }
 
-TEST(SettingsRecord, ChoiceIndexesAreClampedToTheTwoItems) {
+TEST(SettingsRecord, ChoiceIndexesAreClampedToTheTwoItems)
+{
     const struct {
         std::int64_t stored;
         int loaded;
@@ -186,62 +199,73 @@ TEST(SettingsRecord, ChoiceIndexesAreClampedToTheTwoItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         const auto bits = static_cast<std::uint32_t>(c.stored);
-        const Bytes record = recordWith(larsOkt(), "Wej3_okt",
-                                        {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                         static_cast<std::uint8_t>(bits >> 16),
-                                         static_cast<std::uint8_t>(bits >> 24)});
+        const Bytes record = recordWith(
+            larsOkt(), "Wej3_okt",
+            {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+             static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)});
         const auto values = loadRecord(larsOkt(), record);
         EXPECT_EQ(std::get<int>(loadedValue(values, larsOkt(), "Wej3_okt")), c.loaded);
     }
 }
 
-TEST(SettingsRecord, NoSelectionIsSavedAsMinusOne) {
+TEST(SettingsRecord, NoSelectionIsSavedAsMinusOne)
+{
     PanelState panel(larsOkt());
     panel.setIndex("Wej3_okt", -1);
     const Bytes record = saveRecord(panel);
     EXPECT_EQ(Bytes(record.begin() + 40, record.begin() + 44), hexBytes("FF FF FF FF"));
 }
 
-TEST(SettingsRecord, AnyNonZeroFlagIsChecked) {
+TEST(SettingsRecord, AnyNonZeroFlagIsChecked)
+{
     for (const auto& [stored, checked] : {std::pair{0, false}, {1, true}, {2, true}, {255, true}}) {
         SCOPED_TRACE(stored);
-        const Bytes record = recordWith(milcolVis(), "Bat_akt", {static_cast<std::uint8_t>(stored)});
-        EXPECT_EQ(std::get<bool>(loadedValue(loadRecord(milcolVis(), record), milcolVis(), "Bat_akt")),
-                  checked);
+        const Bytes record =
+            recordWith(milcolVis(), "Bat_akt", {static_cast<std::uint8_t>(stored)});
+        EXPECT_EQ(
+            std::get<bool>(loadedValue(loadRecord(milcolVis(), record), milcolVis(), "Bat_akt")),
+            checked);
     }
 }
 
-TEST(SettingsRecord, LengthAboveTheCapacityReadsOnlyTheSlot) {
+TEST(SettingsRecord, LengthAboveTheCapacityReadsOnlyTheSlot)
+{
     // Nr_nad_okt: capacity 3; the byte after its slot belongs to Licz_kod_okt.
     const Bytes record = recordWith(larsOkt(), "Nr_nad_okt", hexBytes("09 37 36 35 01"));
-    EXPECT_EQ(std::get<std::string>(loadedValue(loadRecord(larsOkt(), record), larsOkt(), "Nr_nad_okt")),
-              "765");
+    EXPECT_EQ(
+        std::get<std::string>(loadedValue(loadRecord(larsOkt(), record), larsOkt(), "Nr_nad_okt")),
+        "765");
     // The last text slot of the largest record, with a length of 255.
     const Bytes last = recordWith(milcolVis(), "Kod_pow_zas", hexBytes("FF 42"));
-    EXPECT_EQ(std::get<std::string>(loadedValue(loadRecord(milcolVis(), last), milcolVis(), "Kod_pow_zas")),
+    EXPECT_EQ(std::get<std::string>(
+                  loadedValue(loadRecord(milcolVis(), last), milcolVis(), "Kod_pow_zas")),
               "B");
 }
 
-TEST(SettingsRecord, LoadedTextsAreNotChecked) {
+TEST(SettingsRecord, LoadedTextsAreNotChecked)
+{
     // The checks belong to the window; the codec gives what the file holds.
     const Bytes record = recordWith(larsOkt(), "Nr_sys_okt", hexBytes("01 37"));
-    EXPECT_EQ(std::get<std::string>(loadedValue(loadRecord(larsOkt(), record), larsOkt(), "Nr_sys_okt")),
-              "7");
+    EXPECT_EQ(
+        std::get<std::string>(loadedValue(loadRecord(larsOkt(), record), larsOkt(), "Nr_sys_okt")),
+        "7");
     const Bytes code = recordWith(milcolVis(), "Kod3", hexBytes("01 47"));
     PanelState panel(milcolVis());
     applyLoaded(panel, loadRecord(milcolVis(), code));
     EXPECT_EQ(panel.text("Kod3"), "G");
 }
 
-TEST(SettingsRecord, ValuesComeInSlotOrder) {
+TEST(SettingsRecord, ValuesComeInSlotOrder)
+{
     for (const FormatDef* format : allFormats()) {
         SCOPED_TRACE(format->suffix);
         const auto values = loadRecord(*format, saveRecord(PanelState(*format)));
         EXPECT_EQ(values.size(), format->fields.size() - 1); // all but the alarm time
-        EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), [&](const LoadedValue& a, const LoadedValue& b) {
-            return format->fields[static_cast<std::size_t>(a.field)].slot.offset <
-                   format->fields[static_cast<std::size_t>(b.field)].slot.offset;
-        }));
+        EXPECT_TRUE(std::is_sorted(
+            values.begin(), values.end(), [&](const LoadedValue& a, const LoadedValue& b) {
+                return format->fields[static_cast<std::size_t>(a.field)].slot.offset <
+                    format->fields[static_cast<std::size_t>(b.field)].slot.offset;
+            }));
     }
     // The octal record starts with the system number and ends with the last
     // restore group.
@@ -250,7 +274,8 @@ TEST(SettingsRecord, ValuesComeInSlotOrder) {
     EXPECT_EQ(okt.back().field, larsOkt().indexOf("Wej8AB_okt"));
 }
 
-TEST(SettingsRecord, ShortRecordsAreRefused) {
+TEST(SettingsRecord, ShortRecordsAreRefused)
+{
     for (const FormatDef* format : allFormats()) {
         SCOPED_TRACE(format->suffix);
         const auto size = static_cast<std::size_t>(format->recordSize);
@@ -269,7 +294,8 @@ TEST(SettingsRecord, ShortRecordsAreRefused) {
     EXPECT_THROW(loadRecord(milcolVis(), Bytes(139)), Kn330Error);
 }
 
-TEST(SettingsRecord, BytesAfterTheRecordAreIgnored) {
+TEST(SettingsRecord, BytesAfterTheRecordAreIgnored)
+{
     const FormatDef& f = larsOkt();
     PanelState panel = changedPanel(f);
     Bytes longer = saveRecord(panel);
@@ -280,7 +306,8 @@ TEST(SettingsRecord, BytesAfterTheRecordAreIgnored) {
     expectSameValues(panel, loaded, "Czas_alarm_okt");
 }
 
-TEST(SettingsRecord, AnOctalFileLoadsAsDecimalFromItsFirst92Bytes) {
+TEST(SettingsRecord, AnOctalFileLoadsAsDecimalFromItsFirst92Bytes)
+{
     // Nothing in a file tells the kinds apart.
     const Bytes okt = saveRecord(PanelState(larsOkt()));
     ASSERT_EQ(okt.size(), 96u);
@@ -299,7 +326,8 @@ TEST(SettingsRecord, AnOctalFileLoadsAsDecimalFromItsFirst92Bytes) {
 }
 
 // A format with one slot smaller than its field, to see the cut.
-const FormatDef& tinyFormat() {
+const FormatDef& tinyFormat()
+{
     static const FormatDef def = [] {
         FormatDef d;
         d.suffix = "tst";
@@ -315,7 +343,8 @@ const FormatDef& tinyFormat() {
     return def;
 }
 
-TEST(SettingsRecord, TextLongerThanItsSlotIsCut) {
+TEST(SettingsRecord, TextLongerThanItsSlotIsCut)
+{
     const Bytes record = saveRecord(PanelState(tinyFormat()));
     EXPECT_EQ(record, hexBytes("02 31 32 00"));
     PanelState loaded(tinyFormat());
@@ -331,14 +360,12 @@ struct Gap {
 // The bytes that belong to no control: the reserved slot, fillers before the
 // first choice index, and the MILCOL D record's tail.
 const std::map<std::string_view, std::vector<Gap>> kReserved = {
-    {"okt", {{19, 3}, {29, 3}}},
-    {"dec", {{18, 3}}},
-    {"vis", {{20, 3}, {30, 2}, {138, 2}}},
-    {"nok", {{21, 3}, {31, 1}}},
-    {"mul", {{21, 3}, {31, 1}}},
+    {"okt", {{19, 3}, {29, 3}}}, {"dec", {{18, 3}}},          {"vis", {{20, 3}, {30, 2}, {138, 2}}},
+    {"nok", {{21, 3}, {31, 1}}}, {"mul", {{21, 3}, {31, 1}}},
 };
 
-int slotSize(const Slot& s) {
+int slotSize(const Slot& s)
+{
     switch (s.kind) {
     case SlotKind::Text: return s.capacity + 1;
     case SlotKind::Flag: return 1;
@@ -348,7 +375,8 @@ int slotSize(const Slot& s) {
     return 0;
 }
 
-TEST(SettingsRecord, SlotsTileEachRecord) {
+TEST(SettingsRecord, SlotsTileEachRecord)
+{
     for (const FormatDef* format : allFormats()) {
         SCOPED_TRACE(format->suffix);
         EXPECT_EQ(format->recordSize % 4, 0);
@@ -377,7 +405,8 @@ TEST(SettingsRecord, SlotsTileEachRecord) {
         const Bytes record = saveRecord(changedPanel(*format));
         for (const Gap& g : kReserved.at(format->suffix)) {
             for (int i = 0; i < g.size; ++i) {
-                EXPECT_EQ(record[static_cast<std::size_t>(g.offset + i)], 0) << "byte " << g.offset + i;
+                EXPECT_EQ(record[static_cast<std::size_t>(g.offset + i)], 0)
+                    << "byte " << g.offset + i;
             }
         }
     }

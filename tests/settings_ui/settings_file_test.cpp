@@ -25,25 +25,29 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes pattern(std::size_t size, std::uint8_t start) {
+Bytes pattern(std::size_t size, std::uint8_t start)
+{
     Bytes b(size);
     std::iota(b.begin(), b.end(), start);
     return b;
 }
 
-Bytes concat(Bytes a, const Bytes& b) {
+Bytes concat(Bytes a, const Bytes& b)
+{
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string tmpl = (fs::temp_directory_path() / "kn330-settings-file-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
@@ -51,16 +55,20 @@ protected:
 
     fs::path path(const std::string& name) const { return dir_ / name; }
 
-    static void put(const fs::path& p, const Bytes& bytes) {
+    static void put(const fs::path& p, const Bytes& bytes)
+    {
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         ASSERT_TRUE(out.good());
     }
-    static Bytes get(const fs::path& p) {
+    static Bytes get(const fs::path& p)
+    {
         std::ifstream in(p, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries() const
+    {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_))
             names.push_back(e.path().filename().string());
@@ -72,14 +80,16 @@ protected:
 
 // --- saving ------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, NewFileGetsExactlyTheRecordAndNoLeftovers) {
+TEST_F(SettingsFileTest, NewFileGetsExactlyTheRecordAndNoLeftovers)
+{
     const Bytes record = pattern(96, 1);
     writeRecordFile(path("a.okt"), record);
     EXPECT_EQ(get(path("a.okt")), record);
     EXPECT_EQ(entries(), std::vector<std::string>{"a.okt"});
 }
 
-TEST_F(SettingsFileTest, ExistingFileKeepsTailAndLengthOnlyHeadReplaced) {
+TEST_F(SettingsFileTest, ExistingFileKeepsTailAndLengthOnlyHeadReplaced)
+{
     struct Case {
         std::size_t oldSize;
         std::size_t expectedSize;
@@ -103,7 +113,8 @@ TEST_F(SettingsFileTest, ExistingFileKeepsTailAndLengthOnlyHeadReplaced) {
     }
 }
 
-TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionsAndOwner) {
+TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionsAndOwner)
+{
     const fs::path p = path("c.nok");
     put(p, pattern(70, 0));
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -120,7 +131,8 @@ TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionsAndOwner) {
     }
 }
 
-TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink) {
+TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink)
+{
     const Bytes old = pattern(80, 0);
     put(path("real.mul"), old);
     fs::create_symlink("real.mul", path("link.mul"));
@@ -130,7 +142,8 @@ TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink) {
     EXPECT_EQ(get(path("real.mul")), concat(record, Bytes(old.begin() + 64, old.end())));
 }
 
-TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndUntouched) {
+TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndUntouched)
+{
     // Refused by its mark, also for root, whom the system would let write.
     const fs::path p = path("ro.vis");
     const Bytes old = pattern(150, 3);
@@ -148,7 +161,8 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndUntouched) {
     EXPECT_THROW(readRecordFile(p, 140), SettingsFileError);
 }
 
-TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno) {
+TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno)
+{
     struct Case {
         const char* what;
         fs::path file;
@@ -170,7 +184,8 @@ TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno) {
             EXPECT_EQ(e.reason(), SettingsFileError::Reason::System);
             EXPECT_EQ(e.code(), std::error_code(c.errnoValue, std::generic_category()));
             EXPECT_EQ(e.file(), c.file);
-            EXPECT_EQ(e.reasonText(), std::error_code(c.errnoValue, std::generic_category()).message());
+            EXPECT_EQ(e.reasonText(),
+                      std::error_code(c.errnoValue, std::generic_category()).message());
         }
     }
     EXPECT_FALSE(fs::exists(path("no-such-folder")));
@@ -181,14 +196,16 @@ TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno) {
 // happen at a known byte, without filling a real disk.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit lim = saved_;
         lim.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &lim);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         ::setrlimit(RLIMIT_FSIZE, &saved_);
         std::signal(SIGXFSZ, oldHandler_);
     }
@@ -198,7 +215,8 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
-TEST_F(SettingsFileTest, FailedWriteLeavesOldFileWholeAndNoTemporaryFile) {
+TEST_F(SettingsFileTest, FailedWriteLeavesOldFileWholeAndNoTemporaryFile)
+{
     const fs::path p = path("big.okt");
     const Bytes old = pattern(300, 11);
     put(p, old);
@@ -216,7 +234,8 @@ TEST_F(SettingsFileTest, FailedWriteLeavesOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{"big.okt"});
 }
 
-TEST_F(SettingsFileTest, FailedNewFileIsRemovedAgain) {
+TEST_F(SettingsFileTest, FailedNewFileIsRemovedAgain)
+{
     const fs::path p = path("new.vis");
     {
         FileSizeLimit limit(100);
@@ -225,7 +244,8 @@ TEST_F(SettingsFileTest, FailedNewFileIsRemovedAgain) {
     EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(SettingsFileTest, LongPathsAreUsedWhole) {
+TEST_F(SettingsFileTest, LongPathsAreUsedWhole)
+{
     fs::path deep = dir_;
     for (int i = 0; i < 4; ++i)
         deep /= std::string(40, static_cast<char>('a' + i));
@@ -240,7 +260,8 @@ TEST_F(SettingsFileTest, LongPathsAreUsedWhole) {
 
 // --- loading -----------------------------------------------------------------
 
-TEST_F(SettingsFileTest, LoadReadsTheFirstRecordOfAnyLongerFile) {
+TEST_F(SettingsFileTest, LoadReadsTheFirstRecordOfAnyLongerFile)
+{
     for (std::size_t size : {96u, 97u, 500u}) {
         SCOPED_TRACE(size);
         const Bytes content = pattern(size, 5);
@@ -249,7 +270,8 @@ TEST_F(SettingsFileTest, LoadReadsTheFirstRecordOfAnyLongerFile) {
     }
 }
 
-TEST_F(SettingsFileTest, LoadRefusesAShortFileWithBothSizes) {
+TEST_F(SettingsFileTest, LoadRefusesAShortFileWithBothSizes)
+{
     for (std::size_t size : {0u, 1u, 139u}) {
         SCOPED_TRACE(size);
         put(path("s.vis"), pattern(size, 0));
@@ -265,7 +287,8 @@ TEST_F(SettingsFileTest, LoadRefusesAShortFileWithBothSizes) {
     }
 }
 
-TEST_F(SettingsFileTest, LoadRefusesWhatIsNoSettingsFile) {
+TEST_F(SettingsFileTest, LoadRefusesWhatIsNoSettingsFile)
+{
     struct Case {
         const char* what;
         fs::path file;

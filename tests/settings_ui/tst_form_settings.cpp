@@ -34,50 +34,56 @@ using namespace kn330;
 
 namespace {
 
-QString qs(std::string_view s) {
+QString qs(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // The system's words for an error number, as the message quotes them.
-QString systemText(int errnoValue) {
+QString systemText(int errnoValue)
+{
     return QString::fromLocal8Bit(std::generic_category().message(errnoValue));
 }
 
-const QString kMainCaption = QStringLiteral("QUORVA - Program ustawienia nadajnika radiowego KN330");
+const QString kMainCaption =
+    QStringLiteral("QUORVA - Program ustawienia nadajnika radiowego KN330");
 
-QString titleFor(const QString& fileName) {
-    return kMainCaption + " - (" + fileName + ")";
-}
+QString titleFor(const QString& fileName) { return kMainCaption + " - (" + fileName + ")"; }
 
 // What a panel showing its initial values saves, as the installers' files
 // have always held it.
-QByteArray initialRecord(std::string_view suffix) {
+QByteArray initialRecord(std::string_view suffix)
+{
     static const std::map<std::string_view, const char*> dumps = {
-        {"okt", "01 31 01 41 03 30 30 31 01 38 01 32 01 35 02 31"
-                "32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00"
-                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
-        {"dec", "01 31 04 30 30 30 31 01 38 01 32 01 34 02 31 32"
-                "01 30 00 00 00 01 32 00 01 30 01 01 00 00 00 00"
-                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                "00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00"},
-        {"nok", "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31"
-                "30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
-        {"vis", "03 30 30 31 03 30 30 31 02 31 35 01 33 01 34 02"
-                "31 32 01 30 00 00 00 01 32 01 30 01 01 01 00 00"
-                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
-                "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-                "01 31 01 32 01 33 01 34 01 35 01 36 01 37 01 38"
-                "01 43 01 41 01 46 01 31 01 32 01 33 01 34 01 35"
-                "01 36 01 37 01 38 01 44 01 42 00 00"},
+        {"okt",
+         "01 31 01 41 03 30 30 31 01 38 01 32 01 35 02 31"
+         "32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00"
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+         "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"dec",
+         "01 31 04 30 30 30 31 01 38 01 32 01 34 02 31 32"
+         "01 30 00 00 00 01 32 00 01 30 01 01 00 00 00 00"
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+         "00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"nok",
+         "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31"
+         "30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"},
+        {"vis",
+         "03 30 30 31 03 30 30 31 02 31 35 01 33 01 34 02"
+         "31 32 01 30 00 00 00 01 32 01 30 01 01 01 00 00"
+         "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+         "00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
+         "01 31 01 32 01 33 01 34 01 35 01 36 01 37 01 38"
+         "01 43 01 41 01 46 01 31 01 32 01 33 01 34 01 35"
+         "01 36 01 37 01 38 01 44 01 42 00 00"},
     };
     return QByteArray::fromHex(dumps.at(suffix == "mul" ? "nok" : suffix));
 }
@@ -95,52 +101,92 @@ struct Kind {
     std::vector<std::pair<const char*, const char*>> edits;
 };
 
-const std::vector<Kind>& kinds() {
+const std::vector<Kind>& kinds()
+{
     static const std::vector<Kind> all = {
-        {"okt", "OpenDialog1", "SaveDialog1", "oktalny (*.okt)", "Button15", "Button16", "LarsOkltalny1",
-         {{"Nr_nad_okt", "765"}, {"Nr_grup_okt", "K"}, {"Czas_testh_okt", "34"}, {"Licz_kod_okt", "3"}}},
-        {"dec", "OpenDialog2", "SaveDialog2", "decymalny (*.dec)", "Button17", "Button18", "LARSDecymalny1",
+        {"okt",
+         "OpenDialog1",
+         "SaveDialog1",
+         "oktalny (*.okt)",
+         "Button15",
+         "Button16",
+         "LarsOkltalny1",
+         {{"Nr_nad_okt", "765"},
+          {"Nr_grup_okt", "K"},
+          {"Czas_testh_okt", "34"},
+          {"Licz_kod_okt", "3"}}},
+        {"dec",
+         "OpenDialog2",
+         "SaveDialog2",
+         "decymalny (*.dec)",
+         "Button17",
+         "Button18",
+         "LARSDecymalny1",
          {{"MaskEdit1", "3"}, {"Nr_nad_dec", "4321"}, {"Czash_test_dec", "20"}}},
-        {"nok", "OpenDialog3", "SaveDialog3", "nokton (*.nok)", "Button19", "Button20", "CenturionNR4K31",
+        {"nok",
+         "OpenDialog3",
+         "SaveDialog3",
+         "nokton (*.nok)",
+         "Button19",
+         "Button20",
+         "CenturionNR4K31",
          {{"Nr_sieci_nok", "123"}, {"Licz_kod_nok", "12"}}},
-        {"mul", "OpenDialog4", "SaveDialog4", "multi (*.mul)", "Button21", "Button22", "CenturionMulti1",
+        {"mul",
+         "OpenDialog4",
+         "SaveDialog4",
+         "multi (*.mul)",
+         "Button21",
+         "Button22",
+         "CenturionMulti1",
          {{"Nr_nad_mul", "222"}, {"Czas_test_mul", "045"}}},
-        {"vis", "OpenDialog5", "SaveDialog5", "milcol (*.vis)", "Button23", "Button24", "MILCOLD1",
+        {"vis",
+         "OpenDialog5",
+         "SaveDialog5",
+         "milcol (*.vis)",
+         "Button23",
+         "Button24",
+         "MILCOLD1",
          {{"Nr_nad_vis", "765"}, {"Kod3", "E"}, {"Kod_pow_zas", "0"}}},
     };
     return all;
 }
 
-const Kind& kind(const QString& suffix) {
+const Kind& kind(const QString& suffix)
+{
     for (const Kind& k : kinds())
         if (suffix == k.suffix)
             return k;
     qFatal("no kind %s", qPrintable(suffix));
 }
 
-QByteArray fileBytes(const QString& path) {
+QByteArray fileBytes(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-void putFile(const QString& path, const QByteArray& bytes) {
+void putFile(const QString& path, const QByteArray& bytes)
+{
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
 }
 
-void putInt32(QByteArray& record, int offset, qint32 value) {
+void putInt32(QByteArray& record, int offset, qint32 value)
+{
     for (int i = 0; i < 4; ++i)
         record[offset + i] = static_cast<char>((static_cast<quint32>(value) >> (8 * i)) & 0xFF);
 }
 
-void putText(QByteArray& record, int offset, const QByteArray& text) {
+void putText(QByteArray& record, int offset, const QByteArray& text)
+{
     record[offset] = static_cast<char>(text.size());
     for (int i = 0; i < text.size(); ++i)
         record[offset + 1 + i] = text[i];
 }
 
-int slotOf(std::string_view suffix, std::string_view field) {
+int slotOf(std::string_view suffix, std::string_view field)
+{
     return formatBySuffix(suffix).find(field)->slot.offset;
 }
 
@@ -159,7 +205,8 @@ public:
         QFileDialog::AcceptMode mode;
     };
 
-    ModalAnswers() {
+    ModalAnswers()
+    {
         timer_.setInterval(10);
         connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
         timer_.start();
@@ -173,7 +220,8 @@ public:
     std::vector<DialogSeen> dialogs;
 
 private:
-    void answer() {
+    void answer()
+    {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
             return;
@@ -182,7 +230,8 @@ private:
             box->done(QMessageBox::Ok);
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialogs.push_back({dialog->objectName(), dialog->nameFilters(), dialog->defaultSuffix(),
-                               dialog->directory().absolutePath(), dialog->selectedFiles(), dialog->acceptMode()});
+                               dialog->directory().absolutePath(), dialog->selectedFiles(),
+                               dialog->acceptMode()});
             const QString plan = plans_.empty() ? QString() : plans_.front();
             if (!plans_.empty())
                 plans_.pop_front();
@@ -197,7 +246,8 @@ private:
                 if (!name)
                     qFatal("the file dialog has no name field");
                 name->setText(plan);
-                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, which checks the name
+                static_cast<QDialog*>(dialog)
+                    ->accept(); // QFileDialog::accept, which checks the name
             }
         } else {
             modal->close();
@@ -218,13 +268,17 @@ class FormSettingsTest : public QObject {
     std::unique_ptr<TForm1> form_;
 
     QString path(const QString& name) const { return dir_->filePath(name); }
-    FormatPanel* panel(const QString& suffix) const { return form_->formatPanel(suffix.toStdString()); }
+    FormatPanel* panel(const QString& suffix) const
+    {
+        return form_->formatPanel(suffix.toStdString());
+    }
     QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
     void trigger(const char* menuItem) { form_->findChild<QAction*>(menuItem)->trigger(); }
 
     // Compares every field of two states of one panel, except those named.
     static void compareStates(const PanelState& actual, const PanelState& expected,
-                              const QStringList& except = {}) {
+                              const QStringList& except = {})
+    {
         const FormatDef& f = expected.format();
         for (std::size_t i = 0; i < f.fields.size(); ++i) {
             if (except.contains(qs(f.fields[i].name)))
@@ -235,7 +289,8 @@ class FormSettingsTest : public QObject {
     }
 
 private slots:
-    void init() {
+    void init()
+    {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         modal_ = std::make_unique<ModalAnswers>();
@@ -245,7 +300,8 @@ private slots:
         form_->show();
         modal_->messages.clear();
     }
-    void cleanup() {
+    void cleanup()
+    {
         form_.reset();
         modal_.reset();
         if (dir_) {
@@ -281,13 +337,15 @@ private slots:
     void failingDefaultFileEndsMenuAction();
 };
 
-void FormSettingsTest::saveInitialPanelThroughDialog_data() {
+void FormSettingsTest::saveInitialPanelThroughDialog_data()
+{
     QTest::addColumn<QString>("suffix");
     for (const Kind& k : kinds())
         QTest::newRow(k.suffix) << k.suffix;
 }
 
-void FormSettingsTest::saveInitialPanelThroughDialog() {
+void FormSettingsTest::saveInitialPanelThroughDialog()
+{
     QFETCH(QString, suffix);
     const Kind& k = kind(suffix);
     const QByteArray record = initialRecord(k.suffix);
@@ -322,7 +380,8 @@ void FormSettingsTest::saveInitialPanelThroughDialog() {
     QVERIFY(modal_->messages.isEmpty());
 }
 
-void FormSettingsTest::dialogsKeepTheirFileName() {
+void FormSettingsTest::dialogsKeepTheirFileName()
+{
     modal_->planFile(path("one.okt"));
     button("Button16")->click();
     modal_->planFile(path("one.okt"));
@@ -338,7 +397,8 @@ void FormSettingsTest::dialogsKeepTheirFileName() {
     QCOMPARE(form_->openDialog("okt").fileName(), path("one.okt"));
 }
 
-void FormSettingsTest::cancelledDialogTouchesNothing() {
+void FormSettingsTest::cancelledDialogTouchesNothing()
+{
     const bool defaultInWorkingFolder = QFile::exists("default");
     form_->setWindowTitle("before");
     panel("okt")->setFieldText("Nr_nad_okt", "765");
@@ -355,11 +415,13 @@ void FormSettingsTest::cancelledDialogTouchesNothing() {
     QVERIFY(modal_->messages.isEmpty());
 }
 
-void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime_data() {
+void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime_data()
+{
     saveInitialPanelThroughDialog_data();
 }
 
-void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime() {
+void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime()
+{
     QFETCH(QString, suffix);
     const Kind& k = kind(suffix);
     FormatPanel* p = panel(suffix);
@@ -385,7 +447,9 @@ void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime() {
     for (const FieldDef& field : f.fields) {
         switch (field.kind) {
         case FieldKind::MaskEdit: p->setFieldText(field.name, ""); break;
-        case FieldKind::CheckBox: p->setChecked(field.name, !p->checkBox(field.name)->isChecked()); break;
+        case FieldKind::CheckBox:
+            p->setChecked(field.name, !p->checkBox(field.name)->isChecked());
+            break;
         case FieldKind::RadioGroup: p->setItemIndex(field.name, -1); break;
         }
     }
@@ -399,7 +463,8 @@ void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime() {
     QCOMPARE(form_->windowTitle(), titleFor("round." + suffix));
 }
 
-void FormSettingsTest::longerFileLoadsItsFirstRecord() {
+void FormSettingsTest::longerFileLoadsItsFirstRecord()
+{
     QByteArray record = initialRecord("dec");
     putText(record, slotOf("dec", "Nr_nad_dec"), "7777");
     // What follows the record would change the panel if it were read.
@@ -410,7 +475,8 @@ void FormSettingsTest::longerFileLoadsItsFirstRecord() {
     QVERIFY(modal_->messages.isEmpty()); // its range is checked on leaving the field
 }
 
-void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero() {
+void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero()
+{
     FormatPanel* p = panel("okt");
     p->setChecked("Alarm_zas_akt", false);
     QByteArray record = initialRecord("okt");
@@ -442,7 +508,8 @@ void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero() {
     QCOMPARE(fileBytes(path("again.okt")), expected);
 }
 
-void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot() {
+void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot()
+{
     QByteArray record = initialRecord("okt");
     putText(record, slotOf("okt", "Nr_sys_okt"), "7");
     putText(record, slotOf("okt", "Licz_alarm_okt"), "0");
@@ -461,7 +528,8 @@ void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot() {
     QCOMPARE(form_->windowTitle(), titleFor("checks.okt"));
 }
 
-void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
+void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad()
+{
     // Every text slot holds what a check of its field would refuse: nines
     // in the numbers, G in the event codes, 8 in the transmitter number.
     QByteArray record = initialRecord("vis");
@@ -469,7 +537,8 @@ void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
     for (const FieldDef& field : formatBySuffix("vis").fields) {
         if (field.slot.kind != SlotKind::Text)
             continue;
-        const QByteArray mask = QByteArray::fromStdString(std::string(field.mask)).split(';').first();
+        const QByteArray mask =
+            QByteArray::fromStdString(std::string(field.mask)).split(';').first();
         QByteArray text = mask.contains('A') ? QByteArray("G") : QByteArray(mask.count('0'), '9');
         if (field.name == "Nr_nad_vis")
             text = "800";
@@ -491,7 +560,8 @@ void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad() {
     }
 }
 
-void FormSettingsTest::nokFileLoadsIntoMultiPanel() {
+void FormSettingsTest::nokFileLoadsIntoMultiPanel()
+{
     FormatPanel* nok = panel("nok");
     nok->setFieldText("Nr_sieci_nok", "123");
     nok->setFieldText("Licz_alarm_nok", "07");
@@ -503,7 +573,8 @@ void FormSettingsTest::nokFileLoadsIntoMultiPanel() {
     form_->openDialog("mul").setFileName(path("site.mul"));
     form_->Odczyt_mul();
     const std::vector<std::uint8_t> fromMulti = saveRecord(panel("mul")->state());
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fromMulti.data()), static_cast<qsizetype>(fromMulti.size())),
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(fromMulti.data()),
+                        static_cast<qsizetype>(fromMulti.size())),
              fileBytes(path("site.mul")));
     QCOMPARE(panel("mul")->edit("Nr_sieci_mul")->Text(), QString("123"));
     QVERIFY(!panel("mul")->checkBox("Retr_wlacz")->isChecked());
@@ -511,19 +582,25 @@ void FormSettingsTest::nokFileLoadsIntoMultiPanel() {
     QVERIFY(modal_->messages.isEmpty());
 }
 
-void FormSettingsTest::failedLoadChangesNothing_data() {
+void FormSettingsTest::failedLoadChangesNothing_data()
+{
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     for (const Kind& k : kinds()) {
         const QString s = k.suffix;
-        QTest::addRow("one byte short %s", k.suffix) << s << "short." + s << "krótszy niż zapis ustawień";
+        QTest::addRow("one byte short %s", k.suffix)
+            << s << "short." + s << "krótszy niż zapis ustawień";
     }
-    QTest::newRow("read-only") << "okt" << "ro.okt" << "tylko do odczytu";
-    QTest::newRow("missing") << "vis" << "missing.vis" << systemText(ENOENT);
+    QTest::newRow("read-only") << "okt"
+                               << "ro.okt"
+                               << "tylko do odczytu";
+    QTest::newRow("missing") << "vis"
+                             << "missing.vis" << systemText(ENOENT);
 }
 
-void FormSettingsTest::failedLoadChangesNothing() {
+void FormSettingsTest::failedLoadChangesNothing()
+{
     QFETCH(QString, suffix);
     QFETCH(QString, file);
     QFETCH(QString, reason);
@@ -535,7 +612,8 @@ void FormSettingsTest::failedLoadChangesNothing() {
     if (!file.startsWith("missing"))
         putFile(path(file), record);
     if (file.startsWith("ro"))
-        QVERIFY(QFile::setPermissions(path(file), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(path(file),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const PanelState before = panel(suffix)->state();
     form_->setWindowTitle("before");
 
@@ -550,15 +628,18 @@ void FormSettingsTest::failedLoadChangesNothing() {
     QVERIFY(form_->isEnabled());
 }
 
-void FormSettingsTest::failedSaveChangesNothing_data() {
+void FormSettingsTest::failedSaveChangesNothing_data()
+{
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only") << "ro.okt" << "tylko do odczytu";
+    QTest::newRow("read-only") << "ro.okt"
+                               << "tylko do odczytu";
     QTest::newRow("missing folder") << "nowhere/x.okt" << systemText(ENOENT);
     QTest::newRow("full device") << "/dev/full" << systemText(ENOSPC);
 }
 
-void FormSettingsTest::failedSaveChangesNothing() {
+void FormSettingsTest::failedSaveChangesNothing()
+{
     QFETCH(QString, file);
     QFETCH(QString, reason);
     if (file == "/dev/full" && !QFile::exists(file))
@@ -567,7 +648,8 @@ void FormSettingsTest::failedSaveChangesNothing() {
     const QByteArray old(120, '\x33');
     if (file.startsWith("ro")) {
         putFile(target, old);
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
     form_->setWindowTitle("before");
     form_->saveDialog("okt").setFileName(target);
@@ -585,7 +667,8 @@ void FormSettingsTest::failedSaveChangesNothing() {
              file.startsWith("ro") ? QStringList{"ro.okt"} : QStringList{});
 }
 
-void FormSettingsTest::formatMenuLoadsDefaultFileEachTime() {
+void FormSettingsTest::formatMenuLoadsDefaultFileEachTime()
+{
     for (const Kind& k : kinds()) {
         const QString s = k.suffix;
         QByteArray record = initialRecord(k.suffix);
@@ -609,7 +692,8 @@ void FormSettingsTest::formatMenuLoadsDefaultFileEachTime() {
     QVERIFY(modal_->messages.isEmpty());
 }
 
-void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues() {
+void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues()
+{
     panel("nok")->setFieldText("Nr_nad_nok", "321");
     form_->setWindowTitle("before");
     trigger("CenturionNR4K31");
@@ -619,7 +703,8 @@ void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues() {
     QVERIFY(modal_->messages.isEmpty());
 }
 
-void FormSettingsTest::failingDefaultFileEndsMenuAction() {
+void FormSettingsTest::failingDefaultFileEndsMenuAction()
+{
     trigger("LarsOkltalny1");
     putFile(path("default.vis"), initialRecord("vis").left(139));
     trigger("MILCOLD1");

@@ -9,7 +9,8 @@
 namespace kn330::sim::test {
 
 // Characters as they cross the line (each bit-reversed).
-inline Bytes onLine(std::string_view logical) {
+inline Bytes onLine(std::string_view logical)
+{
     Bytes out;
     for (char c : logical)
         out.push_back(InvertByte(static_cast<unsigned char>(c)));
@@ -17,7 +18,8 @@ inline Bytes onLine(std::string_view logical) {
 }
 
 // Everything a reaction puts on the line, pauses ignored.
-inline Bytes sent(const Reaction& r) {
+inline Bytes sent(const Reaction& r)
+{
     Bytes out;
     for (const Transmission& t : r.send)
         out.insert(out.end(), t.bytes.begin(), t.bytes.end());

@@ -17,7 +17,8 @@ namespace {
 using test::kDefaultOktBlock;
 using test::onLine;
 
-QJsonObject parseJson(const std::string& line) {
+QJsonObject parseJson(const std::string& line)
+{
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
@@ -25,7 +26,8 @@ QJsonObject parseJson(const std::string& line) {
     return doc.object();
 }
 
-Event event(EventKind kind, Bytes received, Bytes answered = {}) {
+Event event(EventKind kind, Bytes received, Bytes answered = {})
+{
     Event e;
     e.kind = kind;
     e.exchange = 1;
@@ -34,14 +36,16 @@ Event event(EventKind kind, Bytes received, Bytes answered = {}) {
     return e;
 }
 
-std::map<QString, QString> fieldValues(const QJsonObject& o) {
+std::map<QString, QString> fieldValues(const QJsonObject& o)
+{
     std::map<QString, QString> out;
     for (const QJsonValue& f : o["fields"].toArray())
         out[f["name"].toString()] = f["value"].toString();
     return out;
 }
 
-TEST(SimEventLog, TextLinesShowBytesAndMeaning) {
+TEST(SimEventLog, TextLinesShowBytesAndMeaning)
+{
     const EventLog log(false, "");
     const std::string command = log.event(event(EventKind::Command, {0xE0}, onLine("K330")));
     EXPECT_NE(command.find("command"), std::string::npos) << command;
@@ -58,7 +62,8 @@ TEST(SimEventLog, TextLinesShowBytesAndMeaning) {
     EXPECT_EQ(log.ready("/dev/pts/7", std::nullopt), "KN330_COM1=/dev/pts/7");
 }
 
-TEST(SimEventLog, JsonLinesStayValidForAnyBytes) {
+TEST(SimEventLog, JsonLinesStayValidForAnyBytes)
+{
     const EventLog log(true, "okt");
     // A code made of a quote, a backslash, a control character and a byte
     // above 0x7F, as the tool might send after a faulty dialog.
@@ -67,8 +72,11 @@ TEST(SimEventLog, JsonLinesStayValidForAnyBytes) {
     Event code = event(EventKind::Code, odd, {0xA8});
     code.note = "quote \" and \n newline";
     Event block = event(EventKind::Block, odd, odd);
-    std::vector<Event> events{event(EventKind::Command, {0xE0}, odd), code, block,
-                              event(EventKind::Garbage, {0, 0x22, 0x5C}), event(EventKind::CutShort, {1}),
+    std::vector<Event> events{event(EventKind::Command, {0xE0}, odd),
+                              code,
+                              block,
+                              event(EventKind::Garbage, {0, 0x22, 0x5C}),
+                              event(EventKind::CutShort, {1}),
                               event(EventKind::HangUp, {0xE0})};
     for (const Event& e : events) {
         const QJsonObject o = parseJson(log.event(e));
@@ -83,7 +91,8 @@ TEST(SimEventLog, JsonLinesStayValidForAnyBytes) {
     EXPECT_EQ(stop["exchanges"].toInt(), 3);
 }
 
-TEST(SimEventLog, BlockIsDecodedIntoThePanelsFields) {
+TEST(SimEventLog, BlockIsDecodedIntoThePanelsFields)
+{
     Event block = event(EventKind::Block, kDefaultOktBlock, kDefaultOktBlock);
     block.codeOnLine = onLine("XXXX");
     const QJsonObject o = parseJson(EventLog(true, "okt").event(block));
@@ -102,7 +111,8 @@ TEST(SimEventLog, BlockIsDecodedIntoThePanelsFields) {
     EXPECT_FALSE(parseJson(EventLog(true, "").event(block)).contains("fields"));
 }
 
-TEST(SimEventLog, MilcolBlocksAreToldApartByTheirMarker) {
+TEST(SimEventLog, MilcolBlocksAreToldApartByTheirMarker)
+{
     struct Case {
         Bytes block;
         int number;
@@ -126,7 +136,8 @@ TEST(SimEventLog, MilcolBlocksAreToldApartByTheirMarker) {
     }
 }
 
-TEST(SimEventLog, FrequencyBlockIsRecognisedWithOrWithoutFormat) {
+TEST(SimEventLog, FrequencyBlockIsRecognisedWithOrWithoutFormat)
+{
     const Bytes code = onLine("XXXX");
     Bytes block(10, 0);
     block[5] = 0x0C; // D
@@ -144,7 +155,8 @@ TEST(SimEventLog, FrequencyBlockIsRecognisedWithOrWithoutFormat) {
     EXPECT_EQ(parseJson(EventLog(true, "").event(e))["frequency"].toString(), "D");
 }
 
-TEST(SimBytesText, HexBothWays) {
+TEST(SimBytesText, HexBothWays)
+{
     EXPECT_EQ(toHex({0xE0, 0x0A, 0x60}), "E0 0A 60");
     EXPECT_EQ(toHex({}), "");
     EXPECT_EQ(parseHex("e0 0a:60,FF"), Bytes({0xE0, 0x0A, 0x60, 0xFF}));
@@ -154,7 +166,8 @@ TEST(SimBytesText, HexBothWays) {
     EXPECT_FALSE(parseHex("0x12"));
 }
 
-TEST(SimBytesText, LogicalTextEscapesWhatIsNotPrintable) {
+TEST(SimBytesText, LogicalTextEscapesWhatIsNotPrintable)
+{
     Bytes line = onLine("Ab\\");
     line.push_back(0x00);
     EXPECT_EQ(logicalText(line), "Ab\\x5C\\x00");

@@ -13,7 +13,8 @@ using Clock = Pacer::Clock;
 
 const Clock::time_point t0 = Clock::time_point{} + 1h;
 
-TEST(SimPacer, SendsOneBytePerByteTime) {
+TEST(SimPacer, SendsOneBytePerByteTime)
+{
     Pacer p(kByteTimeAt150Baud);
     EXPECT_FALSE(p.nextDue());
     p.queue({{1, 2, 3}}, t0);
@@ -27,19 +28,22 @@ TEST(SimPacer, SendsOneBytePerByteTime) {
     EXPECT_FALSE(p.nextDue());
 }
 
-TEST(SimPacer, ByteTimeIsTenBitsAt150Baud) {
+TEST(SimPacer, ByteTimeIsTenBitsAt150Baud)
+{
     using Ms = std::chrono::duration<double, std::milli>;
     EXPECT_NEAR(Ms(kByteTimeAt150Baud).count(), 66.7, 0.1);
 }
 
-TEST(SimPacer, LateWakeUpDoesNotBunchBytes) {
+TEST(SimPacer, LateWakeUpDoesNotBunchBytes)
+{
     Pacer p(kByteTimeAt150Baud);
     p.queue({{1, 2}}, t0);
     EXPECT_EQ(p.due(t0 + 1s), Bytes{1});
     EXPECT_EQ(p.nextDue(), t0 + 1s + kByteTimeAt150Baud);
 }
 
-TEST(SimPacer, PauseComesOnTopOfPacing) {
+TEST(SimPacer, PauseComesOnTopOfPacing)
+{
     for (const auto byteTime : {kByteTimeAt150Baud, std::chrono::microseconds{0}}) {
         Pacer p(byteTime);
         p.queue({{1}}, t0);
@@ -52,14 +56,16 @@ TEST(SimPacer, PauseComesOnTopOfPacing) {
     }
 }
 
-TEST(SimPacer, FastSendsEverythingAtOnce) {
+TEST(SimPacer, FastSendsEverythingAtOnce)
+{
     Pacer p(std::chrono::microseconds{0});
     p.queue({{1, 2, 3}}, t0);
     p.queue({{4}}, t0);
     EXPECT_EQ(p.due(t0), Bytes({1, 2, 3, 4}));
 }
 
-TEST(SimPacer, IdleLineStartsAtOnce) {
+TEST(SimPacer, IdleLineStartsAtOnce)
+{
     Pacer p(kByteTimeAt150Baud);
     p.queue({{1}}, t0);
     p.due(t0);
@@ -68,7 +74,8 @@ TEST(SimPacer, IdleLineStartsAtOnce) {
     EXPECT_EQ(p.nextDue(), t0 + 5s);
 }
 
-TEST(SimPacer, ClearDropsEverything) {
+TEST(SimPacer, ClearDropsEverything)
+{
     Pacer p(kByteTimeAt150Baud);
     p.queue({{1, 2}}, t0);
     p.clear();

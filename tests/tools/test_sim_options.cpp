@@ -9,13 +9,15 @@
 namespace kn330::sim {
 namespace {
 
-SimOptions parsed(std::vector<std::string_view> args) {
+SimOptions parsed(std::vector<std::string_view> args)
+{
     const ParseResult r = parseOptions(args);
     EXPECT_TRUE(r.options) << r.error;
     return r.options.value_or(SimOptions{});
 }
 
-TEST(SimOptions, DefaultsAnswerAsASupportedTransmitterWithCodeXXXX) {
+TEST(SimOptions, DefaultsAnswerAsASupportedTransmitterWithCodeXXXX)
+{
     const SimOptions o = parsed({});
     EXPECT_EQ(o.transmitter.series, 'K');
     EXPECT_EQ(o.transmitter.code, "XXXX");
@@ -24,7 +26,8 @@ TEST(SimOptions, DefaultsAnswerAsASupportedTransmitterWithCodeXXXX) {
     EXPECT_TRUE(o.format.empty());
 }
 
-TEST(SimOptions, AcceptsEveryOption) {
+TEST(SimOptions, AcceptsEveryOption)
+{
     struct Case {
         std::vector<std::string_view> args;
         std::function<bool(const SimOptions&)> holds;
@@ -42,8 +45,13 @@ TEST(SimOptions, AcceptsEveryOption) {
         {{"--wrong-code"}, [](auto& o) { return o.transmitter.wrongCode; }},
         {{"--garbage-version"}, [](auto& o) { return o.transmitter.garbageVersion; }},
         {{"--version-bytes", "82 cc CC 0c 01 02 03 04"},
-         [](auto& o) { return o.transmitter.versionBytes == Bytes{0x82, 0xCC, 0xCC, 0x0C, 1, 2, 3, 4}; }},
-        {{"--version-bytes=54000000"}, [](auto& o) { return o.transmitter.versionBytes == Bytes{0x54, 0, 0, 0}; }},
+         [](auto& o) {
+             return o.transmitter.versionBytes == Bytes{0x82, 0xCC, 0xCC, 0x0C, 1, 2, 3, 4};
+         }},
+        {{"--version-bytes=54000000"},
+         [](auto& o) {
+             return o.transmitter.versionBytes == Bytes{0x54, 0, 0, 0};
+         }},
         {{"--corrupt-echo", "9"}, [](auto& o) { return o.transmitter.corruptEcho == 9; }},
         {{"--split-echo"}, [](auto& o) { return o.transmitter.splitEcho; }},
         {{"--drop-echo"}, [](auto& o) { return o.transmitter.dropEcho; }},
@@ -55,7 +63,8 @@ TEST(SimOptions, AcceptsEveryOption) {
         EXPECT_TRUE(c.holds(parsed(c.args))) << c.args.front();
 }
 
-TEST(SimOptions, RefusesBadInput) {
+TEST(SimOptions, RefusesBadInput)
+{
     const std::vector<std::vector<std::string_view>> cases{
         {"--bogus"},
         {"fast"},
@@ -87,12 +96,13 @@ TEST(SimOptions, RefusesBadInput) {
     }
 }
 
-TEST(SimOptions, HelpDocumentsEveryOption) {
+TEST(SimOptions, HelpDocumentsEveryOption)
+{
     const std::string help = usage();
     for (std::string_view name :
-         {"--link", "--series", "--code", "--format", "--json", "--fast", "--exit-after", "--silent",
-          "--wrong-code", "--garbage-version", "--version-bytes", "--corrupt-echo", "--split-echo",
-          "--drop-echo", "--hangup-after", "--help"})
+         {"--link", "--series", "--code", "--format", "--json", "--fast", "--exit-after",
+          "--silent", "--wrong-code", "--garbage-version", "--version-bytes", "--corrupt-echo",
+          "--split-echo", "--drop-echo", "--hangup-after", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_NE(help.find("KN330_COM1="), std::string::npos);
 }

@@ -33,7 +33,8 @@ using test::onLine;
 // Generous: the tests only wait this long when something is broken.
 constexpr auto kDeadline = 15s;
 
-int msUntil(Clock::time_point deadline) {
+int msUntil(Clock::time_point deadline)
+{
     return static_cast<int>(std::max<long long>(
         0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
 }
@@ -41,7 +42,8 @@ int msUntil(Clock::time_point deadline) {
 // The simulator as a child process with its stdout on a pipe.
 class SimProcess {
 public:
-    explicit SimProcess(std::vector<std::string> args) {
+    explicit SimProcess(std::vector<std::string> args)
+    {
         int out[2];
         if (::pipe(out) != 0)
             throw std::runtime_error("pipe");
@@ -54,14 +56,16 @@ public:
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        const int rc = ::posix_spawn(&pid_, KN330_SIM_PATH, &actions, nullptr, argv.data(), environ);
+        const int rc =
+            ::posix_spawn(&pid_, KN330_SIM_PATH, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         stdout_ = out[0];
         if (rc != 0)
             throw std::runtime_error("posix_spawn");
     }
-    ~SimProcess() {
+    ~SimProcess()
+    {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -72,7 +76,8 @@ public:
     pid_t pid() const { return pid_; }
 
     // The next line of its stdout as a JSON object; empty on time-out or EOF.
-    QJsonObject nextEvent() {
+    QJsonObject nextEvent()
+    {
         const auto deadline = Clock::now() + kDeadline;
         for (;;) {
             if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
@@ -92,7 +97,8 @@ public:
         }
     }
     // The next event of the given kind, skipping others.
-    QJsonObject nextEvent(const char* kind) {
+    QJsonObject nextEvent(const char* kind)
+    {
         for (QJsonObject o = nextEvent(); !o.isEmpty(); o = nextEvent())
             if (o["event"].toString() == kind)
                 return o;
@@ -100,7 +106,8 @@ public:
     }
 
     // Waits for the process to end; its exit status, or -1.
-    int waitExit() {
+    int waitExit()
+    {
         const auto deadline = Clock::now() + kDeadline;
         while (Clock::now() < deadline) {
             int status = 0;
@@ -114,7 +121,8 @@ public:
     }
 
     // CPU time used so far, in clock ticks.
-    long cpuTicks() const {
+    long cpuTicks() const
+    {
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
         std::string s((std::istreambuf_iterator<char>(stat)), {});
         std::istringstream rest(s.substr(s.rfind(')') + 2));
@@ -141,7 +149,8 @@ private:
 // A serial port the plain way: open, raw 8N1 at 150 baud, read with a deadline.
 class Port {
 public:
-    explicit Port(const std::string& device) : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY)) {
+    explicit Port(const std::string& device) : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY))
+    {
         if (fd_ < 0)
             throw std::runtime_error("open " + device);
         termios t{};
@@ -156,10 +165,14 @@ public:
     ~Port() { ::close(fd_); }
     int fd() const { return fd_; }
 
-    void write(const Bytes& b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+    void write(const Bytes& b)
+    {
+        ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size()));
+    }
 
     // Reads until `count` bytes have come or the deadline passes.
-    Bytes read(std::size_t count) {
+    Bytes read(std::size_t count)
+    {
         Bytes got;
         const auto deadline = Clock::now() + kDeadline;
         while (got.size() < count) {
@@ -176,7 +189,8 @@ public:
     }
 
     // True once the line has been hung up (reads end or fail).
-    bool hungUp() {
+    bool hungUp()
+    {
         const auto deadline = Clock::now() + kDeadline;
         while (Clock::now() < deadline) {
             pollfd p{fd_, POLLIN, 0};
@@ -196,17 +210,19 @@ private:
 
 class SimOnPty : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::temp_directory_path() /
-               ("kn330-sim-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("kn330-sim-test-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         link_ = (dir_ / "com1").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::unique_ptr<SimProcess> start(std::vector<std::string> args) {
+    std::unique_ptr<SimProcess> start(std::vector<std::string> args)
+    {
         args.insert(args.end(), {"--json", "--link", link_});
         auto sim = std::make_unique<SimProcess>(std::move(args));
         const QJsonObject ready = sim->nextEvent("ready");
@@ -218,7 +234,8 @@ protected:
     }
 
     // Handshake and one block through `port`; returns the echo.
-    static Bytes exchange(Port& port, const Bytes& block) {
+    static Bytes exchange(Port& port, const Bytes& block)
+    {
         port.write({0xE0});
         EXPECT_EQ(port.read(4), onLine("K330"));
         port.write(onLine("XXXX"));
@@ -232,7 +249,8 @@ protected:
     std::string device_;
 };
 
-TEST_F(SimOnPty, CompletesExchangesAcrossReopeningThePort) {
+TEST_F(SimOnPty, CompletesExchangesAcrossReopeningThePort)
+{
     auto sim = start({"--fast", "--format", "okt"});
     {
         Port port(link_);
@@ -255,13 +273,15 @@ TEST_F(SimOnPty, CompletesExchangesAcrossReopeningThePort) {
     ::kill(sim->pid(), SIGTERM);
     EXPECT_EQ(sim->nextEvent("stop")["reason"].toString(), "signal");
     EXPECT_EQ(sim->waitExit(), 0);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link_))) << "link left behind";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link_)))
+        << "link left behind";
 }
 
 // The tool's serial port opens with TIOCEXCL. The flag would outlive the
 // port's close while the simulator holds the line, and then only root could
 // open COM1 again.
-TEST_F(SimOnPty, ExclusiveOpenDoesNotOutliveThePort) {
+TEST_F(SimOnPty, ExclusiveOpenDoesNotOutliveThePort)
+{
     auto sim = start({"--fast"});
     {
         Port port(link_);
@@ -287,7 +307,8 @@ TEST_F(SimOnPty, ExclusiveOpenDoesNotOutliveThePort) {
     EXPECT_EQ(exchange(again, kDefaultOktBlock), kDefaultOktBlock);
 }
 
-TEST_F(SimOnPty, PacesAt150BaudAndStopsAfterTheGivenExchanges) {
+TEST_F(SimOnPty, PacesAt150BaudAndStopsAfterTheGivenExchanges)
+{
     auto sim = start({"--exit-after", "1"});
     Port port(link_);
     port.write({0xE0});
@@ -304,7 +325,8 @@ TEST_F(SimOnPty, PacesAt150BaudAndStopsAfterTheGivenExchanges) {
     EXPECT_EQ(sim->waitExit(), 0);
 }
 
-TEST_F(SimOnPty, HangupAfterClosesTheLine) {
+TEST_F(SimOnPty, HangupAfterClosesTheLine)
+{
     auto sim = start({"--fast", "--hangup-after", "2"});
     Port port(link_);
     port.write({0xE0});
@@ -315,7 +337,8 @@ TEST_F(SimOnPty, HangupAfterClosesTheLine) {
     EXPECT_EQ(sim->waitExit(), 0);
 }
 
-TEST_F(SimOnPty, RefusesAnExistingLinkPath) {
+TEST_F(SimOnPty, RefusesAnExistingLinkPath)
+{
     std::ofstream(link_) << "someone's file";
     SimProcess sim({"--link", link_});
     EXPECT_EQ(sim.waitExit(), 1);

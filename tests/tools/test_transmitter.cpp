@@ -17,7 +17,8 @@ using test::sent;
 
 constexpr std::uint8_t kAckOnLine = 0x60;
 
-std::vector<EventKind> kinds(const Reaction& r) {
+std::vector<EventKind> kinds(const Reaction& r)
+{
     std::vector<EventKind> out;
     for (const Event& e : r.events)
         out.push_back(e.kind);
@@ -26,7 +27,8 @@ std::vector<EventKind> kinds(const Reaction& r) {
 
 // Runs the handshake up to an accepted code; returns the transmitter ready
 // for a block.
-Transmitter handshaken(TransmitterOptions options = {}) {
+Transmitter handshaken(TransmitterOptions options = {})
+{
     Transmitter t(std::move(options));
     t.receive({kCommandByte});
     const Reaction code = t.receive(onLine("XXXX"));
@@ -35,7 +37,8 @@ Transmitter handshaken(TransmitterOptions options = {}) {
 }
 
 // What the tool's handshake accepts as the answer of a supported series.
-bool toolAcceptsVersion(const Bytes& answer) {
+bool toolAcceptsVersion(const Bytes& answer)
+{
     std::string reply;
     for (std::size_t i = 0; i < 4 && i < answer.size(); ++i)
         if (answer[i] != 0)
@@ -43,7 +46,8 @@ bool toolAcceptsVersion(const Bytes& answer) {
     return reply.size() >= 2 && std::string_view("AQNH*").find(reply[0]) == std::string_view::npos;
 }
 
-TEST(SimTransmitter, OneBlockRunAnswersVersionAcknowledgesCodeAndEchoesBlock) {
+TEST(SimTransmitter, OneBlockRunAnswersVersionAcknowledgesCodeAndEchoesBlock)
+{
     Transmitter t({});
     const Reaction version = t.receive({kCommandByte});
     EXPECT_EQ(sent(version), onLine("K330"));
@@ -63,7 +67,8 @@ TEST(SimTransmitter, OneBlockRunAnswersVersionAcknowledgesCodeAndEchoesBlock) {
     EXPECT_FALSE(t.quietLimit());
 }
 
-TEST(SimTransmitter, VersionAnswerFollowsSeries) {
+TEST(SimTransmitter, VersionAnswerFollowsSeries)
+{
     struct Case {
         char series;
         bool supported;
@@ -79,7 +84,8 @@ TEST(SimTransmitter, VersionAnswerFollowsSeries) {
     }
 }
 
-TEST(SimTransmitter, FaultyVersionAnswers) {
+TEST(SimTransmitter, FaultyVersionAnswers)
+{
     TransmitterOptions garbage;
     garbage.garbageVersion = true;
     const Bytes star = sent(Transmitter(garbage).receive({kCommandByte}));
@@ -94,7 +100,8 @@ TEST(SimTransmitter, FaultyVersionAnswers) {
     EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
 }
 
-TEST(SimTransmitter, MilcolRunRepeatsHandshakeBeforeEachBlock) {
+TEST(SimTransmitter, MilcolRunRepeatsHandshakeBeforeEachBlock)
+{
     const std::vector<Bytes> blocks{
         {0x01, 0xFF, 0xFE, 0x2B, 0x2F, 0x0C, 0x50, 0x10, 0x01, 0x00},
         {0xA0, 0x80, 0x70, 0x64, 0x50, 0x40, 0x30, 0x20, 0x10, 0xC0},
@@ -111,7 +118,8 @@ TEST(SimTransmitter, MilcolRunRepeatsHandshakeBeforeEachBlock) {
     EXPECT_EQ(t.exchangesEnded(), 3);
 }
 
-TEST(SimTransmitter, CommandByteInsideCodeOrBlockIsData) {
+TEST(SimTransmitter, CommandByteInsideCodeOrBlockIsData)
+{
     TransmitterOptions o;
     o.code = std::string{"X"} + static_cast<char>(InvertByte(kCommandByte)) + "XX";
     Transmitter t(o);
@@ -127,7 +135,8 @@ TEST(SimTransmitter, CommandByteInsideCodeOrBlockIsData) {
     EXPECT_EQ(kinds(echo), std::vector{EventKind::Block});
 }
 
-TEST(SimTransmitter, GarbageBetweenExchangesIsLoggedAndIgnored) {
+TEST(SimTransmitter, GarbageBetweenExchangesIsLoggedAndIgnored)
+{
     Transmitter t({});
     const Reaction r = t.receive({0x00, 0x41, 0xFF});
     EXPECT_TRUE(r.send.empty());
@@ -141,7 +150,8 @@ TEST(SimTransmitter, GarbageBetweenExchangesIsLoggedAndIgnored) {
     EXPECT_EQ(t.exchangesEnded(), 0);
 }
 
-TEST(SimTransmitter, RefusedCodeEndsExchangeWithoutAcknowledgement) {
+TEST(SimTransmitter, RefusedCodeEndsExchangeWithoutAcknowledgement)
+{
     struct Case {
         const char* what;
         bool wrongCodeMode;
@@ -164,7 +174,8 @@ TEST(SimTransmitter, RefusedCodeEndsExchangeWithoutAcknowledgement) {
     }
 }
 
-TEST(SimTransmitter, SilentNeverAnswersButStillLogs) {
+TEST(SimTransmitter, SilentNeverAnswersButStillLogs)
+{
     TransmitterOptions o;
     o.silent = true;
     Transmitter t(o);
@@ -178,7 +189,8 @@ TEST(SimTransmitter, SilentNeverAnswersButStillLogs) {
     EXPECT_EQ(t.exchangesEnded(), 1);
 }
 
-TEST(SimTransmitter, EchoFaults) {
+TEST(SimTransmitter, EchoFaults)
+{
     struct Case {
         const char* what;
         TransmitterOptions options;
@@ -209,7 +221,8 @@ TEST(SimTransmitter, EchoFaults) {
     }
 }
 
-TEST(SimTransmitter, SplitEchoPausesAfterFifthByte) {
+TEST(SimTransmitter, SplitEchoPausesAfterFifthByte)
+{
     TransmitterOptions o;
     o.splitEcho = true;
     Transmitter t = handshaken(o);
@@ -221,7 +234,8 @@ TEST(SimTransmitter, SplitEchoPausesAfterFifthByte) {
     EXPECT_EQ(r.send[1].pauseBefore, kSplitEchoPause);
 }
 
-TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt) {
+TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt)
+{
     struct Case {
         long after;
         Bytes answeredBefore; // what went out for the bytes before the N-th
@@ -247,7 +261,8 @@ TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt) {
     }
 }
 
-TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand) {
+TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand)
+{
     struct Case {
         const char* what;
         bool handshake;
@@ -271,7 +286,8 @@ TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand) {
     }
 }
 
-TEST(SimTransmitter, NoQuietLimitWhileTheUserTypesTheCode) {
+TEST(SimTransmitter, NoQuietLimitWhileTheUserTypesTheCode)
+{
     Transmitter t({});
     EXPECT_FALSE(t.quietLimit());
     EXPECT_TRUE(t.quiet().events.empty());
@@ -281,7 +297,8 @@ TEST(SimTransmitter, NoQuietLimitWhileTheUserTypesTheCode) {
     EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
 }
 
-TEST(SimTransmitter, BlockThatNeverBeginsIsGivenUpAfterALongerWait) {
+TEST(SimTransmitter, BlockThatNeverBeginsIsGivenUpAfterALongerWait)
+{
     // The tool sends its block only after its own 1.5 s wait, so the short
     // limit would be too tight; but when its encoder fails, nothing comes.
     Transmitter t = handshaken();
@@ -295,7 +312,8 @@ TEST(SimTransmitter, BlockThatNeverBeginsIsGivenUpAfterALongerWait) {
     EXPECT_EQ(sent(t.receive({kCommandByte})), onLine("K330"));
 }
 
-TEST(SimTransmitter, NewCommandBeforeAnyCodeRestartsExchange) {
+TEST(SimTransmitter, NewCommandBeforeAnyCodeRestartsExchange)
+{
     // The tool refused the version or the user cancelled the dialog, then
     // pressed "Programuj" again.
     Transmitter t({});
@@ -308,7 +326,8 @@ TEST(SimTransmitter, NewCommandBeforeAnyCodeRestartsExchange) {
     EXPECT_EQ(sent(t.receive(onLine("XXXX"))), Bytes{kAckOnLine});
 }
 
-TEST(SimTransmitter, AnswersDoNotDependOnHowBytesAreChunked) {
+TEST(SimTransmitter, AnswersDoNotDependOnHowBytesAreChunked)
+{
     Bytes session;
     for (const Bytes& part : {Bytes{0x33, kCommandByte}, onLine("XXXX"), kDefaultOktBlock,
                               Bytes{kCommandByte}, onLine("ABCD"), Bytes{kCommandByte}})
@@ -329,7 +348,8 @@ TEST(SimTransmitter, AnswersDoNotDependOnHowBytesAreChunked) {
 
 // Arbitrary bytes and silences in every mode: never a crash, and the
 // answers stay within what a transmitter may say.
-TEST(SimTransmitter, SurvivesArbitraryInput) {
+TEST(SimTransmitter, SurvivesArbitraryInput)
+{
     std::mt19937 random(330); // fixed seed: the same run every time
     for (int run = 0; run < 300; ++run) {
         TransmitterOptions o;

@@ -24,7 +24,8 @@ constexpr std::string_view kPrompt = "Wprowadź kod dostępu dla nadajnika KN330
 
 // The whole buffer, not only the characters in use: a moved-from short
 // string keeps its old characters in its inline buffer.
-void wipe(std::string& s) noexcept {
+void wipe(std::string& s) noexcept
+{
     s.clear();
     explicit_bzero(s.data(), s.capacity());
 }
@@ -34,7 +35,8 @@ public:
     explicit Fd(int fd) noexcept : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    ~Fd() {
+    ~Fd()
+    {
         if (fd_ >= 0)
             ::close(fd_);
     }
@@ -49,17 +51,21 @@ private:
 struct EchoOff {
     static inline int fd = -1;
     static inline termios saved{};
-    static inline struct sigaction oldInt {}, oldTerm {}, oldHup {};
+    static inline struct sigaction oldInt {
+    }, oldTerm{}, oldHup{};
 
-    static void restoreAndReraise(int sig) {
+    static void restoreAndReraise(int sig)
+    {
         tcsetattr(fd, TCSAFLUSH, &saved);
         std::signal(sig, SIG_DFL);
         std::raise(sig);
     }
 
-    explicit EchoOff(int terminal) {
+    explicit EchoOff(int terminal)
+    {
         if (tcgetattr(terminal, &saved) != 0)
-            throw badInput("cannot read the terminal's settings: " + std::string(std::strerror(errno)));
+            throw badInput("cannot read the terminal's settings: " +
+                           std::string(std::strerror(errno)));
         fd = terminal;
         struct sigaction sa {};
         sa.sa_handler = &EchoOff::restoreAndReraise;
@@ -74,7 +80,8 @@ struct EchoOff {
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
-    ~EchoOff() {
+    ~EchoOff()
+    {
         tcsetattr(fd, TCSAFLUSH, &saved);
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGTERM, &oldTerm, nullptr);
@@ -87,13 +94,15 @@ struct EchoOff {
 
 SecretCode::SecretCode(std::string text) : text_(std::move(text)) { wipe(text); }
 
-SecretCode::SecretCode(SecretCode&& other) noexcept : text_(std::move(other.text_)) {
+SecretCode::SecretCode(SecretCode&& other) noexcept : text_(std::move(other.text_))
+{
     wipe(other.text_);
 }
 
 SecretCode::~SecretCode() { wipe(text_); }
 
-SecretCode checkedCode(std::string text, const std::string& source) {
+SecretCode checkedCode(std::string text, const std::string& source)
+{
     SecretCode code(std::move(text)); // wiped on every way out
     const std::string& t = code.text();
     const bool printable =
@@ -106,7 +115,8 @@ SecretCode checkedCode(std::string text, const std::string& source) {
     return code;
 }
 
-std::string readFirstLine(int fd, const std::string& source) {
+std::string readFirstLine(int fd, const std::string& source)
+{
     std::string line;
     char c = 0;
     for (;;) {
@@ -132,7 +142,8 @@ std::string readFirstLine(int fd, const std::string& source) {
     return line;
 }
 
-SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin) {
+SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin)
+{
     if (codeFile) {
         const Fd fd(::open(codeFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
         if (fd.get() < 0)
@@ -148,7 +159,8 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
     return askOnTerminal(tty.get());
 }
 
-SecretCode askOnTerminal(int terminal) {
+SecretCode askOnTerminal(int terminal)
+{
     // Echo goes off before the prompt shows, so nothing typed after the
     // prompt can appear on the screen.
     const EchoOff quiet(terminal);

@@ -12,15 +12,17 @@ namespace kn330::cli {
 
 class CliError : public std::runtime_error {
 public:
-    CliError(ExitCode code, const std::string& message)
-        : std::runtime_error(message), code_(code) {}
+    CliError(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code)
+    {
+    }
     ExitCode code() const noexcept { return code_; }
 
 private:
     ExitCode code_;
 };
 
-inline CliError badInput(const std::string& message) {
+inline CliError badInput(const std::string& message)
+{
     return CliError(ExitCode::BadInput, message);
 }
 

@@ -34,13 +34,15 @@ constexpr std::array<std::string_view, 6> kAllOptions = {
     "format", "set", "port", "code-file", "code-stdin", "json",
 };
 
-const CommandSpec* findCommand(std::string_view name) {
+const CommandSpec* findCommand(std::string_view name)
+{
     const auto it = std::find_if(kCommands.begin(), kCommands.end(),
                                  [&](const CommandSpec& c) { return c.name == name; });
     return it == kCommands.end() ? nullptr : &*it;
 }
 
-std::vector<std::string> toStd(const QStringList& list) {
+std::vector<std::string> toStd(const QStringList& list)
+{
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(list.size()));
     for (const QString& s : list)
@@ -50,7 +52,8 @@ std::vector<std::string> toStd(const QStringList& list) {
 
 } // namespace
 
-Invocation parseCommandLine(const QStringList& arguments) {
+Invocation parseCommandLine(const QStringList& arguments)
+{
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({"h", "help"}, "Show the usage.");
@@ -89,8 +92,8 @@ Invocation parseCommandLine(const QStringList& arguments) {
         throw badInput(inv.command + ": unexpected argument '" + inv.operands[wanted] + "'");
 
     for (std::string_view name : kAllOptions) {
-        const bool allowed = std::find(spec->options.begin(), spec->options.end(), name) !=
-                             spec->options.end();
+        const bool allowed =
+            std::find(spec->options.begin(), spec->options.end(), name) != spec->options.end();
         if (parser.isSet(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))) &&
             !allowed)
             throw badInput(inv.command + " does not take --" + std::string(name));
@@ -118,7 +121,8 @@ Invocation parseCommandLine(const QStringList& arguments) {
     return inv;
 }
 
-std::string usageText() {
+std::string usageText()
+{
     return R"(Usage: kn330ctl COMMAND [OPTIONS]
 
 Programs the KN330 radio alarm transmitter with the same core as the kn330 window.

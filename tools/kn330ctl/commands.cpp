@@ -27,7 +27,8 @@ namespace {
 
 constexpr std::string_view kFrequencyLetters = "ABCD";
 
-std::vector<FieldOverride> overridesOf(const Invocation& inv) {
+std::vector<FieldOverride> overridesOf(const Invocation& inv)
+{
     std::vector<FieldOverride> list;
     for (const std::string& s : inv.sets)
         list.push_back(parseOverride(s));
@@ -36,7 +37,8 @@ std::vector<FieldOverride> overridesOf(const Invocation& inv) {
 
 // The settings of FILE with the --set overrides, every value one the panel
 // would take. Shared by encode and program, so both send the same bytes.
-PanelState settingsToSend(const Invocation& inv) {
+PanelState settingsToSend(const Invocation& inv)
+{
     const fs::path file = inv.operands.at(0);
     LoadedSettings loaded = readSettings(file, chooseFormat(file, inv.format));
     const std::vector<FieldOverride> overrides = overridesOf(inv);
@@ -48,7 +50,8 @@ PanelState settingsToSend(const Invocation& inv) {
 
 // Every block of the format, computed before anything is printed or sent,
 // so a field the encoders cannot read stops the command with nothing done.
-std::vector<Block> encodeAll(const PanelState& panel, const std::string& source) {
+std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
+{
     std::vector<Block> blocks;
     try {
         for (const BlockEncoder& encoder : panel.format().blocks)
@@ -60,7 +63,8 @@ std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
     return blocks;
 }
 
-std::string hexLine(const Block& block) {
+std::string hexLine(const Block& block)
+{
     const QByteArray bytes(reinterpret_cast<const char*>(block.data()),
                            static_cast<qsizetype>(block.size()));
     return bytes.toHex(' ').toUpper().toStdString();
@@ -68,7 +72,8 @@ std::string hexLine(const Block& block) {
 
 // "COM1" to "COM4" (any case) -> 1 to 4. A COM whose device is missing is
 // bad input, told apart from a port that exists but cannot be opened.
-int comPort(const Invocation& inv) {
+int comPort(const Invocation& inv)
+{
     const std::string& name = inv.port.value();
     std::string upper(name);
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -86,7 +91,8 @@ int comPort(const Invocation& inv) {
     throw badInput("--port " + name + ": expected COM1, COM2, COM3 or COM4");
 }
 
-int frequencyIndex(const std::string& letter) {
+int frequencyIndex(const std::string& letter)
+{
     if (letter.size() == 1) {
         const auto at = kFrequencyLetters.find(
             static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
@@ -96,7 +102,8 @@ int frequencyIndex(const std::string& letter) {
     throw badInput("frequency " + letter + ": expected A, B, C or D");
 }
 
-ExitCode show(const Invocation& inv, std::ostream& out, std::ostream&) {
+ExitCode show(const Invocation& inv, std::ostream& out, std::ostream&)
+{
     const fs::path file = inv.operands.at(0);
     const LoadedSettings loaded = readSettings(file, chooseFormat(file, inv.format));
     const auto entries = describePanel(loaded.panel, loaded.problems);
@@ -105,7 +112,8 @@ ExitCode show(const Invocation& inv, std::ostream& out, std::ostream&) {
     return ExitCode::Ok;
 }
 
-ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream&) {
+ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream&)
+{
     const PanelState panel = settingsToSend(inv);
     std::string lines;
     for (const Block& block : encodeAll(panel, inv.operands.at(0)))
@@ -114,7 +122,8 @@ ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream&) {
     return ExitCode::Ok;
 }
 
-ExitCode save(const Invocation& inv, std::ostream&, std::ostream&) {
+ExitCode save(const Invocation& inv, std::ostream&, std::ostream&)
+{
     const fs::path file = inv.operands.at(0);
     PanelState panel(chooseFormat(file, inv.format));
     for (const FieldOverride& o : overridesOf(inv)) {
@@ -132,7 +141,8 @@ ExitCode save(const Invocation& inv, std::ostream&, std::ostream&) {
     return ExitCode::Ok;
 }
 
-ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress) {
+ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress)
+{
     const PanelState panel = settingsToSend(inv);
     // The window finds an unreadable field only after the handshake; here
     // nothing reaches the transmitter unless every block can be computed.
@@ -142,14 +152,16 @@ ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress) {
     return programTransmitter(panel, port, code, progress);
 }
 
-ExitCode frequency(const Invocation& inv, std::ostream&, std::ostream& progress) {
+ExitCode frequency(const Invocation& inv, std::ostream&, std::ostream& progress)
+{
     const int index = frequencyIndex(inv.operands.at(0));
     const int port = comPort(inv);
     const SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
     return setFrequency(index, port, code, progress);
 }
 
-ExitCode ports(const Invocation& inv, std::ostream& out, std::ostream&) {
+ExitCode ports(const Invocation& inv, std::ostream& out, std::ostream&)
+{
     const auto coms = comPorts();
     const auto devices = serialDevices();
     out << (inv.json ? renderPortsJson(coms, devices) : renderPortsText(coms, devices));
@@ -174,7 +186,8 @@ constexpr std::array<CommandEntry, 6> kCommands = {{
 
 } // namespace
 
-ExitCode runCommand(const Invocation& inv, std::ostream& out, std::ostream& progress) {
+ExitCode runCommand(const Invocation& inv, std::ostream& out, std::ostream& progress)
+{
     for (const CommandEntry& c : kCommands)
         if (c.name == inv.command)
             return c.run(inv, out, progress);

@@ -13,12 +13,14 @@ namespace kn330::cli {
 
 namespace {
 
-QString q(std::string_view s) {
+QString q(std::string_view s)
+{
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // Some captions carry trailing blanks that only pushed the box right.
-std::string_view trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s)
+{
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
     return s;
@@ -26,7 +28,8 @@ std::string_view trimmed(std::string_view s) {
 
 // A control without a label of its own (the quarter-hour field, the restore
 // group, the MILCOL D codes) stands on the row of one that has it.
-std::string rowLabel(const FormatDef& format, const FieldDef& field) {
+std::string rowLabel(const FormatDef& format, const FieldDef& field)
+{
     if (!field.label.empty())
         return std::string(trimmed(field.label));
     for (const FieldDef& other : format.fields)
@@ -36,7 +39,8 @@ std::string rowLabel(const FormatDef& format, const FieldDef& field) {
     return {};
 }
 
-std::string displayLabel(const FormatDef& format, const FieldDef& field) {
+std::string displayLabel(const FormatDef& format, const FieldDef& field)
+{
     std::string label = rowLabel(format, field);
     const std::string_view heading = columnHeading(field);
     if (!heading.empty() && (field.label.empty() || field.place.section == Section::Inputs))
@@ -44,14 +48,14 @@ std::string displayLabel(const FormatDef& format, const FieldDef& field) {
     return label;
 }
 
-std::string displayValue(const PanelState& panel, const FieldDef& field) {
+std::string displayValue(const PanelState& panel, const FieldDef& field)
+{
     switch (field.kind) {
     case FieldKind::MaskEdit: {
         const std::string text = panel.text(field.name);
         return text.empty() ? "(empty)" : text;
     }
-    case FieldKind::CheckBox:
-        return std::string(flagWord(panel.checked(field.name)));
+    case FieldKind::CheckBox: return std::string(flagWord(panel.checked(field.name)));
     case FieldKind::RadioGroup: {
         const int item = panel.index(field.name);
         if (item < 0 || item > 1)
@@ -67,7 +71,8 @@ std::string displayValue(const PanelState& panel, const FieldDef& field) {
 } // namespace
 
 std::vector<FieldEntry> describePanel(const PanelState& panel,
-                                      const std::map<std::string, std::string>& problems) {
+                                      const std::map<std::string, std::string>& problems)
+{
     const FormatDef& format = panel.format();
     std::vector<FieldEntry> entries;
     entries.reserve(format.fields.size());
@@ -85,7 +90,8 @@ std::vector<FieldEntry> describePanel(const PanelState& panel,
 }
 
 std::string renderText(const PanelState& panel, const std::string& source,
-                       const std::vector<FieldEntry>& entries) {
+                       const std::vector<FieldEntry>& entries)
+{
     const FormatDef& format = panel.format();
     // Widths in characters, not bytes: the labels are Polish.
     qsizetype nameWidth = 0, labelWidth = 0, valueWidth = 0;
@@ -97,7 +103,7 @@ std::string renderText(const PanelState& panel, const std::string& source,
     QString out = q(format.caption) + " (" + q(format.suffix) + "): " + q(source) + "\n";
     for (const FieldEntry& e : entries) {
         QString line = "  " + q(e.field->name).leftJustified(nameWidth) + "  " +
-                       q(e.label).leftJustified(labelWidth) + "  ";
+            q(e.label).leftJustified(labelWidth) + "  ";
         QString value = q(e.value);
         if (!e.field->unit.empty())
             value += " " + q(e.field->unit);
@@ -116,13 +122,14 @@ std::string renderText(const PanelState& panel, const std::string& source,
 }
 
 std::string renderJson(const PanelState& panel, const std::string& source,
-                       const std::vector<FieldEntry>& entries) {
+                       const std::vector<FieldEntry>& entries)
+{
     const FormatDef& format = panel.format();
     QJsonArray fields;
     for (const FieldEntry& e : entries) {
         const FieldDef& f = *e.field;
-        QJsonObject o{{"name", q(f.name)}, {"label", q(e.label)}, {"unit", q(f.unit)},
-                      {"stored", e.stored}};
+        QJsonObject o{
+            {"name", q(f.name)}, {"label", q(e.label)}, {"unit", q(f.unit)}, {"stored", e.stored}};
         switch (f.kind) {
         case FieldKind::MaskEdit:
             o["kind"] = "text";

@@ -26,7 +26,8 @@ const std::array<ColumnWords, 6> kColumns = {{
     {Section::Events, Column::Active, "Aktywny", std::nullopt},
 }};
 
-const ColumnWords* columnOf(const FieldDef& field) {
+const ColumnWords* columnOf(const FieldDef& field)
+{
     const auto it = std::find_if(kColumns.begin(), kColumns.end(), [&](const ColumnWords& c) {
         return c.section == field.place.section && c.column == field.place.column;
     });
@@ -39,10 +40,16 @@ struct FlagWord {
 };
 
 constexpr std::array<FlagWord, 6> kFlagWords = {{
-    {"1", true}, {"true", true}, {"tak", true}, {"0", false}, {"false", false}, {"nie", false},
+    {"1", true},
+    {"true", true},
+    {"tak", true},
+    {"0", false},
+    {"false", false},
+    {"nie", false},
 }};
 
-std::string lower(std::string_view s) {
+std::string lower(std::string_view s)
+{
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -51,21 +58,24 @@ std::string lower(std::string_view s) {
 
 } // namespace
 
-std::optional<std::array<std::string_view, 2>> choiceNames(const FieldDef& field) {
+std::optional<std::array<std::string_view, 2>> choiceNames(const FieldDef& field)
+{
     if (field.kind != FieldKind::RadioGroup)
         return std::nullopt;
     const ColumnWords* c = columnOf(field);
     return c ? c->items : std::nullopt;
 }
 
-std::string_view columnHeading(const FieldDef& field) {
+std::string_view columnHeading(const FieldDef& field)
+{
     const ColumnWords* c = columnOf(field);
     return c ? c->heading : std::string_view{};
 }
 
 std::string_view flagWord(bool on) { return on ? "tak" : "nie"; }
 
-std::optional<bool> parseFlag(std::string_view word) {
+std::optional<bool> parseFlag(std::string_view word)
+{
     const std::string w = lower(word);
     for (const FlagWord& f : kFlagWords)
         if (f.word == w)
@@ -73,7 +83,8 @@ std::optional<bool> parseFlag(std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<int> parseChoice(const FieldDef& field, std::string_view word) {
+std::optional<int> parseChoice(const FieldDef& field, std::string_view word)
+{
     if (word == "0" || word == "1")
         return word[0] - '0';
     if (const auto names = choiceNames(field)) {

@@ -9,7 +9,8 @@ namespace kn330::cli {
 
 namespace {
 
-const FormatDef* bySuffix(std::string suffix) {
+const FormatDef* bySuffix(std::string suffix)
+{
     std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const FormatDef* f : allFormats())
@@ -18,7 +19,8 @@ const FormatDef* bySuffix(std::string suffix) {
     return nullptr;
 }
 
-std::string kindList() {
+std::string kindList()
+{
     std::string list;
     for (const FormatDef* f : allFormats())
         list += (list.empty() ? "" : ", ") + std::string(f->suffix);
@@ -28,7 +30,8 @@ std::string kindList() {
 } // namespace
 
 const FormatDef& chooseFormat(const std::filesystem::path& file,
-                              const std::optional<std::string>& format) {
+                              const std::optional<std::string>& format)
+{
     if (format) {
         if (const FormatDef* f = bySuffix(*format))
             return *f;

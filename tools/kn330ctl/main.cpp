@@ -9,7 +9,8 @@
 
 #include <iostream>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     using namespace kn330::cli;
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);

@@ -20,14 +20,16 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // A serial-core port slot reports the UART type it found; 0 means none.
-bool hasUart(const fs::path& ttyEntry) {
+bool hasUart(const fs::path& ttyEntry)
+{
     std::ifstream type(ttyEntry / "type");
     int value = -1;
     return !(type >> value) || value != 0;
 }
 
 // by-id name -> the device it points at, both made absolute.
-std::multimap<fs::path, std::string> byIdAliases(const fs::path& byIdDir) {
+std::multimap<fs::path, std::string> byIdAliases(const fs::path& byIdDir)
+{
     std::multimap<fs::path, std::string> aliases;
     std::error_code ec;
     for (const auto& link : fs::directory_iterator(byIdDir, ec)) {
@@ -40,7 +42,8 @@ std::multimap<fs::path, std::string> byIdAliases(const fs::path& byIdDir) {
 
 } // namespace
 
-std::vector<ComPortEntry> comPorts() {
+std::vector<ComPortEntry> comPorts()
+{
     std::vector<ComPortEntry> ports;
     for (int n = 1; n <= kComPortCount; ++n) {
         ComPortEntry e{n, comPortName(n), comDevicePath(n), false};
@@ -52,7 +55,8 @@ std::vector<ComPortEntry> comPorts() {
 }
 
 std::vector<SerialDevice> serialDevices(const fs::path& sysClassTty, const fs::path& devDir,
-                                        const fs::path& byIdDir) {
+                                        const fs::path& byIdDir)
+{
     const auto aliases = byIdAliases(byIdDir);
     std::vector<SerialDevice> devices;
     std::error_code ec;
@@ -75,7 +79,8 @@ std::vector<SerialDevice> serialDevices(const fs::path& sysClassTty, const fs::p
 }
 
 std::string renderPortsText(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices) {
+                            const std::vector<SerialDevice>& devices)
+{
     std::string out;
     for (const ComPortEntry& p : ports)
         out += p.name + "  " + p.device + (p.exists ? "" : "  (missing)") + "\n";
@@ -92,11 +97,12 @@ std::string renderPortsText(const std::vector<ComPortEntry>& ports,
 }
 
 std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices) {
+                            const std::vector<SerialDevice>& devices)
+{
     QJsonArray portArray;
     for (const ComPortEntry& p : ports)
-        portArray.append(QJsonObject{
-            {"name", q(p.name)}, {"device", q(p.device)}, {"exists", p.exists}});
+        portArray.append(
+            QJsonObject{{"name", q(p.name)}, {"device", q(p.device)}, {"exists", p.exists}});
     QJsonArray deviceArray;
     for (const SerialDevice& d : devices) {
         QJsonArray aliases;

@@ -18,7 +18,8 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 // The window fits a loaded text to the field's mask without a word; here a
 // character the mask drops is reported instead.
 std::map<std::string, std::string> maskProblems(const FormatDef& format,
-                                                const std::vector<LoadedValue>& values) {
+                                                const std::vector<LoadedValue>& values)
+{
     std::map<std::string, std::string> problems;
     for (const LoadedValue& v : values) {
         const FieldDef& field = format.fields[static_cast<std::size_t>(v.field)];
@@ -35,7 +36,8 @@ std::map<std::string, std::string> maskProblems(const FormatDef& format,
 
 } // namespace
 
-LoadedSettings readSettings(const fs::path& file, const FormatDef& format) {
+LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
+{
     const auto recordSize = static_cast<std::uintmax_t>(format.recordSize);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
@@ -68,7 +70,8 @@ LoadedSettings readSettings(const fs::path& file, const FormatDef& format) {
 }
 
 void requireAcceptable(const LoadedSettings& loaded, const fs::path& file,
-                       const std::vector<FieldOverride>& overrides) {
+                       const std::vector<FieldOverride>& overrides)
+{
     for (const FieldDef& field : loaded.panel.format().fields) {
         const std::string name(field.name);
         const auto problem = loaded.problems.find(name);

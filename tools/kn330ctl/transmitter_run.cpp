@@ -34,7 +34,8 @@ const std::array<Verdict, 7> kVerdicts = {{
 
 // A message box becomes lines on the terminal; the box's own line breaks
 // ("\r\r\n", "\r\n") become plain ones.
-std::string asLines(std::string_view message) {
+std::string asLines(std::string_view message)
+{
     std::string out;
     for (std::size_t i = 0; i < message.size(); ++i) {
         if (message[i] != '\r')
@@ -49,11 +50,14 @@ std::string asLines(std::string_view message) {
 // become lines on `progress`, the access code was asked for beforehand.
 class TerminalHost : public RunHost {
 public:
-    TerminalHost(const SecretCode& code, std::ostream& progress) : code_(code), progress_(progress) {}
+    TerminalHost(const SecretCode& code, std::ostream& progress) : code_(code), progress_(progress)
+    {
+    }
 
     std::string AskAccessCode() override { return code_.text(); }
 
-    void ShowMessage(std::string_view text) override {
+    void ShowMessage(std::string_view text) override
+    {
         progress_ << asLines(text) << std::endl;
         const auto it = std::find_if(kVerdicts.begin(), kVerdicts.end(),
                                      [&](const Verdict& v) { return v.message == text; });
@@ -61,7 +65,8 @@ public:
         outcome_ = it != kVerdicts.end() ? it->code : ExitCode::BadInput;
     }
 
-    void SetStatus(std::string_view text) override {
+    void SetStatus(std::string_view text) override
+    {
         if (!text.empty() && text != lastStatus_)
             progress_ << text << std::endl;
         lastStatus_ = text;
@@ -83,7 +88,8 @@ private:
 };
 
 template <class Run>
-ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run&& run) {
+ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run&& run)
+{
     try {
         TCiaComPort com;
         configureForTransmitter(com);
@@ -103,12 +109,14 @@ ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run
 } // namespace
 
 ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode& code,
-                            std::ostream& progress) {
+                            std::ostream& progress)
+{
     return runOnPort(port, code, progress, [&](Programmer& programmer) {
         const auto& blocks = panel.format().blocks;
         auto encoder = [&](std::size_t i) {
             return [&, i] {
-                programmer.SendBlock(blocks[i].statusText, [&, i] { return blocks[i].encode(panel); });
+                programmer.SendBlock(blocks[i].statusText,
+                                     [&, i] { return blocks[i].encode(panel); });
             };
         };
         if (blocks.size() == 3)
@@ -118,12 +126,14 @@ ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode&
     });
 }
 
-ExitCode setFrequency(int frequency, int port, const SecretCode& code, std::ostream& progress) {
+ExitCode setFrequency(int frequency, int port, const SecretCode& code, std::ostream& progress)
+{
     return runOnPort(port, code, progress, [&](Programmer& programmer) {
         programmer.RunOneBlock([&] {
             // The code as the handshake left it, already bit-reversed.
-            programmer.SendBlock(texts::kSettingFrequency,
-                                 [&] { return frequencyBlock(frequency, programmer.AccessCode()); });
+            programmer.SendBlock(texts::kSettingFrequency, [&] {
+                return frequencyBlock(frequency, programmer.AccessCode());
+            });
         });
     });
 }

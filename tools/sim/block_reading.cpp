@@ -9,7 +9,8 @@
 
 namespace kn330::sim {
 
-int milcolBlockNumber(const Bytes& block) {
+int milcolBlockNumber(const Bytes& block)
+{
     if (block.size() <= 3)
         return 1;
     switch (InvertByte(block[3]) & 0xF0) {
@@ -19,7 +20,8 @@ int milcolBlockNumber(const Bytes& block) {
     }
 }
 
-BlockReading readBlock(const Bytes& block, const Bytes& codeOnLine, std::string_view format) {
+BlockReading readBlock(const Bytes& block, const Bytes& codeOnLine, std::string_view format)
+{
     BlockReading reading;
     if (block.size() != kBlockSize)
         return reading;
@@ -38,8 +40,10 @@ BlockReading readBlock(const Bytes& block, const Bytes& codeOnLine, std::string_
     reading.format = std::string{format};
     reading.blockNumber = format == "vis" ? milcolBlockNumber(block) : 1;
     try {
-        for (const DecodedField& f : decodeBlock(formatBySuffix(format), reading.blockNumber - 1, wire))
-            reading.fields.push_back({std::string{f.name}, std::string{f.label}, std::string{f.unit}, f.value});
+        for (const DecodedField& f :
+             decodeBlock(formatBySuffix(format), reading.blockNumber - 1, wire))
+            reading.fields.push_back(
+                {std::string{f.name}, std::string{f.label}, std::string{f.unit}, f.value});
     } catch (const std::exception& e) {
         reading.error = e.what();
     }

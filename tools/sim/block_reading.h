@@ -23,7 +23,7 @@ struct BlockReading {
     std::string format;            // suffix the fields were read as ("" = not read)
     int blockNumber = 0;           // 1, or 1 to 3 for MILCOL D
     std::vector<FieldReading> fields;
-    std::string error;             // the core could not read the block
+    std::string error; // the core could not read the block
 };
 
 // `codeOnLine` is the access code accepted in the same exchange, which the

@@ -8,7 +8,8 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-int digitValue(char c) {
+int digitValue(char c)
+{
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -18,14 +19,16 @@ int digitValue(char c) {
     return -1;
 }
 
-void appendHexByte(std::string& out, unsigned v) {
+void appendHexByte(std::string& out, unsigned v)
+{
     out += kDigits[(v >> 4) & 0xF];
     out += kDigits[v & 0xF];
 }
 
 } // namespace
 
-std::string toHex(const Bytes& bytes) {
+std::string toHex(const Bytes& bytes)
+{
     std::string out;
     for (std::uint8_t b : bytes) {
         if (!out.empty())
@@ -35,7 +38,8 @@ std::string toHex(const Bytes& bytes) {
     return out;
 }
 
-std::optional<Bytes> parseHex(std::string_view text) {
+std::optional<Bytes> parseHex(std::string_view text)
+{
     Bytes out;
     int high = -1;
     for (char c : text) {
@@ -59,7 +63,8 @@ std::optional<Bytes> parseHex(std::string_view text) {
     return out;
 }
 
-std::string logicalText(const Bytes& lineBytes) {
+std::string logicalText(const Bytes& lineBytes)
+{
     std::string out;
     for (std::uint8_t b : lineBytes) {
         const std::uint8_t v = InvertByte(b);
@@ -73,7 +78,8 @@ std::string logicalText(const Bytes& lineBytes) {
     return out;
 }
 
-std::string jsonQuote(std::string_view utf8) {
+std::string jsonQuote(std::string_view utf8)
+{
     std::string out = "\"";
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);

@@ -14,18 +14,21 @@ class Line {
 public:
     explicit Line(bool json) : json_(json) {}
 
-    Line& text(std::string_view key, std::string_view value, std::string_view textForm) {
+    Line& text(std::string_view key, std::string_view value, std::string_view textForm)
+    {
         add(key, jsonQuote(value), std::string{textForm});
         return *this;
     }
-    Line& raw(std::string_view key, std::string jsonValue, std::string textForm) {
+    Line& raw(std::string_view key, std::string jsonValue, std::string textForm)
+    {
         add(key, std::move(jsonValue), std::move(textForm));
         return *this;
     }
     std::string str() const { return json_ ? "{" + out_ + "}" : out_; }
 
 private:
-    void add(std::string_view key, std::string jsonValue, std::string textForm) {
+    void add(std::string_view key, std::string jsonValue, std::string textForm)
+    {
         if (json_) {
             if (!out_.empty())
                 out_ += ',';
@@ -41,20 +44,23 @@ private:
     std::string out_;
 };
 
-std::string pad(std::string s, std::size_t width) {
+std::string pad(std::string s, std::size_t width)
+{
     if (s.size() < width)
         s.resize(width, ' ');
     return s;
 }
 
-void addBytes(Line& line, std::string_view key, const Bytes& bytes) {
+void addBytes(Line& line, std::string_view key, const Bytes& bytes)
+{
     if (bytes.empty())
         line.raw(key, "\"\"", {});
     else
         line.text(key, toHex(bytes), std::string{key} + " " + toHex(bytes));
 }
 
-void addReading(Line& line, const BlockReading& r, bool json) {
+void addReading(Line& line, const BlockReading& r, bool json)
+{
     if (r.frequency) {
         const std::string f(1, *r.frequency);
         line.text("frequency", f, "frequency " + f);
@@ -74,7 +80,7 @@ void addReading(Line& line, const BlockReading& r, bool json) {
         if (jsonFields.size() > 1)
             jsonFields += ',';
         jsonFields += "{\"name\":" + jsonQuote(f.name) + ",\"label\":" + jsonQuote(f.label) +
-                      ",\"unit\":" + jsonQuote(f.unit) + ",\"value\":" + jsonQuote(f.value) + "}";
+            ",\"unit\":" + jsonQuote(f.unit) + ",\"value\":" + jsonQuote(f.value) + "}";
         if (!textFields.empty())
             textFields += ' ';
         textFields += f.name + "=" + f.value + f.unit;
@@ -84,16 +90,19 @@ void addReading(Line& line, const BlockReading& r, bool json) {
 
 } // namespace
 
-std::string_view eventName(EventKind kind) {
-    static constexpr std::array<std::string_view, 6> names{
-        "command", "code", "block", "garbage", "cut-short", "hangup"};
+std::string_view eventName(EventKind kind)
+{
+    static constexpr std::array<std::string_view, 6> names{"command", "code",      "block",
+                                                           "garbage", "cut-short", "hangup"};
     return names.at(static_cast<std::size_t>(kind));
 }
 
-std::string EventLog::event(const Event& e) const {
+std::string EventLog::event(const Event& e) const
+{
     Line line(json_);
     const std::string exchange = e.exchange > 0 ? "#" + std::to_string(e.exchange) : "";
-    line.text("event", eventName(e.kind), pad(exchange, 3) + " " + pad(std::string{eventName(e.kind)}, 9));
+    line.text("event", eventName(e.kind),
+              pad(exchange, 3) + " " + pad(std::string{eventName(e.kind)}, 9));
     if (e.exchange > 0)
         line.raw("exchange", std::to_string(e.exchange), {});
     addBytes(line, "rx", e.received);
@@ -101,7 +110,8 @@ std::string EventLog::event(const Event& e) const {
     case EventKind::Command:
         addBytes(line, "tx", e.answered);
         if (!e.answered.empty())
-            line.text("version", logicalText(e.answered), "version \"" + logicalText(e.answered) + "\"");
+            line.text("version", logicalText(e.answered),
+                      "version \"" + logicalText(e.answered) + "\"");
         break;
     case EventKind::Code:
         line.text("code", logicalText(e.received), {});
@@ -115,15 +125,15 @@ std::string EventLog::event(const Event& e) const {
         break;
     case EventKind::Garbage:
     case EventKind::CutShort:
-    case EventKind::HangUp:
-        break;
+    case EventKind::HangUp: break;
     }
     if (!e.note.empty())
         line.text("note", e.note, "(" + e.note + ")");
     return line.str();
 }
 
-std::string EventLog::ready(std::string_view device, const std::optional<std::string>& link) const {
+std::string EventLog::ready(std::string_view device, const std::optional<std::string>& link) const
+{
     if (!json_)
         return "KN330_COM1=" + std::string{device};
     std::string out = "{\"event\":\"ready\",\"KN330_COM1\":" + jsonQuote(device);
@@ -132,11 +142,13 @@ std::string EventLog::ready(std::string_view device, const std::optional<std::st
     return out + "}";
 }
 
-std::string EventLog::stopped(std::string_view reason, int exchanges) const {
+std::string EventLog::stopped(std::string_view reason, int exchanges) const
+{
     Line line(json_);
     line.text("event", "stop", "    stop     ");
     line.text("reason", reason, std::string{reason});
-    line.raw("exchanges", std::to_string(exchanges), "after " + std::to_string(exchanges) + " exchanges");
+    line.raw("exchanges", std::to_string(exchanges),
+             "after " + std::to_string(exchanges) + " exchanges");
     return line.str();
 }
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const auto parsed = kn330::sim::parseOptions(args);
     if (!parsed.options) {

@@ -20,7 +20,8 @@ struct OptionDef {
     Setter set;
 };
 
-std::optional<long> readCount(std::string_view text, long min, long max) {
+std::optional<long> readCount(std::string_view text, long min, long max)
+{
     long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || v < min || v > max)
@@ -28,24 +29,28 @@ std::optional<long> readCount(std::string_view text, long min, long max) {
     return v;
 }
 
-Setter flag(bool TransmitterOptions::*member) {
+Setter flag(bool TransmitterOptions::*member)
+{
     return [member](SimOptions& o, std::string_view) {
         o.transmitter.*member = true;
         return std::string{};
     };
 }
 
-const std::vector<OptionDef>& optionTable() {
+const std::vector<OptionDef>& optionTable()
+{
     static const std::vector<OptionDef> table{
-        {"--link", "PATH", "also make PATH a symbolic link to the pseudo-terminal\n(removed on exit)",
+        {"--link", "PATH",
+         "also make PATH a symbolic link to the pseudo-terminal\n(removed on exit)",
          [](SimOptions& o, std::string_view v) {
              if (v.empty())
                  return std::string{"--link needs a path"};
              o.link = std::string{v};
              return std::string{};
          }},
-        {"--series", "X", "answer the version query as series X (one character; default K;\n"
-                          "A, Q, N and H are series the tool refuses)",
+        {"--series", "X",
+         "answer the version query as series X (one character; default K;\n"
+         "A, Q, N and H are series the tool refuses)",
          [](SimOptions& o, std::string_view v) {
              if (v.size() != 1)
                  return std::string{"--series takes exactly one character"};
@@ -84,14 +89,19 @@ const std::vector<OptionDef>& optionTable() {
         {"--exit-after", "N", "stop once N exchanges have ended (N >= 1)",
          [](SimOptions& o, std::string_view v) {
              o.exitAfter = readCount(v, 1, 1'000'000'000);
-             return o.exitAfter ? std::string{} : std::string{"--exit-after takes a count of 1 or more"};
+             return o.exitAfter ? std::string{}
+                                : std::string{"--exit-after takes a count of 1 or more"};
          }},
         {"--silent", "", "fault: never answer anything", flag(&TransmitterOptions::silent)},
-        {"--wrong-code", "", "fault: refuse every access code", flag(&TransmitterOptions::wrongCode)},
-        {"--garbage-version", "", "fault: answer the version query with a lone '*'\n(one non-zero byte: the tool calls it a faulty answer)",
+        {"--wrong-code", "", "fault: refuse every access code",
+         flag(&TransmitterOptions::wrongCode)},
+        {"--garbage-version", "",
+         "fault: answer the version query with a lone '*'\n(one non-zero byte: the tool calls it a "
+         "faulty answer)",
          flag(&TransmitterOptions::garbageVersion)},
-        {"--version-bytes", "HEX", "fault: answer the version query with exactly these line bytes,\n"
-                                   "e.g. \"82 CC CC 0C\" or eight bytes at once (1 to 32 bytes)",
+        {"--version-bytes", "HEX",
+         "fault: answer the version query with exactly these line bytes,\n"
+         "e.g. \"82 CC CC 0C\" or eight bytes at once (1 to 32 bytes)",
          [](SimOptions& o, std::string_view v) {
              auto bytes = parseHex(v);
              if (!bytes || bytes->empty() || bytes->size() > 32)
@@ -107,13 +117,18 @@ const std::vector<OptionDef>& optionTable() {
              o.transmitter.corruptEcho = static_cast<int>(*n);
              return std::string{};
          }},
-        {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte", flag(&TransmitterOptions::splitEcho)},
-        {"--drop-echo", "", "fault: take blocks but echo nothing", flag(&TransmitterOptions::dropEcho)},
-        {"--hangup-after", "N", "fault: close the pseudo-terminal when the N-th byte arrives,\nwithout acting on it, and exit",
+        {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte",
+         flag(&TransmitterOptions::splitEcho)},
+        {"--drop-echo", "", "fault: take blocks but echo nothing",
+         flag(&TransmitterOptions::dropEcho)},
+        {"--hangup-after", "N",
+         "fault: close the pseudo-terminal when the N-th byte arrives,\nwithout acting on it, and "
+         "exit",
          [](SimOptions& o, std::string_view v) {
              o.transmitter.hangupAfter = readCount(v, 1, 1'000'000'000);
-             return o.transmitter.hangupAfter ? std::string{}
-                                              : std::string{"--hangup-after takes a count of 1 or more"};
+             return o.transmitter.hangupAfter
+                 ? std::string{}
+                 : std::string{"--hangup-after takes a count of 1 or more"};
          }},
         {"--help", "", "show this help and exit",
          [](SimOptions& o, std::string_view) {
@@ -124,7 +139,8 @@ const std::vector<OptionDef>& optionTable() {
     return table;
 }
 
-const OptionDef* findOption(std::string_view name) {
+const OptionDef* findOption(std::string_view name)
+{
     for (const OptionDef& d : optionTable())
         if (d.name == name)
             return &d;
@@ -132,7 +148,8 @@ const OptionDef* findOption(std::string_view name) {
 }
 
 // Combinations that would make the answer ambiguous.
-std::string conflicts(const std::vector<std::string_view>& given) {
+std::string conflicts(const std::vector<std::string_view>& given)
+{
     auto count = [&](std::initializer_list<std::string_view> names) {
         int n = 0;
         for (std::string_view g : given)
@@ -149,7 +166,8 @@ std::string conflicts(const std::vector<std::string_view>& given) {
 
 } // namespace
 
-ParseResult parseOptions(const std::vector<std::string_view>& args) {
+ParseResult parseOptions(const std::vector<std::string_view>& args)
+{
     SimOptions options;
     std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -171,7 +189,8 @@ ParseResult parseOptions(const std::vector<std::string_view>& args) {
                 return {std::nullopt, std::string{arg} + " needs " + std::string{def->valueName}};
             value = args[++i];
         }
-        if (std::string error = def->set(options, value.value_or(std::string_view{})); !error.empty())
+        if (std::string error = def->set(options, value.value_or(std::string_view{}));
+            !error.empty())
             return {std::nullopt, std::move(error)};
         given.push_back(def->name);
     }
@@ -180,7 +199,8 @@ ParseResult parseOptions(const std::vector<std::string_view>& args) {
     return {std::move(options), {}};
 }
 
-std::string usage() {
+std::string usage()
+{
     std::string text =
         "Usage: kn330-sim [OPTION]...\n"
         "A simulated KN330 transmitter in programming mode on a pseudo-terminal.\n"
@@ -196,26 +216,26 @@ std::string usage() {
             head += " " + std::string{d.valueName};
         head.resize(std::max<std::size_t>(head.size() + 2, 26), ' ');
         std::string_view help = d.help;
-        for (std::size_t nl; (nl = help.find('\n')) != std::string_view::npos; help.remove_prefix(nl + 1)) {
+        for (std::size_t nl; (nl = help.find('\n')) != std::string_view::npos;
+             help.remove_prefix(nl + 1)) {
             text += head + std::string{help.substr(0, nl)} + "\n";
             head.assign(26, ' ');
         }
         text += head + std::string{help} + "\n";
     }
-    text +=
-        "\nOutput, one line per event: the first line is KN330_COM1=<device>, then\n"
-        "command, code, block, garbage, cut-short and hangup events with the bytes\n"
-        "received (rx) and answered (tx) in hexadecimal as on the line, the version\n"
-        "and code as characters, and for a block the frequency (A to D) or, with\n"
-        "--format, every field as NAME=VALUE; the last line is the stop. With --json\n"
-        "every line is a JSON object with an \"event\" member (\"ready\" first, holding\n"
-        "\"KN330_COM1\"; a block's fields as {name, label, unit, value}).\n"
-        "\nAn exchange starts with the command byte and ends with the echo (or a\n"
-        "dropped echo), a refused code, a code or block cut short (nothing more for\n"
-        "2 s), no block 10 s after the acknowledgement, or a new command byte\n"
-        "before any code arrived. Garbage between exchanges is logged and ignored.\n"
-        "Exit status: 0 after a clean stop, 1 when the pseudo-terminal cannot be\n"
-        "set up, 2 on a bad option.\n";
+    text += "\nOutput, one line per event: the first line is KN330_COM1=<device>, then\n"
+            "command, code, block, garbage, cut-short and hangup events with the bytes\n"
+            "received (rx) and answered (tx) in hexadecimal as on the line, the version\n"
+            "and code as characters, and for a block the frequency (A to D) or, with\n"
+            "--format, every field as NAME=VALUE; the last line is the stop. With --json\n"
+            "every line is a JSON object with an \"event\" member (\"ready\" first, holding\n"
+            "\"KN330_COM1\"; a block's fields as {name, label, unit, value}).\n"
+            "\nAn exchange starts with the command byte and ends with the echo (or a\n"
+            "dropped echo), a refused code, a code or block cut short (nothing more for\n"
+            "2 s), no block 10 s after the acknowledgement, or a new command byte\n"
+            "before any code arrived. Garbage between exchanges is logged and ignored.\n"
+            "Exit status: 0 after a clean stop, 1 when the pseudo-terminal cannot be\n"
+            "set up, 2 on a bad option.\n";
     return text;
 }
 

@@ -16,7 +16,7 @@ struct SimOptions {
     std::string format;              // "" or a format suffix: decode blocks as this format
     bool json = false;
     bool fast = false;
-    std::optional<long> exitAfter;   // stop once this many exchanges have ended
+    std::optional<long> exitAfter; // stop once this many exchanges have ended
     bool help = false;
 };
 

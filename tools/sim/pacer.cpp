@@ -4,7 +4,8 @@
 
 namespace kn330::sim {
 
-void Pacer::queue(const Transmission& t, Clock::time_point now) {
+void Pacer::queue(const Transmission& t, Clock::time_point now)
+{
     if (queue_.empty())
         lineFree_ = std::max(lineFree_, now);
     std::chrono::microseconds pause = t.pauseBefore;
@@ -14,13 +15,15 @@ void Pacer::queue(const Transmission& t, Clock::time_point now) {
     }
 }
 
-std::optional<Pacer::Clock::time_point> Pacer::nextDue() const {
+std::optional<Pacer::Clock::time_point> Pacer::nextDue() const
+{
     if (queue_.empty())
         return std::nullopt;
     return lineFree_ + queue_.front().pauseBefore;
 }
 
-Bytes Pacer::due(Clock::time_point now) {
+Bytes Pacer::due(Clock::time_point now)
+{
     Bytes out;
     while (!queue_.empty() && lineFree_ + queue_.front().pauseBefore <= now) {
         out.push_back(queue_.front().byte);

@@ -14,17 +14,20 @@ namespace kn330::sim {
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
+[[noreturn]] void fail(const char* what)
+{
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-int openSlave(const std::string& device) {
+int openSlave(const std::string& device)
+{
     return ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 // Raw 8N1 at 150 baud, no flow control: no byte is translated or echoed by
 // the line discipline, whatever its value.
-void makeRaw(int fd) {
+void makeRaw(int fd)
+{
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         fail("tcgetattr");
@@ -41,7 +44,8 @@ void makeRaw(int fd) {
 
 } // namespace
 
-PseudoTerminal::PseudoTerminal() {
+PseudoTerminal::PseudoTerminal()
+{
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0)
         fail("posix_openpt");
@@ -76,29 +80,32 @@ PseudoTerminal::PseudoTerminal() {
 
 PseudoTerminal::~PseudoTerminal() { close(); }
 
-int PseudoTerminal::unreadByPeer() const noexcept {
+int PseudoTerminal::unreadByPeer() const noexcept
+{
     int n = 0;
     if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0)
         return 0;
     return n;
 }
 
-bool PseudoTerminal::reopenSlave() noexcept {
+bool PseudoTerminal::reopenSlave() noexcept
+{
     if (slave_ >= 0)
         ::close(slave_);
     slave_ = openSlave(device_);
     return slave_ >= 0;
 }
 
-void PseudoTerminal::peerClosed() noexcept {
+void PseudoTerminal::peerClosed() noexcept
+{
     alignas(inotify_event) char events[4096];
-    while (::read(closeWatch_, events, sizeof events) > 0) {
-    }
+    while (::read(closeWatch_, events, sizeof events) > 0) {}
     if (slave_ >= 0)
         ::ioctl(slave_, TIOCNXCL);
 }
 
-void PseudoTerminal::close() noexcept {
+void PseudoTerminal::close() noexcept
+{
     if (closeWatch_ >= 0)
         ::close(closeWatch_);
     closeWatch_ = -1;

@@ -31,7 +31,8 @@ constexpr milliseconds kDrainCheck{20};
 // alone before it is polled again, so a lasting fault cannot spin the loop.
 constexpr milliseconds kHangupBackoff{100};
 
-void printLine(const std::string& line) {
+void printLine(const std::string& line)
+{
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout); // one event at a time, also into a pipe
@@ -39,14 +40,17 @@ void printLine(const std::string& line) {
 
 class SymlinkGuard {
 public:
-    SymlinkGuard(std::optional<std::string> path, const std::string& target) : path_(std::move(path)) {
+    SymlinkGuard(std::optional<std::string> path, const std::string& target)
+        : path_(std::move(path))
+    {
         if (path_ && ::symlink(target.c_str(), path_->c_str()) != 0) {
             const int err = errno;
             path_.reset();
             throw std::system_error(err, std::generic_category(), "symlink");
         }
     }
-    ~SymlinkGuard() {
+    ~SymlinkGuard()
+    {
         if (path_)
             ::unlink(path_->c_str());
     }
@@ -61,7 +65,8 @@ private:
 // poll() watches along with the line.
 class StopSignals {
 public:
-    StopSignals() {
+    StopSignals()
+    {
         sigemptyset(&set_);
         for (int s : {SIGINT, SIGTERM, SIGHUP})
             sigaddset(&set_, s);
@@ -70,7 +75,8 @@ public:
         if (fd_ < 0)
             throw std::system_error(errno, std::generic_category(), "signalfd");
     }
-    ~StopSignals() {
+    ~StopSignals()
+    {
         ::close(fd_);
         ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
     }
@@ -78,7 +84,8 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
     int fd() const { return fd_; }
     // Takes the pending signal, so it is not delivered once unblocked.
-    bool take() {
+    bool take()
+    {
         signalfd_siginfo info{};
         return ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info);
     }
@@ -89,7 +96,8 @@ private:
     int fd_ = -1;
 };
 
-int toPollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now) {
+int toPollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now)
+{
     if (!deadline)
         return -1;
     const auto left = std::chrono::ceil<milliseconds>(*deadline - now).count();
@@ -100,9 +108,12 @@ class Loop {
 public:
     explicit Loop(const SimOptions& options)
         : options_(options), transmitter_(options.transmitter), log_(options.json, options.format),
-          pacer_(options.fast ? std::chrono::microseconds{0} : kByteTimeAt150Baud) {}
+          pacer_(options.fast ? std::chrono::microseconds{0} : kByteTimeAt150Baud)
+    {
+    }
 
-    int run() {
+    int run()
+    {
         StopSignals signals;
         PseudoTerminal line;
         SymlinkGuard link(options_.link, line.device());
@@ -142,9 +153,13 @@ public:
     }
 
 private:
-    bool finishing() const { return options_.exitAfter && transmitter_.exchangesEnded() >= *options_.exitAfter; }
+    bool finishing() const
+    {
+        return options_.exitAfter && transmitter_.exchangesEnded() >= *options_.exitAfter;
+    }
 
-    std::optional<Clock::time_point> nextDeadline(Clock::time_point now) const {
+    std::optional<Clock::time_point> nextDeadline(Clock::time_point now) const
+    {
         std::optional<Clock::time_point> next;
         auto consider = [&](Clock::time_point t) { next = next ? std::min(*next, t) : t; };
         if (outbox_.empty())
@@ -160,7 +175,8 @@ private:
     }
 
     // Returns a stop reason, or "" to go on.
-    std::string readLine(PseudoTerminal& line) {
+    std::string readLine(PseudoTerminal& line)
+    {
         std::array<std::uint8_t, 256> buffer{};
         const ssize_t n = ::read(line.master(), buffer.data(), buffer.size());
         if (n > 0) {
@@ -177,7 +193,8 @@ private:
         return {};
     }
 
-    std::string react(const Reaction& r, PseudoTerminal& line) {
+    std::string react(const Reaction& r, PseudoTerminal& line)
+    {
         for (const Event& e : r.events)
             printLine(log_.event(e));
         if (r.hangUp) {
@@ -193,7 +210,8 @@ private:
         return {};
     }
 
-    std::string tick(PseudoTerminal& line) {
+    std::string tick(PseudoTerminal& line)
+    {
         const Clock::time_point now = Clock::now();
         if (const auto limit = transmitter_.quietLimit(); limit && now - lastReceived_ >= *limit)
             if (std::string reason = react(transmitter_.quiet(), line); !reason.empty())
@@ -229,7 +247,8 @@ private:
 
 } // namespace
 
-int runSimulator(const SimOptions& options) {
+int runSimulator(const SimOptions& options)
+{
     std::signal(SIGPIPE, SIG_IGN);
     try {
         return Loop(options).run();

@@ -10,13 +10,15 @@ namespace kn330::sim {
 
 namespace {
 
-void addNote(Event& event, std::string_view note) {
+void addNote(Event& event, std::string_view note)
+{
     if (!event.note.empty())
         event.note += ", ";
     event.note += note;
 }
 
-Event makeEvent(EventKind kind, int exchange, Bytes received) {
+Event makeEvent(EventKind kind, int exchange, Bytes received)
+{
     Event e;
     e.kind = kind;
     e.exchange = exchange;
@@ -24,7 +26,8 @@ Event makeEvent(EventKind kind, int exchange, Bytes received) {
     return e;
 }
 
-Bytes toLine(std::string_view logical) {
+Bytes toLine(std::string_view logical)
+{
     Bytes line;
     for (char c : logical)
         line.push_back(InvertByte(static_cast<unsigned char>(c)));
@@ -35,7 +38,8 @@ Bytes toLine(std::string_view logical) {
 
 Transmitter::Transmitter(TransmitterOptions options) : options_(std::move(options)) {}
 
-Bytes Transmitter::versionAnswer() const {
+Bytes Transmitter::versionAnswer() const
+{
     if (options_.versionBytes)
         return *options_.versionBytes;
     if (options_.garbageVersion) // one non-zero byte, and that one a '*'
@@ -45,7 +49,8 @@ Bytes Transmitter::versionAnswer() const {
 
 Bytes Transmitter::codeOnLine() const { return toLine(options_.code); }
 
-std::optional<std::chrono::milliseconds> Transmitter::quietLimit() const noexcept {
+std::optional<std::chrono::milliseconds> Transmitter::quietLimit() const noexcept
+{
     if ((state_ == State::AwaitCode || state_ == State::AwaitBlock) && !pending_.empty())
         return kQuietTimeout;
     if (state_ == State::AwaitBlock)
@@ -53,7 +58,8 @@ std::optional<std::chrono::milliseconds> Transmitter::quietLimit() const noexcep
     return std::nullopt;
 }
 
-Reaction Transmitter::receive(const Bytes& bytes) {
+Reaction Transmitter::receive(const Bytes& bytes)
+{
     Reaction out;
     Bytes garbage;
     for (std::uint8_t byte : bytes) {
@@ -77,7 +83,8 @@ Reaction Transmitter::receive(const Bytes& bytes) {
     return out;
 }
 
-void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage) {
+void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage)
+{
     switch (state_) {
     case State::Idle:
         if (byte != kCommandByte) {
@@ -106,12 +113,12 @@ void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage) {
         if (pending_.size() == kBlockLength)
             echoBlock(out);
         return;
-    case State::HungUp:
-        return;
+    case State::HungUp: return;
     }
 }
 
-void Transmitter::flushGarbage(Reaction& out, Bytes& garbage) {
+void Transmitter::flushGarbage(Reaction& out, Bytes& garbage)
+{
     if (garbage.empty())
         return;
     Event e = makeEvent(EventKind::Garbage, 0, {});
@@ -121,7 +128,8 @@ void Transmitter::flushGarbage(Reaction& out, Bytes& garbage) {
     garbage.clear();
 }
 
-void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> parts) {
+void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> parts)
+{
     if (options_.silent) {
         addNote(event, "silent");
         return;
@@ -133,7 +141,8 @@ void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> 
     }
 }
 
-void Transmitter::startExchange(Reaction& out, std::string note) {
+void Transmitter::startExchange(Reaction& out, std::string note)
+{
     ++exchange_;
     state_ = State::AwaitCode;
     pending_.clear();
@@ -144,7 +153,8 @@ void Transmitter::startExchange(Reaction& out, std::string note) {
     out.events.push_back(std::move(e));
 }
 
-void Transmitter::judgeCode(Reaction& out) {
+void Transmitter::judgeCode(Reaction& out)
+{
     Event e = makeEvent(EventKind::Code, exchange_, pending_);
     e.accepted = !options_.wrongCode && pending_ == codeOnLine();
     answer(out, e, {{{InvertByte(e.accepted ? kAcknowledge : kRefuse)}}});
@@ -159,7 +169,8 @@ void Transmitter::judgeCode(Reaction& out) {
     out.events.push_back(std::move(e));
 }
 
-void Transmitter::echoBlock(Reaction& out) {
+void Transmitter::echoBlock(Reaction& out)
+{
     Event e = makeEvent(EventKind::Block, exchange_, pending_);
     e.codeOnLine = acceptedCode_;
     Bytes echo = pending_;
@@ -183,20 +194,22 @@ void Transmitter::echoBlock(Reaction& out) {
     out.events.push_back(std::move(e));
 }
 
-Reaction Transmitter::quiet() {
+Reaction Transmitter::quiet()
+{
     Reaction out;
     if (!quietLimit())
         return out;
     Event e = makeEvent(EventKind::CutShort, exchange_, pending_);
     e.note = state_ == State::AwaitCode ? "code cut short"
-             : pending_.empty()         ? "no block after the acknowledgement"
+        : pending_.empty()              ? "no block after the acknowledgement"
                                         : "block cut short";
     endExchange();
     out.events.push_back(std::move(e));
     return out;
 }
 
-void Transmitter::endExchange() {
+void Transmitter::endExchange()
+{
     ++ended_;
     state_ = State::Idle;
     pending_.clear();

@@ -33,16 +33,16 @@ inline constexpr std::chrono::milliseconds kSplitEchoPause{400};
 inline constexpr int kSplitEchoAfter = 5;
 
 struct TransmitterOptions {
-    char series = 'K';                     // first character of the version answer
-    std::string code = "XXXX";             // accepted access code, 4 characters
-    std::optional<Bytes> versionBytes;     // answer exactly these line bytes instead
-    bool garbageVersion = false;           // answer a faulty version ('*' alone)
-    bool silent = false;                   // never answer anything
-    bool wrongCode = false;                // refuse every access code
-    std::optional<int> corruptEcho;        // flip every bit of this echo byte (0-9)
-    bool splitEcho = false;                // pause after the fifth echoed byte
-    bool dropEcho = false;                 // take the block, echo nothing
-    std::optional<long> hangupAfter;       // hang up after this many received bytes
+    char series = 'K';                 // first character of the version answer
+    std::string code = "XXXX";         // accepted access code, 4 characters
+    std::optional<Bytes> versionBytes; // answer exactly these line bytes instead
+    bool garbageVersion = false;       // answer a faulty version ('*' alone)
+    bool silent = false;               // never answer anything
+    bool wrongCode = false;            // refuse every access code
+    std::optional<int> corruptEcho;    // flip every bit of this echo byte (0-9)
+    bool splitEcho = false;            // pause after the fifth echoed byte
+    bool dropEcho = false;             // take the block, echo nothing
+    std::optional<long> hangupAfter;   // hang up after this many received bytes
 };
 
 // Bytes to put on the line, after waiting `pauseBefore` on top of the pacing.
@@ -55,12 +55,12 @@ enum class EventKind { Command, Code, Block, Garbage, CutShort, HangUp };
 
 struct Event {
     EventKind kind = EventKind::Garbage;
-    int exchange = 0;    // 1-based number of the exchange, 0 outside one
-    Bytes received;      // line bytes this event is about
-    Bytes answered;      // line bytes sent back (as sent, faults included)
-    bool accepted = false;  // Code: the access code matched
-    Bytes codeOnLine;    // Block: the accepted code of this exchange, line form
-    std::string note;    // what else happened ("echo dropped", "silent", ...)
+    int exchange = 0;      // 1-based number of the exchange, 0 outside one
+    Bytes received;        // line bytes this event is about
+    Bytes answered;        // line bytes sent back (as sent, faults included)
+    bool accepted = false; // Code: the access code matched
+    Bytes codeOnLine;      // Block: the accepted code of this exchange, line form
+    std::string note;      // what else happened ("echo dropped", "silent", ...)
 };
 
 struct Reaction {

@@ -18,7 +18,8 @@
 namespace kn330::cli {
 namespace {
 
-std::string lineFrom(const std::string& input) {
+std::string lineFrom(const std::string& input)
+{
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     EXPECT_EQ(::write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
@@ -28,7 +29,8 @@ std::string lineFrom(const std::string& input) {
     return line;
 }
 
-TEST(AccessCode, TakesTheFirstLineWithoutItsLineEnd) {
+TEST(AccessCode, TakesTheFirstLineWithoutItsLineEnd)
+{
     EXPECT_EQ(lineFrom("XXXX\nsecond line\n"), "XXXX");
     EXPECT_EQ(lineFrom("AB 1\r\n"), "AB 1");
     EXPECT_EQ(lineFrom("XXXX"), "XXXX");
@@ -36,7 +38,8 @@ TEST(AccessCode, TakesTheFirstLineWithoutItsLineEnd) {
     EXPECT_THROW(lineFrom(std::string(1000, 'X')), CliError);
 }
 
-TEST(AccessCode, AcceptsFourPrintableCharactersOnly) {
+TEST(AccessCode, AcceptsFourPrintableCharactersOnly)
+{
     EXPECT_EQ(checkedCode("XXXX", "stdin").text(), "XXXX");
     EXPECT_EQ(checkedCode("a b ", "stdin").text(), "a b ");
     for (const std::string bad : {"", "XXX", "XXXXX", "XX\tX", "Zażó", "****"}) {
@@ -56,10 +59,12 @@ TEST(AccessCode, AcceptsFourPrintableCharactersOnly) {
 
 // What the terminal shows (the master side of a pseudo-terminal) until
 // `until` has appeared or nothing more comes for a generous while.
-std::string screen(int master, const std::string& until = {}) {
+std::string screen(int master, const std::string& until = {})
+{
     std::string shown;
     pollfd p{master, POLLIN, 0};
-    while ((until.empty() || shown.find(until) == std::string::npos) && ::poll(&p, 1, until.empty() ? 200 : 30'000) > 0) {
+    while ((until.empty() || shown.find(until) == std::string::npos) &&
+           ::poll(&p, 1, until.empty() ? 200 : 30'000) > 0) {
         char buf[256];
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n <= 0)
@@ -69,7 +74,8 @@ std::string screen(int master, const std::string& until = {}) {
     return shown;
 }
 
-TEST(AccessCode, TheTerminalNeverShowsTheCode) {
+TEST(AccessCode, TheTerminalNeverShowsTheCode)
+{
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);

@@ -24,7 +24,8 @@ inline constexpr int kRunDeadlineMs = 120'000;
 // exist; a test that needs a port sets one.
 inline CliResult runCli(const QStringList& args, const QString& workDir = {},
                         const QByteArray& input = {},
-                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
     QProcess p;
     p.setProcessEnvironment(env);
     if (!workDir.isEmpty())

@@ -21,7 +21,8 @@ using testing::CliResult;
 
 class Cli : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir_.isValid());
         // Never a real serial device, also when run outside ctest.
         for (int n = 1; n <= 4; ++n)
@@ -33,18 +34,21 @@ protected:
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    void writeFile(const QString& name, const std::vector<std::uint8_t>& bytes) {
+    void writeFile(const QString& name, const std::vector<std::uint8_t>& bytes)
+    {
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
 
-    QByteArray readFile(const QString& name) const {
+    QByteArray readFile(const QString& name) const
+    {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    CliResult cli(const QStringList& args, const QByteArray& input = {}) {
+    CliResult cli(const QStringList& args, const QByteArray& input = {})
+    {
         return testing::runCli(args, dir_.path(), input, env_);
     }
 
@@ -60,33 +64,48 @@ struct DefaultFile {
 
 const DefaultFile kDefaults[] = {
     {"okt",
-     "01 31 01 41 03 30 30 31 01 38 01 32 01 35 02 31 32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00"
-     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
-     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00",
+     "01 31 01 41 03 30 30 31 01 38 01 32 01 35 02 31 32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 "
+     "00"
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 "
+     "00"
+     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 "
+     "00",
      "01 FF 1C CA A0 0C 50 10 03 04\n"},
     {"dec",
-     "01 31 04 30 30 30 31 01 38 01 32 01 34 02 31 32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00 00"
-     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00"
+     "01 31 04 30 30 30 31 01 38 01 32 01 34 02 31 32 01 30 00 00 00 01 32 00 01 30 01 01 00 00 00 "
+     "00"
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 01 00 00 "
+     "00"
      "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00",
      "01 FF 1D CA 20 0C 50 10 01 14\n"},
     {"vis",
-     "03 30 30 31 03 30 30 31 02 31 35 01 33 01 34 02 31 32 01 30 00 00 00 01 32 01 30 01 01 01 00 00"
-     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00"
-     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00"
-     "01 31 01 32 01 33 01 34 01 35 01 36 01 37 01 38 01 43 01 41 01 46 01 31 01 32 01 33 01 34 01 35"
+     "03 30 30 31 03 30 30 31 02 31 35 01 33 01 34 02 31 32 01 30 00 00 00 01 32 01 30 01 01 01 00 "
+     "00"
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 00 "
+     "00"
+     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 "
+     "00"
+     "01 31 01 32 01 33 01 34 01 35 01 36 01 37 01 38 01 43 01 41 01 46 01 31 01 32 01 33 01 34 01 "
+     "35"
      "01 36 01 37 01 38 01 44 01 42 00 00",
-     "01 FF FE 2B 2F 0C 50 10 01 00\nA0 80 70 64 50 40 30 20 10 C0\nB0 80 70 6C 50 40 30 20 10 D0\n"},
+     "01 FF FE 2B 2F 0C 50 10 01 00\nA0 80 70 64 50 40 30 20 10 C0\nB0 80 70 6C 50 40 30 20 10 "
+     "D0\n"},
     {"nok",
-     "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31 30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 00"
-     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00",
+     "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31 30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 "
+     "00"
+     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 "
+     "00",
      "FF FF 9E A8 58 78 51 10 00 08\n"},
     {"mul",
-     "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31 30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 00"
-     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00",
+     "03 30 30 31 03 30 30 31 02 31 38 01 34 00 02 31 30 03 30 33 30 00 00 00 01 32 00 01 30 01 01 "
+     "00"
+     "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 "
+     "00",
      "FF FF 9F A8 58 78 51 10 00 08\n"},
 };
 
-TEST_F(Cli, SaveWritesThePanelsInitialValuesAndEncodePrintsTheirBlocks) {
+TEST_F(Cli, SaveWritesThePanelsInitialValuesAndEncodePrintsTheirBlocks)
+{
     for (const DefaultFile& d : kDefaults) {
         SCOPED_TRACE(d.suffix);
         const QString file = QString("saved.") + d.suffix;
@@ -107,20 +126,24 @@ struct Encoding {
     const char* blocks;
 };
 
-TEST_F(Cli, EncodeAppliesOverridesAsTheWorkedExamplesSay) {
+TEST_F(Cli, EncodeAppliesOverridesAsTheWorkedExamplesSay)
+{
     const Encoding cases[] = {
         // Group B, system 2, subscriber 123: address word 0xE518.
-        {{"default.okt", "--set", "Nr_grup_okt=B", "--set", "Nr_sys_okt=2", "--set", "Nr_nad_okt=123"},
+        {{"default.okt", "--set", "Nr_grup_okt=B", "--set", "Nr_sys_okt=2", "--set",
+          "Nr_nad_okt=123"},
          "01 FF 1C CA A0 0C 50 10 A7 18\n"},
         // Group P, system 3, subscriber 777: address word 0xFFFF.
-        {{"default.okt", "--set", "Nr_grup_okt=p", "--set", "Nr_sys_okt=3", "--set", "Nr_nad_okt=777"},
+        {{"default.okt", "--set", "Nr_grup_okt=p", "--set", "Nr_sys_okt=3", "--set",
+          "Nr_nad_okt=777"},
          "01 FF 1C CA A0 0C 50 10 FF FF\n"},
         // Transmitter 1234 in system 5: 0xD924, and 0x40 in byte 2.
         {{"default.dec", "--set", "Nr_nad_dec=1234", "--set", "MaskEdit1=5"},
          "01 FF 1F CA 20 0C 50 10 9B 24\n"},
         // System 200 goes out unreversed; transmitter 777 fills byte 9.
         {{"default.vis", "--set", "Nr_sys_vis=200", "--set", "Nr_nad_vis=777"},
-         "01 FF FE 2B 2F 0C 50 10 C8 FF\nA0 80 70 64 50 40 30 20 10 C0\nB0 80 70 6C 50 40 30 20 10 D0\n"},
+         "01 FF FE 2B 2F 0C 50 10 C8 FF\nA0 80 70 64 50 40 30 20 10 C0\nB0 80 70 6C 50 40 30 20 10 "
+         "D0\n"},
     };
     for (const Encoding& c : cases) {
         const CliResult r = cli(QStringList{"encode"} + c.args);
@@ -129,19 +152,23 @@ TEST_F(Cli, EncodeAppliesOverridesAsTheWorkedExamplesSay) {
     }
 }
 
-TEST_F(Cli, EncodeTakesEveryKindOfFieldFromTheCommandLine) {
+TEST_F(Cli, EncodeTakesEveryKindOfFieldFromTheCommandLine)
+{
     // The Centurion all-limits examples: numbers at their maximum, every
     // input NC, both check boxes cleared.
     for (const auto& [suffix, mains, alarm, repeaters, block] :
-         {std::tuple{"nok", "zas_nok", "Alarm_zasil_akt", "Wlacz_retr", "00 FF F8 58 FF FF C7 E4 F8 FF\n"},
-          std::tuple{"mul", "zasil_mul", "Alarm_zasil_mul", "Retr_wlacz", "00 FF F9 58 FF FF C7 E4 F8 FF\n"}}) {
+         {std::tuple{"nok", "zas_nok", "Alarm_zasil_akt", "Wlacz_retr",
+                     "00 FF F8 58 FF FF C7 E4 F8 FF\n"},
+          std::tuple{"mul", "zasil_mul", "Alarm_zasil_mul", "Retr_wlacz",
+                     "00 FF F9 58 FF FF C7 E4 F8 FF\n"}}) {
         const QString s = suffix;
         QStringList args{"encode", "default." + s};
         for (const QString& set :
              {"Nr_sieci_" + s + "=511", "Nr_nad_" + s + "=255", "Licz_kod_" + s + "=30",
               "Licz_test_" + s + "=9", "Licz_alarm_" + s + "=15", "Czas_test_" + s + "=255",
-              "Czas_alarm_" + s + "=99", "Czash_" + QString(mains) + "=9", "Czas_" + QString(mains) + "=3",
-              QString(alarm) + "=0", QString(repeaters) + "=false"})
+              "Czas_alarm_" + s + "=99", "Czash_" + QString(mains) + "=9",
+              "Czas_" + QString(mains) + "=3", QString(alarm) + "=0",
+              QString(repeaters) + "=false"})
             args << "--set" << set;
         for (int k = 1; k <= 8; ++k)
             args << "--set" << QString("Wej%1_%2=NC").arg(k).arg(s);
@@ -151,27 +178,32 @@ TEST_F(Cli, EncodeTakesEveryKindOfFieldFromTheCommandLine) {
     }
 }
 
-TEST_F(Cli, ASavedFileShowsAndEncodesWithItsOverrides) {
-    const QStringList sets{"--set", "Nr_nad_okt=017", "--set", "Wej1_okt=NO", "--set", "Alarm_zas_akt=0"};
+TEST_F(Cli, ASavedFileShowsAndEncodesWithItsOverrides)
+{
+    const QStringList sets{"--set",       "Nr_nad_okt=017", "--set",
+                           "Wej1_okt=NO", "--set",          "Alarm_zas_akt=0"};
     ASSERT_EQ(cli(QStringList{"save", "mine.okt"} + sets).exitCode, 0);
-    EXPECT_EQ(cli({"encode", "mine.okt"}).out, cli(QStringList{"encode", "default.okt"} + sets).out);
+    EXPECT_EQ(cli({"encode", "mine.okt"}).out,
+              cli(QStringList{"encode", "default.okt"} + sets).out);
 
     const CliResult shown = cli({"show", "mine.okt"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     const QString text = QString::fromUtf8(shown.out);
     EXPECT_TRUE(text.startsWith("LARS Oktalny (okt): mine.okt\n")) << text.toStdString();
-    for (const char* pattern :
-         {R"(\n  Nr_nad_okt +Numer nadajnika \(000-777\): +017\n)",
-          R"(\n  Czas_testh_okt +Czas powtarzania testów: +12 \[h\]\n)",
-          R"(\n  Czas_test_okt +Czas powtarzania testów: +0 \[kwd\]\n)",
-          R"(\n  Alarm_zas_akt +Alarm zaniku zasilania aktywny: +nie\n)",
-          R"(\n  Wej1_okt +Wejście 1: NC / NO +NO\n)",
-          R"(\n  Wej1AB_okt +Wejście 1: B    P +P\n)",
-          R"(\n  Czas_alarm_okt +Czas powtarzania alarmów: +10 \[s\] +\(not stored in settings files)"})
-        EXPECT_TRUE(text.contains(QRegularExpression(pattern))) << pattern << "\n" << text.toStdString();
+    for (
+        const char* pattern :
+        {R"(\n  Nr_nad_okt +Numer nadajnika \(000-777\): +017\n)",
+         R"(\n  Czas_testh_okt +Czas powtarzania testów: +12 \[h\]\n)",
+         R"(\n  Czas_test_okt +Czas powtarzania testów: +0 \[kwd\]\n)",
+         R"(\n  Alarm_zas_akt +Alarm zaniku zasilania aktywny: +nie\n)",
+         R"(\n  Wej1_okt +Wejście 1: NC / NO +NO\n)", R"(\n  Wej1AB_okt +Wejście 1: B    P +P\n)",
+         R"(\n  Czas_alarm_okt +Czas powtarzania alarmów: +10 \[s\] +\(not stored in settings files)"})
+        EXPECT_TRUE(text.contains(QRegularExpression(pattern))) << pattern << "\n"
+                                                                << text.toStdString();
 }
 
-TEST_F(Cli, ShowJsonKeepsEachValuesType) {
+TEST_F(Cli, ShowJsonKeepsEachValuesType)
+{
     const CliResult r = cli({"show", "default.nok", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonParseError error;
@@ -198,23 +230,24 @@ TEST_F(Cli, ShowJsonKeepsEachValuesType) {
     EXPECT_EQ(field("Nr_nad_nok")["stored"], QJsonValue(true));
 }
 
-TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops) {
+TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops)
+{
     PanelState panel(larsOkt());
     panel.setText("Nr_sys_okt", "7");
     writeFile("sys7.okt", saveRecord(panel));
 
     const CliResult shown = cli({"show", "sys7.okt"});
     EXPECT_EQ(shown.exitCode, 0);
-    EXPECT_TRUE(QString::fromUtf8(shown.out)
-                    .contains(QRegularExpression(
-                        R"(\n  Nr_sys_okt +Numer systemu: +7 +\("7" is refused by the field's check: "Wpisz wartość z zakresu 0-3"\)\n)")))
+    EXPECT_TRUE(QString::fromUtf8(shown.out).contains(QRegularExpression(
+        R"(\n  Nr_sys_okt +Numer systemu: +7 +\("7" is refused by the field's check: "Wpisz wartość z zakresu 0-3"\)\n)")))
         << shown.out.toStdString();
 
     const CliResult encoded = cli({"encode", "sys7.okt"});
     EXPECT_EQ(encoded.exitCode, 2);
     EXPECT_TRUE(encoded.out.isEmpty());
     // Overriding the refused field makes the file usable.
-    EXPECT_EQ(cli({"encode", "sys7.okt", "--set", "Nr_sys_okt=1"}).out, "01 FF 1C CA A0 0C 50 10 03 04\n");
+    EXPECT_EQ(cli({"encode", "sys7.okt", "--set", "Nr_sys_okt=1"}).out,
+              "01 FF 1C CA A0 0C 50 10 03 04\n");
 }
 
 struct BadInput {
@@ -223,7 +256,8 @@ struct BadInput {
     QByteArray input = {};
 };
 
-TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2) {
+TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
+{
     std::vector<std::uint8_t> shortRecord = saveRecord(PanelState(larsOkt()));
     shortRecord.pop_back();
     writeFile("short.okt", shortRecord);
@@ -239,8 +273,10 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2) {
     const BadInput cases[] = {
         {{}, "no command given"},
         {{"show", "missing.okt"}, "missing.okt: No such file or directory"},
-        {{"show", "short.okt"}, "short.okt: 95 bytes, but a LARS Oktalny settings file (*.okt) has 96"},
-        {{"show", "default.okt", "--format", "dec"}, "96 bytes, but a LARS1 Dziesiętny settings file"},
+        {{"show", "short.okt"},
+         "short.okt: 95 bytes, but a LARS Oktalny settings file (*.okt) has 96"},
+        {{"show", "default.okt", "--format", "dec"},
+         "96 bytes, but a LARS1 Dziesiętny settings file"},
         {{"show", "default.okt", "--format", "xyz"}, "--format xyz: unknown kind"},
         {{"show", "notes.txt"}, "notes.txt: cannot tell the kind from the extension"},
         {{"encode", "default.okt", "--set", "Nr_grup=A"}, "no field Nr_grup in LARS Oktalny (okt)"},
@@ -254,11 +290,14 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2) {
         {{"save", "no-dir/x.okt"}, "no-dir/x.okt: "},
         {{"save", "x"}, "cannot tell the kind"},
         {{"program", "default.okt", "--port", "COM1", "--code-stdin"}, "COM1 is "},
-        {{"program", "default.okt", "--port", "COM5", "--code-stdin"}, "expected COM1, COM2, COM3 or COM4"},
+        {{"program", "default.okt", "--port", "COM5", "--code-stdin"},
+         "expected COM1, COM2, COM3 or COM4"},
         {{"program", "default.okt", "--port", "COM3", "--set", "Kod1=1"}, "no field Kod1"},
         {{"frequency", "E", "--port", "COM3"}, "frequency E: expected A, B, C or D"},
         // The code is checked before the port is opened.
-        {{"frequency", "A", "--port", "COM3", "--code-stdin"}, "needs exactly 4 characters", "XX\n"},
+        {{"frequency", "A", "--port", "COM3", "--code-stdin"},
+         "needs exactly 4 characters",
+         "XX\n"},
         {{"frequency", "A", "--port", "COM3", "--code-stdin"}, "\"****\" would cancel", "****\n"},
         {{"frequency", "A", "--port", "COM3", "--code-file", "no-code"}, "no-code: No such file"},
     };
@@ -276,7 +315,8 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2) {
     EXPECT_EQ(readFile("port"), QByteArray());
 }
 
-TEST_F(Cli, AFailedSaveLeavesNoFileAndKeepsAnOldOne) {
+TEST_F(Cli, AFailedSaveLeavesNoFileAndKeepsAnOldOne)
+{
     EXPECT_EQ(cli({"save", "fresh.okt", "--set", "Nr_sys_okt=9"}).exitCode, 2);
     EXPECT_FALSE(QFile::exists(path("fresh.okt")));
     EXPECT_TRUE(QDir(dir_.path()).entryList({"*fresh*"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -286,7 +326,8 @@ TEST_F(Cli, AFailedSaveLeavesNoFileAndKeepsAnOldOne) {
     EXPECT_EQ(readFile("default.dec"), before);
 }
 
-TEST_F(Cli, APortThatCannotBeOpenedEndsWithTheWindowsMessage) {
+TEST_F(Cli, APortThatCannotBeOpenedEndsWithTheWindowsMessage)
+{
     // A folder exists but is no serial port.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("not-a-port"));
     env_.insert("KN330_COM2", path("not-a-port"));
@@ -295,13 +336,16 @@ TEST_F(Cli, APortThatCannotBeOpenedEndsWithTheWindowsMessage) {
     EXPECT_EQ(r.err.toStdString(), "Wybierz właściwy port COM !!!\n");
 }
 
-TEST_F(Cli, PortsListsEachComWithItsDevice) {
+TEST_F(Cli, PortsListsEachComWithItsDevice)
+{
     writeFile("adapter", {});
     env_.insert("KN330_COM2", path("adapter"));
     const CliResult text = cli({"ports"});
     ASSERT_EQ(text.exitCode, 0);
     const std::string out = text.out.toStdString();
-    EXPECT_NE(out.find("COM1  " + path("no-such-com1").toStdString() + "  (missing)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("COM1  " + path("no-such-com1").toStdString() + "  (missing)\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("COM2  " + path("adapter").toStdString() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nSerial devices:\n"), std::string::npos) << out;
 

@@ -11,12 +11,14 @@
 namespace kn330::cli {
 namespace {
 
-Invocation parse(QStringList args) {
+Invocation parse(QStringList args)
+{
     args.prepend("kn330ctl");
     return parseCommandLine(args);
 }
 
-TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand) {
+TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand)
+{
     const Invocation p = parse({"program", "a.okt", "--port", "COM2", "--set", "Nr_nad_okt=017",
                                 "--set=Kod1=A", "--code-stdin", "--format", "dec"});
     EXPECT_EQ(p.command, "program");
@@ -41,7 +43,8 @@ struct Refusal {
     const char* error;
 };
 
-TEST(CommandLine, RefusesWhatACommandDoesNotTake) {
+TEST(CommandLine, RefusesWhatACommandDoesNotTake)
+{
     const Refusal cases[] = {
         {{}, "no command given"},
         {{"flash", "a.okt"}, "unknown command 'flash'"},

@@ -23,7 +23,8 @@ struct OverrideCase {
 
 class OverrideTable : public testing::TestWithParam<OverrideCase> {};
 
-TEST_P(OverrideTable, TypesTheValueAndRunsTheChecks) {
+TEST_P(OverrideTable, TypesTheValueAndRunsTheChecks)
+{
     const OverrideCase& c = GetParam();
     PanelState panel(formatBySuffix(c.format));
     const FieldOverride o = parseOverride(c.argument);
@@ -68,35 +69,45 @@ INSTANTIATE_TEST_SUITE_P(
         OverrideCase{"okt", "Czas_testh_okt=63", "63", nullptr},
         OverrideCase{"okt", "Czas_testh_okt=64", nullptr, "\"Wartość maksymalna - 63!\""},
         OverrideCase{"dec", "Nr_nad_dec=8191", "8191", nullptr},
-        OverrideCase{"dec", "Nr_nad_dec=8192", nullptr, "\"Wpisz wartość z zakresu od 0 do 8191 !\""},
+        OverrideCase{"dec", "Nr_nad_dec=8192", nullptr,
+                     "\"Wpisz wartość z zakresu od 0 do 8191 !\""},
         OverrideCase{"vis", "Kod3=G", nullptr, "\"Wartość 0-9 lub od A do F\""},
         OverrideCase{"nok", "Nr_sieci_nok=511", "511", nullptr},
-        OverrideCase{"nok", "Nr_sieci_nok=512", nullptr, "\"Wartość maksymalna numeru sieci - 511!\""},
+        OverrideCase{"nok", "Nr_sieci_nok=512", nullptr,
+                     "\"Wartość maksymalna numeru sieci - 511!\""},
         OverrideCase{"mul", "Czas_zasil_mul=4", nullptr, "\"Wpisz wartość z zakresu 0-3\""},
         // No check: anything the mask takes.
         OverrideCase{"okt", "Czas_alarm_okt=99", "99", nullptr},
         // Names and values that mean nothing.
-        OverrideCase{"okt", "Nr_nad_dec=0001", nullptr, "no field Nr_nad_dec in LARS Oktalny (okt)"},
+        OverrideCase{"okt", "Nr_nad_dec=0001", nullptr,
+                     "no field Nr_nad_dec in LARS Oktalny (okt)"},
         OverrideCase{"okt", "Alarm_zas_akt=maybe", nullptr, "1, 0, true or false"},
         OverrideCase{"okt", "Wej1_okt=P", nullptr, "0 or 1, NC or NO"},
         OverrideCase{"okt", "Wej1AB_okt=2", nullptr, "0 or 1, B or P"}));
 
-TEST(Override, CheckBoxesAndGroupsTakeNumbersAndWords) {
+TEST(Override, CheckBoxesAndGroupsTakeNumbersAndWords)
+{
     PanelState panel(larsOkt());
-    for (const auto& [argument, on] : {std::pair{"Alarm_zas_akt=0", false}, {"Alarm_zas_akt=TRUE", true},
-                                      {"Alarm_zas_akt=false", false}, {"Alarm_zas_akt=1", true}}) {
+    for (const auto& [argument, on] : {std::pair{"Alarm_zas_akt=0", false},
+                                       {"Alarm_zas_akt=TRUE", true},
+                                       {"Alarm_zas_akt=false", false},
+                                       {"Alarm_zas_akt=1", true}}) {
         applyOverride(panel, parseOverride(argument));
         EXPECT_EQ(panel.checked("Alarm_zas_akt"), on) << argument;
     }
-    for (const auto& [argument, item] : {std::pair{"Wej3_okt=NO", 1}, {"Wej3_okt=nc", 0},
-                                        {"Wej3_okt=1", 1}, {"Wej3AB_okt=B", 0}, {"Wej3AB_okt=p", 1}}) {
+    for (const auto& [argument, item] : {std::pair{"Wej3_okt=NO", 1},
+                                         {"Wej3_okt=nc", 0},
+                                         {"Wej3_okt=1", 1},
+                                         {"Wej3AB_okt=B", 0},
+                                         {"Wej3AB_okt=p", 1}}) {
         const FieldOverride o = parseOverride(argument);
         applyOverride(panel, o);
         EXPECT_EQ(panel.index(o.name), item) << argument;
     }
 }
 
-TEST(Override, SplitsAtTheFirstEqualsSign) {
+TEST(Override, SplitsAtTheFirstEqualsSign)
+{
     const FieldOverride o = parseOverride("Kod1=A=B");
     EXPECT_EQ(o.name, "Kod1");
     EXPECT_EQ(o.value, "A=B");

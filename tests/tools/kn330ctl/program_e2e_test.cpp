@@ -25,20 +25,21 @@ constexpr int kStartDeadlineMs = 30'000;
 
 class Transmitter {
 public:
-    Transmitter(const QString& link, const QStringList& faults) {
+    Transmitter(const QString& link, const QStringList& faults)
+    {
         sim_.setProcessChannelMode(QProcess::SeparateChannels);
         sim_.start(QStringLiteral(KN330_SIM_PATH),
                    QStringList{"--fast", "--json", "--link", link} + faults);
         EXPECT_TRUE(sim_.waitForStarted(kStartDeadlineMs));
         // The first line says the pseudo-terminal is there.
-        while (!sim_.canReadLine() && sim_.waitForReadyRead(kStartDeadlineMs)) {
-        }
+        while (!sim_.canReadLine() && sim_.waitForReadyRead(kStartDeadlineMs)) {}
         const QJsonObject ready = QJsonDocument::fromJson(sim_.readLine()).object();
         EXPECT_EQ(ready["event"].toString(), "ready");
     }
 
     // Stops the simulator and returns its events after the ready line.
-    std::vector<QJsonObject> stop() {
+    std::vector<QJsonObject> stop()
+    {
         sim_.terminate();
         EXPECT_TRUE(sim_.waitForFinished(kStartDeadlineMs));
         std::vector<QJsonObject> events;
@@ -48,7 +49,8 @@ public:
         return events;
     }
 
-    ~Transmitter() {
+    ~Transmitter()
+    {
         if (sim_.state() != QProcess::NotRunning) {
             sim_.kill();
             sim_.waitForFinished(kStartDeadlineMs);
@@ -59,7 +61,8 @@ private:
     QProcess sim_;
 };
 
-std::vector<QString> received(const std::vector<QJsonObject>& events, const QString& kind) {
+std::vector<QString> received(const std::vector<QJsonObject>& events, const QString& kind)
+{
     std::vector<QString> rx;
     for (const QJsonObject& e : events)
         if (e["event"].toString() == kind)
@@ -69,24 +72,30 @@ std::vector<QString> received(const std::vector<QJsonObject>& events, const QStr
 
 class ProgramRun : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir_.isValid());
         for (int n = 1; n <= 4; ++n)
-            env_.insert(QString("KN330_COM%1").arg(n), dir_.filePath(QString("no-such-com%1").arg(n)));
+            env_.insert(QString("KN330_COM%1").arg(n),
+                        dir_.filePath(QString("no-such-com%1").arg(n)));
         env_.insert("KN330_COM1", dir_.filePath("com1"));
         for (const FormatDef* f : allFormats()) {
             const std::vector<std::uint8_t> bytes = saveRecord(PanelState(*f));
-            QFile file(dir_.filePath("default." + QString::fromUtf8(f->suffix.data(), f->suffix.size())));
+            QFile file(
+                dir_.filePath("default." + QString::fromUtf8(f->suffix.data(), f->suffix.size())));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qsizetype>(bytes.size()));
         }
     }
 
-    std::unique_ptr<Transmitter> transmitter(const QStringList& faults = {}) {
+    std::unique_ptr<Transmitter> transmitter(const QStringList& faults = {})
+    {
         return std::make_unique<Transmitter>(dir_.filePath("com1"), faults);
     }
 
-    CliResult cli(const QStringList& args, const QByteArray& input = {}) {
+    CliResult cli(const QStringList& args, const QByteArray& input = {})
+    {
         return testing::runCli(args, dir_.path(), input, env_);
     }
 
@@ -94,13 +103,14 @@ protected:
     QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
-TEST_F(ProgramRun, SendsWhatEncodePrintsAndReportsSuccess) {
+TEST_F(ProgramRun, SendsWhatEncodePrintsAndReportsSuccess)
+{
     const QStringList file{"default.okt", "--set", "Nr_nad_okt=017", "--set", "Czas_alarm_okt=30"};
     const QByteArray expected = cli(QStringList{"encode"} + file).out.trimmed();
 
     auto sim = transmitter();
-    const CliResult r = cli(QStringList{"program"} + file + QStringList{"--port", "COM1", "--code-stdin"},
-                            "XXXX\n");
+    const CliResult r = cli(
+        QStringList{"program"} + file + QStringList{"--port", "COM1", "--code-stdin"}, "XXXX\n");
     const auto events = sim->stop();
 
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -115,7 +125,8 @@ TEST_F(ProgramRun, SendsWhatEncodePrintsAndReportsSuccess) {
     EXPECT_EQ(received(events, "block"), std::vector<QString>{QString::fromLatin1(expected)});
 }
 
-TEST_F(ProgramRun, MilcolSendsItsThreeBlocksWithTheCodeBeforeEach) {
+TEST_F(ProgramRun, MilcolSendsItsThreeBlocksWithTheCodeBeforeEach)
+{
     auto sim = transmitter();
     const CliResult r = cli({"program", "default.vis", "--port", "COM1", "--code-stdin"}, "XXXX\n");
     const auto events = sim->stop();
@@ -123,13 +134,15 @@ TEST_F(ProgramRun, MilcolSendsItsThreeBlocksWithTheCodeBeforeEach) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(received(events, "command"), std::vector<QString>(3, "E0"));
     EXPECT_EQ(received(events, "code"), std::vector<QString>(3, "1A 1A 1A 1A"));
-    EXPECT_EQ(received(events, "block"), (std::vector<QString>{"01 FF FE 2B 2F 0C 50 10 01 00",
-                                                               "A0 80 70 64 50 40 30 20 10 C0",
-                                                               "B0 80 70 6C 50 40 30 20 10 D0"}));
+    EXPECT_EQ(
+        received(events, "block"),
+        (std::vector<QString>{"01 FF FE 2B 2F 0C 50 10 01 00", "A0 80 70 64 50 40 30 20 10 C0",
+                              "B0 80 70 6C 50 40 30 20 10 D0"}));
     EXPECT_NE(r.err.toStdString().find("Programowanie parametrów.........\n"), std::string::npos);
 }
 
-TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt) {
+TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt)
+{
     QFile code(dir_.filePath("code"));
     ASSERT_TRUE(code.open(QIODevice::WriteOnly));
     code.write("AB12\n");
@@ -153,14 +166,18 @@ struct Failure {
     const char* message;
 };
 
-TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage) {
+TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage)
+{
     const Failure cases[] = {
-        {{"--silent"}, 4,
+        {{"--silent"},
+         4,
          "                        Brak komunikacji z KN330 !!!\n"
          "Sprawdź połączenie i ustaw nadajnik w tryb programowania !\n"},
-        {{"--garbage-version"}, 5,
+        {{"--garbage-version"},
+         5,
          "              Błąd odpowiedzi z KN330 !!!\n    Ustaw nadajnik w tryb programowania !\n"},
-        {{"--series", "A"}, 6,
+        {{"--series", "A"},
+         6,
          "Program do ustawiania nadajników\no numerach seryjnych od \"35XXXX\"\n"},
         {{"--wrong-code"}, 7, "Podano nieprawidłowy kod !!!\n"},
         {{"--corrupt-echo", "9"}, 8, "Wystapił błąd w trakcie programowania !!!\n"},
@@ -175,8 +192,9 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage) {
         sim->stop();
         const std::string err = r.err.toStdString();
         EXPECT_EQ(r.exitCode, c.exitCode) << err;
-        EXPECT_TRUE(err.size() >= std::strlen(c.message) &&
-                    err.compare(err.size() - std::strlen(c.message), std::string::npos, c.message) == 0)
+        EXPECT_TRUE(
+            err.size() >= std::strlen(c.message) &&
+            err.compare(err.size() - std::strlen(c.message), std::string::npos, c.message) == 0)
             << err;
         EXPECT_EQ(err.find('\r'), std::string::npos);
         EXPECT_EQ(err.find(code.toStdString()), std::string::npos) << "the access code was printed";

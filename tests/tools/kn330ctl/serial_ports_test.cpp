@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SerialPorts, ListsHardwareTtysWithTheirByIdNames) {
+TEST(SerialPorts, ListsHardwareTtysWithTheirByIdNames)
+{
     QTemporaryDir tmp;
     const fs::path root = tmp.path().toStdString();
     const fs::path sys = root / "sys", dev = root / "dev", byId = root / "dev/serial/by-id";
@@ -28,8 +29,8 @@ TEST(SerialPorts, ListsHardwareTtysWithTheirByIdNames) {
         std::ofstream(dev / name).put('\0');
     };
     tty("ttyUSB0", true, nullptr);
-    tty("ttyS0", true, "4"); // a UART
-    tty("ttyS1", true, "0"); // a legacy slot with no UART behind it
+    tty("ttyS0", true, "4");     // a UART
+    tty("ttyS1", true, "0");     // a legacy slot with no UART behind it
     tty("tty1", false, nullptr); // a virtual console
     fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R-if00-port0");
 
@@ -38,14 +39,16 @@ TEST(SerialPorts, ListsHardwareTtysWithTheirByIdNames) {
     EXPECT_EQ(devices[0].path, (dev / "ttyS0").string());
     EXPECT_TRUE(devices[0].aliases.empty());
     EXPECT_EQ(devices[1].path, (dev / "ttyUSB0").string());
-    EXPECT_EQ(devices[1].aliases, std::vector<std::string>{(byId / "usb-FTDI_FT232R-if00-port0").string()});
+    EXPECT_EQ(devices[1].aliases,
+              std::vector<std::string>{(byId / "usb-FTDI_FT232R-if00-port0").string()});
 
     const std::string text = renderPortsText({{1, "COM1", "/dev/ttyUSB0", true}}, devices);
     EXPECT_NE(text.find("COM1  /dev/ttyUSB0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("usb-FTDI_FT232R-if00-port0"), std::string::npos) << text;
 }
 
-TEST(SerialPorts, AMachineWithoutSerialDevicesListsNone) {
+TEST(SerialPorts, AMachineWithoutSerialDevicesListsNone)
+{
     QTemporaryDir tmp;
     const fs::path root = tmp.path().toStdString();
     EXPECT_TRUE(serialDevices(root / "no-sys", root / "dev", root / "no-by-id").empty());

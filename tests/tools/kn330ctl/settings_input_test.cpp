@@ -18,14 +18,17 @@ namespace fs = std::filesystem;
 
 class SettingsInput : public testing::Test {
 protected:
-    fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
         const fs::path path = fs::path(dir_.path().toStdString()) / name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
-    static std::string errorOf(const std::function<void()>& f) {
+    static std::string errorOf(const std::function<void()>& f)
+    {
         try {
             f();
         } catch (const CliError& e) {
@@ -39,7 +42,8 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SettingsInput, LoadsTheRecordIntoThePanel) {
+TEST_F(SettingsInput, LoadsTheRecordIntoThePanel)
+{
     PanelState saved(larsOkt());
     saved.setText("Nr_nad_okt", "017");
     saved.setIndex("Wej3_okt", 1);
@@ -51,24 +55,28 @@ TEST_F(SettingsInput, LoadsTheRecordIntoThePanel) {
     EXPECT_TRUE(loaded.problems.empty());
 }
 
-TEST_F(SettingsInput, RefusesAFileThatIsNotExactlyOneRecord) {
+TEST_F(SettingsInput, RefusesAFileThatIsNotExactlyOneRecord)
+{
     std::vector<std::uint8_t> record = saveRecord(PanelState(larsOkt()));
     std::vector<std::uint8_t> shorter(record.begin(), record.end() - 1);
     record.push_back(0);
-    EXPECT_NE(errorOf([&] { readSettings(write("short.okt", shorter), larsOkt()); })
-                  .find("short.okt: 95 bytes, but a LARS Oktalny settings file (*.okt) has 96"),
+    EXPECT_NE(errorOf([&] {
+                  readSettings(write("short.okt", shorter), larsOkt());
+              }).find("short.okt: 95 bytes, but a LARS Oktalny settings file (*.okt) has 96"),
               std::string::npos);
     // One byte more is most likely a file of another kind: refused as well.
     EXPECT_NE(errorOf([&] { readSettings(write("long.okt", record), larsOkt()); }).find("97 bytes"),
               std::string::npos);
     EXPECT_NE(errorOf([&] { readSettings(write("x.okt", {}), centurionNok()); }).find("0 bytes"),
               std::string::npos);
-    EXPECT_NE(errorOf([&] { readSettings(dir_.path().toStdString() + "/none.okt", larsOkt()); })
-                  .find("none.okt: "),
+    EXPECT_NE(errorOf([&] {
+                  readSettings(dir_.path().toStdString() + "/none.okt", larsOkt());
+              }).find("none.okt: "),
               std::string::npos);
 }
 
-TEST_F(SettingsInput, NamesValuesThePanelWouldNotTake) {
+TEST_F(SettingsInput, NamesValuesThePanelWouldNotTake)
+{
     // A change check (which the window runs on load), an exit check (which
     // it runs only when the installer leaves the field) and a character the
     // mask drops: the window would put another value in, or program an
@@ -90,10 +98,12 @@ TEST_F(SettingsInput, NamesValuesThePanelWouldNotTake) {
     EXPECT_NE(decLoaded.problems.at("Nr_nad_dec").find("od 0 do 8191"), std::string::npos);
 
     const std::string error = errorOf([&] { requireAcceptable(bad, oktFile, {}); });
-    EXPECT_NE(error.find("bad.okt: field Nr_sys_okt: \"7\" is refused"), std::string::npos) << error;
+    EXPECT_NE(error.find("bad.okt: field Nr_sys_okt: \"7\" is refused"), std::string::npos)
+        << error;
     // A field the user overrides is no longer the file's problem.
-    const std::string rest =
-        errorOf([&] { requireAcceptable(bad, oktFile, {{"Nr_sys_okt", "1"}}); });
+    const std::string rest = errorOf([&] {
+        requireAcceptable(bad, oktFile, {{"Nr_sys_okt", "1"}});
+    });
     EXPECT_NE(rest.find("field Nr_nad_okt"), std::string::npos) << rest;
     EXPECT_NO_THROW(requireAcceptable(bad, oktFile, {{"Nr_sys_okt", "1"}, {"Nr_nad_okt", "001"}}));
 }
