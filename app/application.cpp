@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #include "application.h"
 
 Kn330Application::Kn330Application(int& argc, char** argv) : QApplication(argc, argv) {}

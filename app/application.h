@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The application object. Qt cannot carry an exception through its event
 // dispatch, so every event is delivered inside a try block here; whatever

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One open or save dialog of a format (OpenDialog1, SaveDialog3 ...): its
 // filter, default extension and current file name. The name persists for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One format's panel (GroupBox1, 2, 3, 5 or 6), built from the format's table
 // in the core: every field with its label, unit, mask, initial value and

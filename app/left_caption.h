@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Check boxes and radio buttons with their caption on the left of the box, as
 // the panels show them ("Alarm zaniku zasilania aktywny: [x]").

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330: programs the KN330 radio alarm transmitter.
 
 #include "application.h"

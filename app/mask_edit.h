@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TMaskEdit: the masked edit field of the panels and of the access-code
 // dialog.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The simple modal message box: the text, one OK button, the application's
 // title as its caption. Every message of the window goes through here.

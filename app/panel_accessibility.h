@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a screen reader calls each control of a format panel, and the order
 // in which Tab visits them, worked out from the format's table and the

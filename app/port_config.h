@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // config.dat: the serial port the installer chose, one byte per port COM1 to
 // COM4 (1 = that port's radio button was selected). Pure functions, no Qt, so

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The text AppException shows for a serial port error: the component's own
 // message, word for word, and under it, when the system refused access to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where the window keeps config.dat and the default settings files
 // (default.okt ...). Next to the executable, as installers have always found

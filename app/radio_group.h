@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A radio group of the panels: two items without captions side by side, the
 // left one index 0. The widget carries the group's name; index -1 means no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TForm1 (module "test"): the main window. The menu picks one of seven
 // panels (five formats, the frequency panel, the port panel), at most one

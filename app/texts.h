@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The window's own texts: everything the user reads that is not part of a
 // format table (those live with their formats in the core). One place each,

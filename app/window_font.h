@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The font of the main window and its panels. The layout was drawn for a
 // small 8 pt sans serif; Arial-like faces come closest in width, so they are

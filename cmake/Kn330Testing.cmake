@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the kn330 developers
+# SPDX-License-Identifier: MIT
 # kn330_add_test(NAME target [ENV VAR=value ...])
 #
 # Registers a test executable with ctest. Every test runs offscreen and with

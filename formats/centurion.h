@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The two Centurion variants share one panel layout, one settings record and
 // one block layout; they differ in control names, some texts, the mask of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Centurion MULTI: panel GroupBox6, settings record Ustawienia_mul
 // (64 bytes), encoder Przepis_mul.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Centurion NR4-K3: panel GroupBox5, settings record Ustawienia_nok
 // (64 bytes), encoder Przepis_nok.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Reading a received block back into the panel's fields: for the transmitter
 // simulator and for tests, which check that every field an encoder sends can

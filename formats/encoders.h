@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The block encoders of the five formats: from a panel's values to the ten
 // bytes as they go on the line (InvertByte applied, except where a format

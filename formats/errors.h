@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The exception types of the core. Everything the core raises derives from
 // Kn330Error, so the window's application handler can tell them from foreign

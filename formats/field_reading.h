@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How the encoders read the controls of a panel. The formats read their
 // fields in different ways on purpose (the transmitters were programmed like

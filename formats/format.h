@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One table per telegram format: every control of the format's panel with
 // everything the window, the encoder and the settings file need to know about

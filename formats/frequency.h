@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The frequency block: the command that switches the transmitter to one of
 // its four radio channels, A to D.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // LARS1 decimal: panel GroupBox2, settings record Ustawienia_dec (92 bytes),
 // encoder Przepis_dec.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // LARS octal: panel GroupBox1, settings record Ustawienia_okt (96 bytes),
 // encoder Przepis_okt.
 

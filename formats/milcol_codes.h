@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Which MILCOL D event code travels in which byte of blocks 2 and 3; shared
 // by the encoder and the decoder so the two cannot drift apart.

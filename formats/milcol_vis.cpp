@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // MILCOL D: panel GroupBox3, settings record Ustawienia_vis (140 bytes),
 // three encoders Przepis_vis, Przepis_vis2, Przepis_vis3.
 

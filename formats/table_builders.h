@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Small constructors that keep the five format tables readable: one line per
 // control instead of a dozen member assignments. Used only by the format

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // config.dat of any length and content, read at start and written back at
 // close. Reading either yields the first four bytes or refuses a file that is
 // too short; the radio buttons it selects are a valid selection; the write

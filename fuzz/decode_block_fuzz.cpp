@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Any ten bytes read back as a block of any format, and as a frequency
 // block. Decoding must name only fields of the format, in panel order, each
 // with a value, and must refuse a block number the format does not have.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A property a fuzz target insists on. Unlike assert() it stays on in
 // optimised builds, and it names the broken property before libFuzzer

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The receive handler fed with arbitrary receptions, one per data-available
 // event. However long or oddly split the replies are, it writes nothing but
 // the echo area (TransferBuffer[12] to [23]), holds back exactly an 8-byte

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Whole programming runs against a transmitter whose every reply comes from
 // the fuzz input: any bytes, cut into any number of receptions per wait. The
 // handshake's verdict, the echo check and the three-block sequence must end

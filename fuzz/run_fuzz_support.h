@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the run's fuzz targets share: a transfer buffer fenced by guard bytes,
 // and a port that hands over receptions cut from the fuzz input.

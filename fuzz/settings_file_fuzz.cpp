@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // A settings file of one kind (KN330_FUZZ_SUFFIX), any bytes and any length,
 // loaded as the "Załaduj" button loads it: the record read from the file,
 // its values put into the panel, the change checks run on the loaded texts,

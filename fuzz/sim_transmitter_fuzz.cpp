@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The simulator's transmitter state machine with any options, fed any bytes
 // and quiet periods in any order, and every event it reports written to its
 // log in both forms (which decodes each block through the core). Once it has

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: the kn330 developers
+# SPDX-License-Identifier: MIT
 # What an installation holds besides the executables (their install() rules
 # sit with their targets): the desktop entry, the icon and the documentation;
 # and the Debian package built from it all with `cpack -G DEB`.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Delay(count), the one way a run waits: count / 20 rounded to the nearest
 // integer (a half to the even neighbour) is a number of milliseconds, waited

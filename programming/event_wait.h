@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Delay(count) for a Qt program: waits the whole delayDuration(count) in a
 // nested event loop, so the serial component's events, repaints and timers

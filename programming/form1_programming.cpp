@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The programming and frequency runs of the main window: thin glue between
 // the window's controls and kn330::Programmer, which does the work.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TForm2 (module kodpin): the small modal dialog that asks for the
 // transmitter's four-character access code during the handshake.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Every text the programming run shows the installer, exactly as the
 // installer sees it (UTF-8). The leading spaces and the odd line breaks are

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The programming run: handshake with the transmitter, sending a block,
 // waiting for and verifying its echo, the three-block MILCOL D sequence and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the programming run needs from the outside world. The window
 // implements both with the serial component and its own widgets; a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The component's byte stores. Both only grow and are reused, so steady
 // traffic allocates nothing; positions go back to 0 whenever a store has

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How the port's threads reach the UI thread: numbered notifications posted
 // through Qt's event queue to a QObject that lives on the UI thread.

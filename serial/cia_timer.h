@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TCiaTimer: the receive timer of timeout mode, on the UI thread.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Enumerations, bit words and exceptions of the serial component. Their
 // numeric values are the ones the port's line settings and its event and

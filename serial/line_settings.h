@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The component's line settings mapped onto termios. Pure functions on a
 // termios record, so the mapping can be checked without a device.

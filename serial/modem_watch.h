@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TCiaModemWatch: reports CTS and DSR changes of a device with modem lines.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Which device stands behind "COMn". The component, the window (which shows
 // each COM's device) and the command-line tool all ask here, so the mapping

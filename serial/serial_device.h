@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The few Linux calls the component makes on a serial device. Pseudo-
 // terminals have no modem lines and no error counters; those calls report

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TCiaComPort: the event-driven serial port component. It never blocks the
 // UI thread: one background thread per open port waits on the device, and

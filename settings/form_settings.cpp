@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The settings files of the main window: "Zapisz" and "Załaduj" of the five
 // format panels, their dialogs, and the load of default.<ext> behind the
 // format menu. Thin glue: the record codecs turn a panel into bytes and back,

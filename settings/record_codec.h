@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The settings records (Ustawienia_okt, _dec, _vis, _nok, _mul): a panel's
 // values as the bytes of its one-record settings file and back. The layout of

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Reading and writing the one-record settings files (*.okt, *.dec, *.nok,
 // *.mul, *.vis) on disk. The bytes of a record come from the record codecs;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the settings buttons say besides the panels' own texts: the window
 // title after a save or a load, and the message of a save or load that failed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // bench_app_startup [RUNS]: how long kn330 takes from process start to its
 // main window on screen, and its peak memory, against a minimal Qt window
 // measured in the same run. Target: at most 1.5 times the minimal window's

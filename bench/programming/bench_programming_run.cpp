@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Wall time of whole programming runs against kn330-sim --fast, next to the
 // least they can take: the run's waits are fixed (1.5 s + 1.5 s + 2.5 s for
 // one block; plus 2 x (1.26 s + 1.26 s + 2.5 s) for MILCOL D), so whatever

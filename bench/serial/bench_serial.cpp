@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // bench_serial: what the serial component costs, measured on pseudo-terminals.
 //
 //   throughput  bytes/s received at full speed: a raw poll()/read() loop,

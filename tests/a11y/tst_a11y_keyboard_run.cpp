@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Programming runs as a keyboard-only installer makes them: the format
 // chosen through the menu with Alt and the arrows, Tab to "Programuj",
 // Space, Enter in the access-code dialog and on every message box; and the

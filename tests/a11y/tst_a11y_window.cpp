@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The window as a screen reader and a keyboard-only installer meet it: every
 // input of every panel has a name of its own and keeps its hint as its
 // description, Tab goes through a panel in reading order and reaches every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Answers every modal box that opens while it lives, and records what each
 // box said. A test that expects a message box waits for it here instead of

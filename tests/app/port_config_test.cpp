@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // config.dat: how a record sets the port radio buttons, which port follows,
 // and how the record is read and written without disturbing the rest of the
 // file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Pseudo-terminals standing in for COM1 to COM4, so that the window can open
 // "its" port in tests and tools without ever touching a real serial device.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330_screenshots DIR: saves a picture of the main window with each of its
 // panels (and with none) into DIR, for checking the layout by eye. COM1 to
 // COM4 are pseudo-terminals, so no serial device is touched.

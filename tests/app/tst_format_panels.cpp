@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The five format panels as built from the core's tables: every control with
 // its initial value, hint, label and unit; the checks on the event the table
 // names, with their messages and the value they put back; the panel's values

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The main window: its layout and menu, panel switching and captions, the
 // about box, the checks' message boxes, config.dat at start and close, the
 // port panel, the frequency panel's default button, and AppException. COM1 to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The masked edit widget against the behaviour of the fields it imitates,
 // above all where Qt's inputMask would differ: a typed 0 in a field whose
 // blank is 0, the completeness of such a field, a gap in the middle of the

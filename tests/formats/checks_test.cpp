@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The input checks of the panels: for a typed (or loaded) text, the message
 // and the text the field gets back, and on which event the check runs.
 

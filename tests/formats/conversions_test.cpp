@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Bit reversal and the number-base conversions the encoders are built on.
 
 #include "conversions.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Reading blocks back: every field a block carries must come out as the panel
 // showed it when the block was encoded, and the frequency block must be told
 // from a parameter block.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The masked edit model: what a field shows, what its text is, and whether it
 // is complete, for the masks the panels use.
 

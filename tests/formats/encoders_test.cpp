@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The blocks the five formats send: worked examples, limits and the values
 // out of range that the arithmetic combines as it is.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Helpers for the format tests: a panel with some fields changed, and blocks
 // written the way the descriptions of the blocks write them ("01 FF 1C ...").

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The format tables the window builds its panels from: what each format is
 // called and where it lives, and the rules every control of every table must
 // keep (initial values that pass their own checks, replacements that pass

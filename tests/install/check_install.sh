@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: the kn330 developers
+# SPDX-License-Identifier: MIT
 # Installs a build into a temporary prefix and checks what an installation
 # holds: exactly the executables, the desktop entry with its icon, and the
 # documentation with every picture the guide shows; that the entry starts

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Where config.dat and default.<ext> live: next to the executable when the
 // user may write there and the copy is not an installed one; otherwise in
 // the user's configuration folder, by the XDG rules.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // A port the system refuses to open for this user (EACCES: not in the group
 // "dialout") gets a hint under the component's message; every other failure
 // shows the message alone, word for word.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A scripted stand-in for the serial port, the window and the transmitter on
 // the other side of the line, for driving Programmer without widgets.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The programming run against a scripted transmitter: exact bytes on the
 // line, status texts, waits and messages for every way a run can end.
 

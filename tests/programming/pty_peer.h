@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A KN330 on the other end of a pseudo-terminal, inside the test process:
 // it answers the command byte E0 with a version answer, the four-byte access

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Delay in a Qt program: events go on being handled during the wait, and
 // nothing handled meanwhile shortens it.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The access-code dialog: what it shows, what each way of closing it leaves
 // in AccessCode(), and that every dialog starts afresh.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The run through the real serial component, against a peer on a
 // pseudo-terminal: where the component's 200 ms quiet period decides how a
 // reply is cut into receptions.

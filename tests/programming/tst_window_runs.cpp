@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // End to end: the real main window, offscreen, with its real serial component
 // on a pseudo-terminal and a simulated transmitter (PtyPeer) on the other
 // end. "Programuj" and "Ustaw" are pressed as the installer presses them; the

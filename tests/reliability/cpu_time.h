@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // CPU time the whole process (all its threads) has used so far. A thread
 // that spins on a dead device shows up here even when nothing else does.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A KN330 on the far end of a pseudo-terminal, inside the test process, that
 // can misbehave: answer each step of the exchange with whatever a test asks

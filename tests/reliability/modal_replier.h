@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Answers the modal windows of a run while it lives: the access-code dialog
 // with "OK" (its field starts at the code the test transmitters take), every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Files the window cannot read or write. A settings save that fails says so,
 // names the file, and leaves an existing file exactly as it was; config.dat
 // in a state that cannot be read or written neither stops the window from

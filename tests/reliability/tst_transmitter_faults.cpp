@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The programming run through the whole window and the real serial
 // component, against a transmitter on a pseudo-terminal that fails: it
 // vanishes in the middle of a run, or answers garbage at every step. Every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Shared pieces of the component tests: the settings the main window gives
 // CiaComPort1, and a recorder for the data-available event.

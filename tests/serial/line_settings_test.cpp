@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The pure parts of the serial component: the COM name mapping, the
 // termios mapping of the line settings, the flag word and the buffers.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A pseudo-terminal pair standing in for a serial line: the component opens
 // the slave as "COMn", the test talks to it through the master.

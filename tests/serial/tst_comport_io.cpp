@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Receive modes, the transmit queue, the notification guard and the
 // handling of a device that goes away, on pseudo-terminals.
 

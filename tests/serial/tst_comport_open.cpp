@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Settings, open and close of TCiaComPort, on pseudo-terminals.
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The settings records: the default files byte for byte, round trips through
 // save and load, the clamping and capping rules of a load, and the layout
 // rules every record keeps.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The file layer under the settings buttons: where the record goes, what an
 // existing file keeps, and that every failure leaves the old file as it was.
 

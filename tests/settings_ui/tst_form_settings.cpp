@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // "Zapisz" and "Załaduj" of the five format panels and the default files of
 // the format menu, through the real window: the dialogs (answered by the
 // test), the bytes on disk, the controls after a load with their change

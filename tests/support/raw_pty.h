@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A pseudo-terminal standing in for a transmitter's serial line: the tool
 // opens the device (the slave side) as "COMn"; the test is the transmitter on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The transmitter's side of the line, as the in-test transmitters speak it:
 // every byte but the command byte travels bit-reversed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The simulator's log lines: readable text, valid JSON whatever the bytes,
 // and blocks read back through the core's decoders.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Output pacing: one byte per byte time, pauses on top, nothing bunched up
 // after a late wake-up.
 

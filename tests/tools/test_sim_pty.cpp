@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330-sim as a process on a real pseudo-terminal, driven by a plain
 // termios client the way the tool's serial port uses it.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The simulated transmitter's state machine, driven with byte sequences as
 // the tool sends them.
 

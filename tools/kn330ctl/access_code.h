@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The transmitter's access code: read from the terminal without echo, from
 // a file, or from standard input, never from an argument (arguments show in

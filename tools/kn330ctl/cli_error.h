@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one way a command fails: a one-line message for standard error and
 // the exit code that goes with it. main() prints it; nothing else prints

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The commands of kn330ctl. Each writes its result to `out`, progress to
 // `progress`, and reports failure by throwing CliError.

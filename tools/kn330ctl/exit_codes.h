@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What kn330ctl's exit status tells a script. Every way a programming run can
 // end has its own code, so an integrator can tell "check the cable" from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A panel's values as a terminal user or a script reads them: one entry per
 // control, in panel order, with the label and unit the panel shows beside it.

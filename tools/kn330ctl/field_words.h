@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The words a terminal user reads and types for check boxes and radio
 // groups, where the window shows boxes and dots instead.

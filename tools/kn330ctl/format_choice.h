@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Which of the five formats a settings file holds. Nothing inside a file
 // tells the kinds apart, so it is the extension, or --format when the user

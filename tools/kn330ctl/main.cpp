@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330ctl: the transmitter's settings and programming run from a terminal,
 // with the same core and run logic as the kn330 window.
 

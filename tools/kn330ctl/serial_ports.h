@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What "kn330ctl ports" lists: the device behind each of COM1 to COM4, and
 // the serial devices the system has. Nothing here opens a device: on some

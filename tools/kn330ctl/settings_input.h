@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A settings file read into a panel, as the window's "Załaduj" puts it
 // there, plus what the panel would not take as it stands.

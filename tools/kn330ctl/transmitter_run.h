@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A programming or frequency run from the command line: the shared run
 // logic (kn330::Programmer) over the serial component, with the terminal in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a received block means: the frequency block, or the parameters of the
 // format given with --format, read back through the project's core decoders.

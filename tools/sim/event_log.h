@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Turns the simulator's events into output lines: readable text, or JSON
 // lines (one object per line) for tests and scripts.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330-sim: a simulated KN330 transmitter on a pseudo-terminal.
 
 #include "options.h"

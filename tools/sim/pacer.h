@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Holds the simulator's outgoing bytes back to the pace of the real line:
 // 150 baud with a start and a stop bit is 10 bits, about 66.7 ms, per byte.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The simulator's end of the line: a pseudo-terminal master. The tool opens
 // the slave device as if it were a serial port.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The running simulator: the pseudo-terminal, the pacing of what it sends,
 // the log on stdout, signals, and the poll() loop that ties them to the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The simulated KN330 in programming mode, as a pure state machine: it is fed
 // the bytes that arrive on the line and "nothing arrived for a while", and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The access code: four printable characters from a file or a stream, and
 // never part of any message.
 

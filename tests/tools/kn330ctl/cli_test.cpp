@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // kn330ctl as a user runs it: show, encode, save and ports against the core's
 // worked examples, and every kind of bad input.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // The command line: what each command takes, and what it refuses before any
 // file or port is touched.
 

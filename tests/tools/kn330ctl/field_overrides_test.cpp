@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // --set semantics: the value is typed into the field, and the panel's checks
 // decide; a value the panel would replace is an error, never a silent change.
 

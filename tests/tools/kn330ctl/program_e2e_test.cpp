@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // program and frequency end to end: kn330ctl on one side of a pseudo-terminal,
 // the simulated transmitter kn330-sim on the other, the access code through
 // standard input or a file. What the transmitter received is read back from

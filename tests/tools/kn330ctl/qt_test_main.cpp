@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // GoogleTest with a Qt application object, which QProcess and the serial
 // component's events need.
 

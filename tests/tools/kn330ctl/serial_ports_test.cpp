@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // "ports": which ttys count as serial devices, and their by-id names. Runs on
 // a made-up /sys/class/tty and /dev, never on the machine's own devices.
 

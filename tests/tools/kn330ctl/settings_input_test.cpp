@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
 // Reading a settings file for encode and program: exactly one record, and
 // every value one the panel would take as it stands.
 
