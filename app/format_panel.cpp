@@ -6,6 +6,7 @@
 #include "left_caption.h"
 #include "mask_edit.h"
 #include "panel_accessibility.h"
+#include "qt_text.h"
 #include "radio_group.h"
 #include "texts.h"
 
@@ -24,12 +25,9 @@ using kn330::FieldDef;
 using kn330::FieldKind;
 using kn330::Section;
 
-namespace {
+using kn330::qs;
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 // Fixed geometry of every format panel: its size and the four buttons at the
 // bottom right.

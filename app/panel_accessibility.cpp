@@ -3,6 +3,7 @@
 
 #include "panel_accessibility.h"
 
+#include "qt_text.h"
 #include "texts.h"
 
 #include <QRegularExpression>
@@ -16,11 +17,6 @@
 namespace kn330::a11y {
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The headings over the columns of the input and event rows. (The parameter
 // rows have no headings: their units tell the fields of a row apart.)

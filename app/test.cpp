@@ -9,6 +9,7 @@
 #include "left_caption.h"
 #include "message_box.h"
 #include "port_failure_message.h"
+#include "qt_text.h"
 #include "radio_group.h"
 #include "texts.h"
 #include "window_font.h"
@@ -34,12 +35,9 @@
 
 #include <stdexcept>
 
-namespace {
+using kn330::qs;
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 // Geometry of the form, in its own pixels.
 constexpr QSize kClientSize{571, 449};

@@ -1,17 +1,29 @@
 # SPDX-FileCopyrightText: the kn330 developers
 # SPDX-License-Identifier: MIT
-# kn330_add_test(NAME target [ENV VAR=value ...])
+# kn330_add_test(NAME target [TIMEOUT seconds] [LABELS label ...] [ENV VAR=value ...])
 #
 # Registers a test executable with ctest. Every test runs offscreen and with
 # COM1 to COM4 pointed at paths that do not exist, so no test can ever open a
 # real serial device of the machine (on CI machines /dev/ttyS0 is the console).
 # A test that needs a port points KN330_COMn at a pseudo-terminal itself.
+#
+# LABELS name sets of tests that CI runs on their own: `tsan`, the tests of
+# the threads (serial component and programming run) that CI builds and runs
+# under ThreadSanitizer. The target kn330_tsan_tests builds that set.
+add_custom_target(kn330_tsan_tests)
+
 function(kn330_add_test name target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENV;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${target})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if("tsan" IN_LIST ARG_LABELS)
+    add_dependencies(kn330_tsan_tests ${target})
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;QTEST_FUNCTION_TIMEOUT=120000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")

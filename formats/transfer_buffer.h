@@ -9,12 +9,13 @@
 //   10-11  not used
 //   12-23  echo area: received bytes, in logical form, from index 12 on
 
+#include "line_protocol.h"
+
 #include <array>
 #include <cstdint>
 
 namespace kn330 {
 
-inline constexpr int kBlockSize = 10;
 inline constexpr int kEchoStart = 12;
 inline constexpr int kTransferBufferSize = 24;
 inline constexpr int kEchoCapacity = kTransferBufferSize - kEchoStart;

@@ -15,6 +15,7 @@
 #include "kodpin.h"
 #include "messages.h"
 #include "programmer.h"
+#include "qt_text.h"
 #include "uCiaComport.h"
 
 #include <QEvent>
@@ -24,12 +25,9 @@
 
 #include <array>
 
-namespace {
+using kn330::qs;
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 // How the installer knows a field: its label on the panel, else its name.
 std::string fieldForMessage(const kn330::FormatDef& format, const std::string& name)
@@ -72,8 +70,8 @@ struct TForm1::ProgrammingPart : QObject, kn330::RunHost {
     }
 
     std::string AskAccessCode() override { return TForm2::Ask(&form); }
-    void ShowMessage(std::string_view text) override { form.showMessage(fromUtf8(text)); }
-    void SetStatus(std::string_view text) override { form.setStatusText(fromUtf8(text)); }
+    void ShowMessage(std::string_view text) override { form.showMessage(qs(text)); }
+    void SetStatus(std::string_view text) override { form.setStatusText(qs(text)); }
     void Delay(int count) override { form.Delay(count); }
     void SetWindowEnabled(bool enabled) override { form.setEnabled(enabled); }
 

@@ -13,7 +13,6 @@ namespace kn330 {
 
 namespace {
 
-inline constexpr std::size_t kAccessCodeLength = 4;
 inline constexpr std::size_t kVersionBytes = 4;
 // A reception that leaves the accumulator at exactly this length is not
 // stored: it waits for the next reception to be appended. Transmitters in the

@@ -12,6 +12,7 @@
 // frequency block and the MILCOL D re-handshakes; characters the receive
 // handler holds back wait for the next reception, even into the next run.
 
+#include "line_protocol.h"
 #include "run_interfaces.h"
 #include "transfer_buffer.h"
 
@@ -30,8 +31,6 @@ enum class HandshakeResult {
     WrongCode = 2, // access code rejected
 };
 
-inline constexpr std::uint8_t kCommandByte = 224;   // sent as is, not reversed
-inline constexpr std::uint8_t kCodeAccepted = 6;    // logical form
 inline constexpr int kVersionWaitCount = 30000;     // 1.5 s
 inline constexpr int kCodeWaitCount = 30000;        // 1.5 s
 inline constexpr int kEchoWaitCount = 50000;        // 2.5 s

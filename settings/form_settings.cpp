@@ -11,6 +11,7 @@
 
 #include "format.h"
 #include "format_panel.h"
+#include "qt_text.h"
 #include "record_codec.h"
 #include "settings_file.h"
 #include "settings_messages.h"
@@ -23,12 +24,9 @@
 #include <array>
 #include <variant>
 
-namespace {
+using kn330::qs;
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 std::filesystem::path localPath(const QString& name)
 {
@@ -88,7 +86,7 @@ void TForm1::saveSettings(const kn330::FormatDef& format)
         showMessage(kn330::saveFailedMessage(e));
         throw;
     }
-    setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
+    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
 }
 
 void TForm1::loadSettings(const kn330::FormatDef& format)
@@ -123,7 +121,7 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
             },
             loaded.value);
     }
-    setWindowTitle(kn330::settingsCaption(fromUtf8(kn330::texts::kMainCaption), name));
+    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
 }
 
 void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)

@@ -14,6 +14,8 @@
 // platform draws the windows.
 
 #include "application.h"
+#include "child_process.h"
+#include "pseudo_terminal.h"
 #include "test.h"
 
 #include <QEvent>
@@ -27,16 +29,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -86,32 +84,20 @@ struct Sample {
 
 Sample runOnce(const char* self, const char* mode)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--child"), const_cast<char*>(mode),
-                    nullptr};
-
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0)
-        throw std::runtime_error("spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    const kn330::testing::Child child =
+        kn330::testing::spawnWithStdoutPipe(self, {"--child", mode});
+    const pid_t pid = child.pid;
     std::string seen;
     char buf[64];
     while (seen.find("shown") == std::string::npos) {
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        const ssize_t n = ::read(child.stdoutFd, buf, sizeof buf);
         if (n <= 0)
             break;
         seen.append(buf, static_cast<std::size_t>(n));
     }
     const auto shown = std::chrono::steady_clock::now();
-    ::close(out[0]);
+    ::close(child.stdoutFd);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
@@ -126,20 +112,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Pseudo-terminals for COM1..COM4, inherited through the environment.
-std::vector<int> pointPortsAtPseudoTerminals()
-{
-    std::vector<int> masters;
-    for (int i = 1; i <= 4; ++i) {
-        const int fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0)
-            throw std::runtime_error("no pseudo-terminal");
-        ::setenv(("KN330_COM" + std::to_string(i)).c_str(), ::ptsname(fd), 1);
-        masters.push_back(fd);
-    }
-    return masters;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +120,8 @@ int main(int argc, char** argv)
         return runChild(argc, argv, argv[2]);
 
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::vector<int> masters = pointPortsAtPseudoTerminals();
+    // COM1..COM4 on pseudo-terminals, inherited through the environment.
+    const kn330::testing::PseudoTerminals ports;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
@@ -164,8 +137,6 @@ int main(int argc, char** argv)
             peak[m] = std::max(peak[m], s.maxRssKiB);
         }
     }
-    for (int fd : masters)
-        ::close(fd);
 
     const double minimal = median(times[0]);
     const double kn330 = median(times[1]);

@@ -6,13 +6,16 @@
 // Space, Enter in the access-code dialog and on every message box; and the
 // status bar's progress texts as a screen reader reads them while the run
 // goes on. COM1 is a pseudo-terminal with a transmitter on its other end:
-// the test's own peer, or kn330-sim.
+// the test's own transmitter, or kn330-sim.
 
 #include "format.h"
 #include "format_panel.h"
 #include "kodpin.h"
 #include "messages.h"
-#include "pty_peer.h"
+#include "modal_answerer.h"
+#include "pty_transmitter.h"
+#include "qt_text.h"
+#include "sim_process.h"
 #include "test.h"
 
 #include <QAccessible>
@@ -21,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -30,52 +32,25 @@
 
 #include <memory>
 
-using kn330::testing::PtyPeer;
+using kn330::testing::ModalAnswerer;
+using kn330::testing::PtyTransmitter;
+using kn330::testing::SimProcess;
+
+using kn330::qs;
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Answers every modal window with the keyboard: Enter in the access-code
-// dialog (its field has the focus, "OK" is its default button) and Enter on
-// a message box. Notes what each box said.
-class KeyboardAnswerer : public QObject {
-public:
-    KeyboardAnswerer()
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow())
-                return;
-            if (dynamic_cast<TForm2*>(modal) != nullptr)
-                ++dialogs;
-            else if (auto* box = qobject_cast<QMessageBox*>(modal))
-                messages << box->text();
-            QWidget* focus = modal->focusWidget();
-            QTest::keyClick(focus != nullptr ? focus : modal, Qt::Key_Return);
-        });
-        timer_.start();
-    }
-
-    QStringList messages;
-    int dialogs = 0;
-
-private:
-    QTimer timer_;
-};
 
 // The window on COM1 = `device`, shown and active.
 struct Window {
     QTemporaryDir programDir;
-    KeyboardAnswerer answerer;
+    ModalAnswerer answerer;
     std::unique_ptr<TForm1> form;
 
     explicit Window(const QByteArray& device)
     {
+        // Enter in the access-code dialog (its field has the focus, "OK" is
+        // its default button) and Enter on every message box.
+        answerer.policy.byKeyboard = true;
         qputenv("KN330_COM1", device);
         form = std::make_unique<TForm1>(programDir.path());
         form->show();
@@ -131,7 +106,7 @@ private slots:
 // must be the progress text just shown.
 void A11yKeyboardRunTest::statusIsReadAsItChanges()
 {
-    PtyPeer peer;
+    PtyTransmitter peer;
     Window w(peer.devicePath().toLocal8Bit());
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     // A fixed name would stop the label from telling readers of its changes.
@@ -161,30 +136,18 @@ void A11yKeyboardRunTest::statusIsReadAsItChanges()
 
 void A11yKeyboardRunTest::keyboardRunAgainstTheSimulator()
 {
-#ifndef KN330_SIM_PATH
-    QSKIP("kn330-sim is not built");
-#else
-    QProcess sim;
-    sim.setProgram(QStringLiteral(KN330_SIM_PATH));
-    sim.setArguments({QStringLiteral("--fast")});
-    sim.start();
-    QVERIFY(sim.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000);
-    const QByteArray line = sim.readLine().trimmed();
-    QVERIFY2(line.startsWith("KN330_COM1="), line.constData());
+    SimProcess sim(QStringLiteral(KN330_SIM_PATH));
+    QVERIFY2(!sim.device().isEmpty(), sim.firstLine().constData());
     {
-        Window w(line.mid(int(qstrlen("KN330_COM1="))));
+        Window w(sim.device());
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.chooseByMenu("nok");
         w.programByKeyboard("nok");
-        QCOMPARE(w.answerer.dialogs, 1);
+        QCOMPARE(w.answerer.codeDialogs, 1);
         QCOMPARE(w.answerer.messages, QStringList{qs(kn330::texts::kProgrammedOk)});
         QVERIFY(w.form->isEnabled());
         QCOMPARE(w.form->statusText(), QString());
     }
-    sim.terminate();
-    QVERIFY(sim.waitForFinished(10000));
-#endif
 }
 
 QTEST_MAIN(A11yKeyboardRunTest)

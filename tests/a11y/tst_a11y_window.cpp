@@ -12,6 +12,8 @@
 #include "format_panel.h"
 #include "kodpin.h"
 #include "mask_edit.h"
+#include "modal_answerer.h"
+#include "qt_text.h"
 #include "radio_group.h"
 #include "test.h"
 
@@ -20,6 +22,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,44 +43,25 @@ using namespace kn330;
 
 namespace {
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
 QString nameOf(QObject* o) { return accessible(o)->text(QAccessible::Name); }
 
-// Closes whatever modal window a pressed button opens: message boxes by OK,
-// dialogs (file choice) by cancelling them, so no file is touched.
-class ModalCloser : public QObject {
-public:
-    ModalCloser()
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible())
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                box->button(QMessageBox::Ok)->click();
-            else if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-};
+// Whatever modal window a pressed button opens is closed: message boxes by
+// OK, dialogs (file choice) by cancelling them, so no file is touched.
+testing::ModalPolicy closeEverything()
+{
+    testing::ModalPolicy p;
+    p.codeDialog = [](TForm2& d) { d.reject(); };
+    p.fileDialog = [](QFileDialog& d) { d.reject(); };
+    p.otherDialog = [](QDialog& d) { d.reject(); };
+    return p;
+}
 
 // The window shown, active, with one panel picked by the menu's handlers.
 struct Window {
     QTemporaryDir programDir;
-    ModalCloser closer;
+    testing::ModalAnswerer closer{closeEverything()};
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>(programDir.path());
 
     Window()

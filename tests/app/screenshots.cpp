@@ -8,7 +8,8 @@
 #include "application.h"
 #include "format.h"
 #include "format_panel.h"
-#include "pseudo_terminals.h"
+#include "pseudo_terminal.h"
+#include "qt_text.h"
 #include "test.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@
 
 int main(int argc, char** argv)
 {
-    PseudoTerminals ports;
+    kn330::testing::PseudoTerminals ports;
     Kn330Application app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
@@ -45,8 +46,7 @@ int main(int argc, char** argv)
     };
     save(nullptr, "window");
     for (const kn330::FormatDef* f : kn330::allFormats())
-        save(form.formatPanel(f->suffix),
-             "panel-" + QString::fromUtf8(f->suffix.data(), f->suffix.size()));
+        save(form.formatPanel(f->suffix), "panel-" + kn330::qs(f->suffix));
     save(form.frequencyPanel(), "panel-frequency");
     save(form.portPanel(), "panel-port");
 

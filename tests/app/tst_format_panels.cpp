@@ -9,6 +9,7 @@
 
 #include "format_panel.h"
 #include "mask_edit.h"
+#include "qt_text.h"
 #include "radio_group.h"
 #include "window_font.h"
 
@@ -28,11 +29,6 @@
 using namespace kn330;
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // A panel in a window of its own, with the messages its checks show
 // collected instead of shown.

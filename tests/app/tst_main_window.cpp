@@ -11,7 +11,8 @@
 #include "format_panel.h"
 #include "mask_edit.h"
 #include "modal_answerer.h"
-#include "pseudo_terminals.h"
+#include "pseudo_terminal.h"
+#include "qt_text.h"
 #include "test.h"
 #include "texts.h"
 
@@ -38,12 +39,11 @@
 
 using namespace kn330;
 
-namespace {
+using kn330::testing::ModalAnswerer;
+using kn330::testing::PseudoTerminal;
+using kn330::testing::PseudoTerminals;
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 const QStringList kAllPanels = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox5",
                                 "GroupBox6", "GroupBox4", "GroupBox7"};
@@ -294,7 +294,7 @@ void MainWindowTest::failingDefaultLoadKeepsPanels()
     action(*form, "LARSDecymalny1")->trigger();
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the menu action ended at the load
     QVERIFY(form->isEnabled());
-    QVERIFY(boxes_->texts().isEmpty()); // a file error is not shown
+    QVERIFY(boxes_->messages.isEmpty()); // a file error is not shown
 }
 
 void MainWindowTest::cancelRestoresMainCaption_data()
@@ -332,8 +332,8 @@ void MainWindowTest::aboutBox()
 {
     auto form = makeForm();
     action(*form, "Informacje1")->trigger();
-    QCOMPARE(boxes_->texts(), QStringList{qs(texts::kAboutText)});
-    QCOMPARE(boxes_->titles(), QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(boxes_->messages, QStringList{qs(texts::kAboutText)});
+    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
 }
 
 // A failing check shows its message in a real modal box titled with the
@@ -348,8 +348,8 @@ void MainWindowTest::checkMessagesAreModalBoxes()
     QTRY_VERIFY(edit->hasFocus());
     edit->selectAll();
     QTest::keyClicks(edit, "0");
-    QCOMPARE(boxes_->texts(), QStringList{qs(larsOkt().find("Licz_alarm_okt")->check.message)});
-    QCOMPARE(boxes_->titles(), QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(boxes_->messages, QStringList{qs(larsOkt().find("Licz_alarm_okt")->check.message)});
+    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
     QCOMPARE(edit->Text(), QString("4"));
 }
 
@@ -392,7 +392,7 @@ void MainWindowTest::configAtStartAndClose()
     QCOMPARE(portButtons(*form), buttons);
     QCOMPARE(form->CiaComPort1().Port(), port);
     QVERIFY(form->CiaComPort1().Active());
-    QVERIFY(boxes_->texts().isEmpty());
+    QVERIFY(boxes_->messages.isEmpty());
 
     form->close();
     QCOMPARE(fileBytes(configPath()), after);
@@ -407,7 +407,7 @@ void MainWindowTest::shortConfigLeavesPortClosed()
     QCOMPARE(portButtons(*form), (QList<bool>{true, false, false, false}));
     QCOMPARE(form->CiaComPort1().Port(), 1);
     QVERIFY(!form->CiaComPort1().Active());
-    QVERIFY(boxes_->texts().isEmpty());
+    QVERIFY(boxes_->messages.isEmpty());
 }
 
 void MainWindowTest::cancelAfterMovingSelection()
@@ -436,17 +436,17 @@ void MainWindowTest::chooseOpenablePort()
     QCOMPARE(form->CiaComPort1().Port(), 3);
     QVERIFY(form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList());
-    QVERIFY(boxes_->texts().isEmpty());
+    QVERIFY(boxes_->messages.isEmpty());
 }
 
 void MainWindowTest::chooseUnopenablePort()
 {
     auto form = makeForm();
-    PseudoTerminals::makeMissing(3);
+    PseudoTerminal::makeMissing(3);
     action(*form, "Opcje2")->trigger();
     form->findChild<QRadioButton*>("RadioButton8")->click();
     form->findChild<QPushButton*>("Button13")->click();
-    QCOMPARE(boxes_->texts(), QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'")});
+    QCOMPARE(boxes_->messages, QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'")});
     QVERIFY(!form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the panel stays for another choice
     QVERIFY(form->isEnabled());
@@ -454,10 +454,10 @@ void MainWindowTest::chooseUnopenablePort()
 
 void MainWindowTest::startWithUnopenablePort()
 {
-    PseudoTerminals::makeMissing(1);
+    PseudoTerminal::makeMissing(1);
     auto form = makeForm();
-    QCOMPARE(boxes_->texts(), QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
-    QCOMPARE(boxes_->titles(), QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(boxes_->messages, QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
+    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
     QVERIFY(!form->CiaComPort1().Active());
     QVERIFY(form->isVisible());
 }
@@ -502,7 +502,7 @@ void MainWindowTest::launcherClosesPort()
     QVERIFY(form->CiaComPort1().Active());
     action(*form, "UruchomwersjDOSow1")->trigger();
     QVERIFY(!form->CiaComPort1().Active());
-    QVERIFY(boxes_->texts().isEmpty()); // the tool's outcome is not reported
+    QVERIFY(boxes_->messages.isEmpty()); // the tool's outcome is not reported
 }
 
 // Whatever a handler throws reaches AppException through the event loop:
@@ -535,7 +535,7 @@ void MainWindowTest::exceptionsEndInAppException()
     });
     QTRY_VERIFY(ran);
     QTRY_VERIFY(form->isEnabled());
-    QCOMPARE(boxes_->texts(), shown);
+    QCOMPARE(boxes_->messages, shown);
 }
 
 int main(int argc, char** argv)

@@ -8,7 +8,7 @@
 #include "application.h"
 #include "modal_answerer.h"
 #include "port_failure_message.h"
-#include "pseudo_terminals.h"
+#include "pseudo_terminal.h"
 #include "test.h"
 
 #include "cia_types.h"
@@ -27,6 +27,8 @@
 #include <unistd.h>
 
 using namespace kn330;
+using kn330::testing::ModalAnswerer;
+using kn330::testing::PseudoTerminals;
 
 namespace {
 
@@ -157,8 +159,8 @@ void PortPermissionHintTest::windowShowsHintForRefusedDevice()
             QSKIP("cannot take away the access to a pseudo-terminal here");
         form.findChild<QPushButton*>("Button13")->click();
     }
-    QCOMPARE(boxes.texts().size(), 1);
-    const QString text = boxes.texts().front();
+    QCOMPARE(boxes.messages.size(), 1);
+    const QString text = boxes.messages.front();
     QVERIFY2(text.startsWith(kMessage + "\n\n"), qPrintable(text));
     QVERIFY(text.contains(QString::fromStdString(device)));
     QVERIFY(text.contains("dialout"));

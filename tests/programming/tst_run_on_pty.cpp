@@ -11,7 +11,7 @@
 #include "format.h"
 #include "messages.h"
 #include "programmer.h"
-#include "pty_peer.h"
+#include "pty_transmitter.h"
 #include "uCiaComport.h"
 
 #include <QtTest>
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace kn330;
-using kn330::testing::PtyPeer;
+using kn330::testing::PtyTransmitter;
 
 namespace {
 
@@ -37,7 +37,7 @@ public:
 
 // One tool, wired as the window wires CiaComPort1, with COM1 on the peer.
 struct Rig {
-    PtyPeer peer;
+    PtyTransmitter peer;
     TCiaComPort com;
     ComPortLink link{com};
     RecordingHost host;
@@ -93,16 +93,16 @@ void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
 void TestRunOnPty::echoSplitByAPauseFailsVerification()
 {
     Rig rig;
-    rig.peer.splitEcho = true;
+    rig.peer.options().splitEcho = true;
     rig.programLarsOctal();
     QCOMPARE(rig.host.messages, QStringList{kFailed});
-    QCOMPARE(rig.peer.blocksReceived, 1);
+    QCOMPARE(rig.peer.blocksReceived(), 1);
 }
 
 void TestRunOnPty::eightByteVersionAnswerIsHeldBack()
 {
     Rig rig;
-    rig.peer.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686");
+    rig.peer.options().versionBytes = testing::lineBytes("CCAC6ACC86464686");
     rig.programLarsOctal();
     QCOMPARE(rig.host.messages, QStringList{QString::fromUtf8(texts::kBadReply)});
     QCOMPARE(rig.peer.received.toHex(), QByteArray("e0"));

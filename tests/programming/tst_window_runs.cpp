@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // End to end: the real main window, offscreen, with its real serial component
-// on a pseudo-terminal and a simulated transmitter (PtyPeer) on the other
-// end. "Programuj" and "Ustaw" are pressed as the installer presses them; the
+// on a pseudo-terminal and a simulated transmitter (PtyTransmitter) on the
+// other end. "Programuj" and "Ustaw" are pressed as the installer presses them; the
 // access-code dialog and every message box are answered from a timer.
 
 #include "format.h"
@@ -11,13 +11,15 @@
 #include "kodpin.h"
 #include "mask_edit.h"
 #include "messages.h"
-#include "pty_peer.h"
+#include "modal_answerer.h"
+#include "pty_transmitter.h"
+#include "qt_text.h"
+#include "sim_process.h"
 #include "test.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -27,14 +29,14 @@
 #include <functional>
 #include <memory>
 
-using kn330::testing::PtyPeer;
+using kn330::testing::lineBytes;
+using kn330::testing::ModalAnswerer;
+using kn330::testing::PtyTransmitter;
+using kn330::testing::SimProcess;
+
+using kn330::qs;
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kOk = qs(kn330::texts::kProgrammedOk);
 const QString kFailed = qs(kn330::texts::kProgrammingFailed);
@@ -54,69 +56,34 @@ QByteArray defaultBlock(const kn330::FormatDef& format, std::size_t index)
     return lineBytes(format.blocks.at(index).encode(kn330::PanelState(format)));
 }
 
-// Answers whatever modal window is up: the access-code dialog by
-// `onDialog`, a message box by OK. Notes what it saw and how the window
-// looked at that moment.
-class ModalAnswerer : public QObject {
-public:
-    explicit ModalAnswerer(TForm1*& form) : form_(form)
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
-        timer_.start();
-    }
-
-    std::function<void(TForm2&)> onDialog = [](TForm2& d) { d.Button1->click(); };
-    QStringList messages;
-    int dialogs = 0;
-    // Status panel 0 and whether the window was enabled, per modal window.
-    QStringList statusWhileModal;
-    QList<bool> enabledWhileModal;
-
-private:
-    void answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
-            return;
-        if (form_ != nullptr) {
-            statusWhileModal << form_->statusText();
-            enabledWhileModal << form_->isEnabled();
-        }
-        if (auto* dialog = dynamic_cast<TForm2*>(modal)) {
-            ++dialogs;
-            onDialog(*dialog);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    }
-
-    TForm1*& form_;
-    QTimer timer_;
-};
-
 // One window on COM1 = the peer's pseudo-terminal.
 struct Rig {
     QTemporaryDir programDir;
-    PtyPeer peer;
-    TForm1* formPtr = nullptr;
-    ModalAnswerer answerer{formPtr};
+    PtyTransmitter peer;
     std::unique_ptr<TForm1> form;
+    // Status panel 0 and whether the window was enabled, per modal window.
+    QStringList statusWhileModal;
+    QList<bool> enabledWhileModal;
+    ModalAnswerer answerer;
     // Status panel 0 when each exchange reached the transmitter.
     QStringList statusAtCommand, statusAtCode, statusAtBlock;
     bool enabledWhileBlock = true;
 
     explicit Rig(const QByteArray& com1 = {}, bool shown = true)
     {
+        answerer.policy.watch = [this](QWidget&) {
+            if (form) {
+                statusWhileModal << form->statusText();
+                enabledWhileModal << form->isEnabled();
+            }
+        };
         qputenv("KN330_COM1", com1.isEmpty() ? peer.devicePath().toLocal8Bit() : com1);
         form = std::make_unique<TForm1>(programDir.path());
-        formPtr = form.get();
         if (shown)
             form->show();
         answerer.messages.clear(); // start-up is not under test here
-        answerer.statusWhileModal.clear();
-        answerer.enabledWhileModal.clear();
+        statusWhileModal.clear();
+        enabledWhileModal.clear();
 
         int inCode = 0, inBlock = 0;
         peer.onByte = [this, inCode, inBlock](char byte) mutable {
@@ -141,7 +108,6 @@ struct Rig {
     {
         peer.onByte = nullptr;
         form.reset();
-        formPtr = nullptr;
     }
 
     FormatPanel* panel(std::string_view suffix) { return form->formatPanel(suffix); }
@@ -211,14 +177,14 @@ void TestWindowRuns::programsEachFormatAtDefaults()
     QCOMPARE(rig.peer.received.toHex(' '),
              (kCommand + kCodeXXXX + defaultBlock(format, 0)).toHex(' '));
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
-    QCOMPARE(rig.answerer.dialogs, 1);
+    QCOMPARE(rig.answerer.codeDialogs, 1);
     QCOMPARE(rig.statusAtCommand, QStringList{qs(kn330::texts::kCheckingVersion)});
     QCOMPARE(rig.statusAtCode, QStringList{qs(kn330::texts::kVerifyingCode)});
     QCOMPARE(rig.statusAtBlock, QStringList{kProgramming});
     // Empty while the dialog is open and before the verdict; the window
     // stays disabled until the very end.
-    QCOMPARE(rig.answerer.statusWhileModal, (QStringList{QString(), QString()}));
-    QCOMPARE(rig.answerer.enabledWhileModal, (QList<bool>{false, false}));
+    QCOMPARE(rig.statusWhileModal, (QStringList{QString(), QString()}));
+    QCOMPARE(rig.enabledWhileModal, (QList<bool>{false, false}));
     QVERIFY(rig.enabledWhileBlock);
     rig.expectEndedCleanly();
 }
@@ -235,7 +201,7 @@ void TestWindowRuns::milcolSendsThreeBlocksWithReHandshakes()
               defaultBlock(vis, 2))
                  .toHex(' '));
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
-    QCOMPARE(rig.answerer.dialogs, 1); // the re-handshakes reuse the code
+    QCOMPARE(rig.answerer.codeDialogs, 1); // the re-handshakes reuse the code
     QCOMPARE(rig.statusAtBlock,
              (QStringList{kProgramming, QStringLiteral("Programowanie parametrów......"),
                           QStringLiteral("Programowanie parametrów.........")}));
@@ -245,8 +211,8 @@ void TestWindowRuns::milcolSendsThreeBlocksWithReHandshakes()
 void TestWindowRuns::frequencyDCarriesTheHandshakeCode()
 {
     Rig rig;
-    rig.peer.code = "K9#z";
-    rig.answerer.onDialog = [](TForm2& d) {
+    rig.peer.options().code = "K9#z";
+    rig.answerer.policy.codeDialog = [](TForm2& d) {
         d.MaskEdit1->setText(QStringLiteral("K9#z"));
         d.Button1->click();
     };
@@ -276,41 +242,43 @@ void TestWindowRuns::portThatCannotBeOpened()
     rig.program("okt");
 
     QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kChoosePort)});
-    QCOMPARE(rig.answerer.dialogs, 0);
+    QCOMPARE(rig.answerer.codeDialogs, 0);
     QCOMPARE(rig.peer.received, QByteArray());
     rig.expectEndedCleanly();
 }
 
 void TestWindowRuns::handshakeEndings_data()
 {
-    QTest::addColumn<std::function<void(PtyPeer&)>>("setup");
+    QTest::addColumn<std::function<void(PtyTransmitter&)>>("setup");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("silent transmitter")
-        << std::function<void(PtyPeer&)>([](PtyPeer& p) { p.silent = true; })
-        << qs(kn330::texts::kNoCommunication);
-    QTest::newRow("one non-zero version byte") << std::function<void(PtyPeer&)>([](PtyPeer& p) {
-        p.versionAnswer = QByteArray::fromHex("00CC0000");
-    }) << qs(kn330::texts::kBadReply);
-    QTest::newRow("unsupported series A") << std::function<void(PtyPeer&)>([](PtyPeer& p) {
-        p.versionAnswer = QByteArray::fromHex("82AC6ACC");
-    }) << qs(kn330::texts::kUnsupportedSeries);
+    QTest::newRow("silent transmitter") << std::function<void(PtyTransmitter&)>(
+                                               [](PtyTransmitter& p) { p.options().silent = true; })
+                                        << qs(kn330::texts::kNoCommunication);
+    QTest::newRow("one non-zero version byte")
+        << std::function<void(PtyTransmitter&)>(
+               [](PtyTransmitter& p) { p.options().versionBytes = lineBytes("00CC0000"); })
+        << qs(kn330::texts::kBadReply);
+    QTest::newRow("unsupported series A")
+        << std::function<void(PtyTransmitter&)>(
+               [](PtyTransmitter& p) { p.options().versionBytes = lineBytes("82AC6ACC"); })
+        << qs(kn330::texts::kUnsupportedSeries);
     QTest::newRow("eight-byte answer in one event")
-        << std::function<void(PtyPeer&)>(
-               [](PtyPeer& p) { p.versionAnswer = QByteArray::fromHex("CCAC6ACC86464686"); })
+        << std::function<void(PtyTransmitter&)>(
+               [](PtyTransmitter& p) { p.options().versionBytes = lineBytes("CCAC6ACC86464686"); })
         << qs(kn330::texts::kBadReply);
 }
 
 void TestWindowRuns::handshakeEndings()
 {
-    QFETCH(std::function<void(PtyPeer&)>, setup);
+    QFETCH(std::function<void(PtyTransmitter&)>, setup);
     QFETCH(QString, message);
     Rig rig;
     setup(rig.peer);
     rig.program("okt");
 
     QCOMPARE(rig.answerer.messages, QStringList{message});
-    QCOMPARE(rig.answerer.dialogs, 0);
+    QCOMPARE(rig.answerer.codeDialogs, 0);
     QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
     rig.expectEndedCleanly();
 }
@@ -330,10 +298,10 @@ void TestWindowRuns::cancelledDialogSendsOnlyTheCommand()
 {
     QFETCH(std::function<void(TForm2&)>, answer);
     Rig rig;
-    rig.answerer.onDialog = answer;
+    rig.answerer.policy.codeDialog = answer;
     rig.program("okt");
 
-    QCOMPARE(rig.answerer.dialogs, 1);
+    QCOMPARE(rig.answerer.codeDialogs, 1);
     QCOMPARE(rig.answerer.messages, QStringList());
     QCOMPARE(rig.peer.received.toHex(' '), kCommand.toHex(' '));
     rig.expectEndedCleanly();
@@ -342,7 +310,7 @@ void TestWindowRuns::cancelledDialogSendsOnlyTheCommand()
 void TestWindowRuns::frequencyPanelClosesAfterACancelledDialog()
 {
     Rig rig;
-    rig.answerer.onDialog = [](TForm2& d) { d.Button2->click(); };
+    rig.answerer.policy.codeDialog = [](TForm2& d) { d.Button2->click(); };
     rig.setFrequency(1);
 
     QCOMPARE(rig.answerer.messages, QStringList());
@@ -354,12 +322,12 @@ void TestWindowRuns::frequencyPanelClosesAfterACancelledDialog()
 void TestWindowRuns::wrongCodeStopsBeforeTheEncoder()
 {
     Rig rig;
-    rig.peer.code = "ABCD";
+    rig.peer.options().code = "ABCD";
     rig.program("okt");
 
     QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kWrongCode)});
     QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
-    QCOMPARE(rig.peer.blocksReceived, 0);
+    QCOMPARE(rig.peer.blocksReceived(), 0);
     rig.expectEndedCleanly();
 }
 
@@ -375,20 +343,20 @@ void TestWindowRuns::badEchoIsReported()
     QFETCH(bool, split);
     Rig rig;
     if (split)
-        rig.peer.splitEcho = true;
+        rig.peer.options().splitEcho = true;
     else
-        rig.peer.corruptEchoByte = 9;
+        rig.peer.options().corruptEcho = 9;
     rig.program("okt");
 
     QCOMPARE(rig.answerer.messages, QStringList{kFailed});
-    QCOMPARE(rig.peer.blocksReceived, 1);
+    QCOMPARE(rig.peer.blocksReceived(), 1);
     rig.expectEndedCleanly();
 }
 
 void TestWindowRuns::milcolFirstBlockFailingEndsTheRun()
 {
     Rig rig;
-    rig.peer.dropEcho = true;
+    rig.peer.options().dropEcho = true;
     rig.program("vis");
 
     QCOMPARE(rig.answerer.messages, QStringList{kFailed});
@@ -415,29 +383,12 @@ void TestWindowRuns::unreadableFieldIsNamed()
 // command puts on COM1.
 void TestWindowRuns::programsAgainstTheSimulator()
 {
-#ifndef KN330_SIM_PATH
-    QSKIP("kn330-sim is not built");
-#else
-    QProcess sim;
-    sim.setProgram(QStringLiteral(KN330_SIM_PATH));
-    sim.setArguments({QStringLiteral("--fast")});
-    sim.start();
-    QVERIFY(sim.waitForStarted(10000));
-    QByteArray device;
-    QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 10000);
-    const QByteArray line = sim.readLine().trimmed();
-    QVERIFY2(line.startsWith("KN330_COM1="), line.constData());
-    device = line.mid(int(qstrlen("KN330_COM1=")));
-
-    {
-        Rig rig(device);
-        rig.program("nok");
-        QCOMPARE(rig.answerer.messages, QStringList{kOk});
-        rig.expectEndedCleanly();
-    }
-    sim.terminate();
-    QVERIFY(sim.waitForFinished(10000));
-#endif
+    SimProcess sim(QStringLiteral(KN330_SIM_PATH));
+    QVERIFY2(!sim.device().isEmpty(), sim.firstLine().constData());
+    Rig rig(sim.device());
+    rig.program("nok");
+    QCOMPARE(rig.answerer.messages, QStringList{kOk});
+    rig.expectEndedCleanly();
 }
 
 QTEST_MAIN(TestWindowRuns)

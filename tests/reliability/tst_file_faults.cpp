@@ -6,8 +6,8 @@
 // in a state that cannot be read or written neither stops the window from
 // starting nor from closing.
 
-#include "faulty_transmitter.h"
-#include "modal_replier.h"
+#include "modal_answerer.h"
+#include "pty_transmitter.h"
 #include "test.h"
 
 #include <QFile>
@@ -67,8 +67,8 @@ class FileFaultsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<kn330::testing::FaultyTransmitter> transmitter_;
-    std::unique_ptr<ModalReplier> replier_;
+    std::unique_ptr<kn330::testing::PtyTransmitter> transmitter_;
+    std::unique_ptr<kn330::testing::ModalAnswerer> replier_;
 
     std::unique_ptr<TForm1> makeForm()
     {
@@ -82,9 +82,9 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        transmitter_ = std::make_unique<kn330::testing::FaultyTransmitter>();
+        transmitter_ = std::make_unique<kn330::testing::PtyTransmitter>();
         qputenv("KN330_COM1", QFile::encodeName(transmitter_->devicePath()));
-        replier_ = std::make_unique<ModalReplier>();
+        replier_ = std::make_unique<kn330::testing::ModalAnswerer>();
     }
     void cleanup()
     {

@@ -9,10 +9,11 @@
 // run works once the device is back.
 
 #include "cpu_time.h"
-#include "faulty_transmitter.h"
 #include "format_panel.h"
 #include "messages.h"
-#include "modal_replier.h"
+#include "modal_answerer.h"
+#include "pty_transmitter.h"
+#include "qt_text.h"
 #include "test.h"
 #include "uCiaComport.h"
 
@@ -24,15 +25,12 @@
 #include <memory>
 #include <optional>
 
-using kn330::testing::FaultyTransmitter;
-using Step = FaultyTransmitter::Step;
+using kn330::testing::PtyTransmitter;
+using kn330::testing::Step;
+
+using kn330::qs;
 
 namespace {
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kOk = qs(kn330::texts::kProgrammedOk);
 const QString kFailed = qs(kn330::texts::kProgrammingFailed);
@@ -47,15 +45,15 @@ class TransmitterFaultsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FaultyTransmitter> transmitter_;
+    std::unique_ptr<PtyTransmitter> transmitter_;
     std::unique_ptr<TForm1> form_;
-    std::unique_ptr<ModalReplier> replier_;
+    std::unique_ptr<kn330::testing::ModalAnswerer> replier_;
 
     // COM1 is a link in the test's folder, so a device that comes back under
     // another pseudo-terminal number is found under the same name.
     QString com1() const { return dir_->filePath("COM1"); }
 
-    void plugIn(std::unique_ptr<FaultyTransmitter> transmitter)
+    void plugIn(std::unique_ptr<PtyTransmitter> transmitter)
     {
         QFile::remove(com1());
         QVERIFY(QFile::link(transmitter->devicePath(), com1()));
@@ -84,8 +82,8 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         qputenv("KN330_COM1", QFile::encodeName(com1()));
-        plugIn(std::make_unique<FaultyTransmitter>());
-        replier_ = std::make_unique<ModalReplier>();
+        plugIn(std::make_unique<PtyTransmitter>());
+        replier_ = std::make_unique<kn330::testing::ModalAnswerer>();
         form_ = std::make_unique<TForm1>(dir_->path());
         form_->show();
         QVERIFY(form_->CiaComPort1().Active());
@@ -129,8 +127,7 @@ void TransmitterFaultsTest::deviceVanishesDuringRun()
     QFETCH(int, step);
     QFETCH(int, afterBlocks);
     QFETCH(QString, message);
-    transmitter_->vanishOn = Step(step);
-    transmitter_->vanishAfterBlocks = afterBlocks;
+    transmitter_->vanishOn(Step(step), afterBlocks);
 
     QCOMPARE(program(format.toStdString()), QStringList{message});
     QVERIFY(transmitter_->vanished());
@@ -144,7 +141,7 @@ void TransmitterFaultsTest::deviceVanishesDuringRun()
     QVERIFY2(processCpuTime() - before < std::chrono::milliseconds(500),
              "a thread keeps running after the device vanished");
 
-    plugIn(std::make_unique<FaultyTransmitter>());
+    plugIn(std::make_unique<PtyTransmitter>());
     QCOMPARE(program("okt"), QStringList{kOk});
     QVERIFY(form_->CiaComPort1().Active());
     verifyWindowUsable();
@@ -164,11 +161,11 @@ void TransmitterFaultsTest::deviceGoneBetweenRuns()
     QCOMPARE(program("okt"), QStringList{kChoosePort});
     verifyWindowUsable();
 
-    plugIn(std::make_unique<FaultyTransmitter>());
+    plugIn(std::make_unique<PtyTransmitter>());
     QCOMPARE(program("okt"), QStringList{kOk});
 }
 
-using Answer = std::function<QByteArray(Step, const QByteArray&)>;
+using Answer = PtyTransmitter::Answer;
 Q_DECLARE_METATYPE(Answer)
 
 void TransmitterFaultsTest::garbageAtEveryStep_data()
@@ -194,7 +191,7 @@ void TransmitterFaultsTest::garbageAtEveryStep_data()
         return noise;
     }) << false << kFailed;
     QTest::newRow("stray byte before the echo") << Answer([](Step s, const QByteArray& got) {
-        return s == Step::Block ? '\x55' + got : FaultyTransmitter::saneAnswer(s, got);
+        return s == Step::Block ? std::optional<QByteArray>('\x55' + got) : std::nullopt;
     }) << false << kFailed;
     // A line that is never quiet for the 200 ms the component waits for.
     QTest::newRow("babbling line")
@@ -206,7 +203,7 @@ void TransmitterFaultsTest::garbageAtEveryStep()
     QFETCH(Answer, answer);
     QFETCH(bool, babble);
     QFETCH(QString, message);
-    transmitter_->answer = answer;
+    transmitter_->answerWith(answer);
     if (babble)
         transmitter_->startBabbling();
 
@@ -218,13 +215,13 @@ void TransmitterFaultsTest::garbageAtEveryStep()
 // Garbage leaves nothing behind that spoils the next run.
 void TransmitterFaultsTest::saneRunAfterOverlongGarbage()
 {
-    transmitter_->answer = [](Step, const QByteArray&) { return QByteArray(40, '\x33'); };
+    transmitter_->answerWith([](Step, const QByteArray&) { return QByteArray(40, '\x33'); });
     QCOMPARE(program("dec"), QStringList{kWrongCode});
     QTest::qWait(500); // anything still on the line has been received
 
-    transmitter_->answer = FaultyTransmitter::saneAnswer;
+    transmitter_->answerWith(nullptr);
     QCOMPARE(program("dec"), QStringList{kOk});
-    QCOMPARE(transmitter_->blocksReceived, 1);
+    QCOMPARE(transmitter_->blocksReceived(), 1);
 }
 
 QTEST_MAIN(TransmitterFaultsTest)

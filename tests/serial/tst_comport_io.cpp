@@ -14,8 +14,10 @@
 #include <QtTest>
 
 #include "comport_fixture.h"
-#include "pty_pair.h"
+#include "pseudo_terminal.h"
 #include "uCiaComport.h"
+
+using kn330::testing::PseudoTerminal;
 
 using namespace kn330;
 using namespace std::chrono_literals;
@@ -32,7 +34,7 @@ double processCpuSeconds()
 
 // A port on a fresh pseudo-terminal, bound to COM1.
 struct OpenPort {
-    PtyPair pty;
+    PseudoTerminal pty;
     TCiaComPort port;
 
     explicit OpenPort(bool likeCiaComPort1 = false)
@@ -460,7 +462,7 @@ void TestComPortIo::deviceGoneClosesWithoutSpinning()
 
     // The other side goes away while the UI thread is busy elsewhere: the
     // port's thread must not spin on the dead device meanwhile.
-    p->pty.closeMaster();
+    p->pty.close();
     const double cpuBefore = processCpuSeconds();
     std::this_thread::sleep_for(1s);
     const double cpuUsed = processCpuSeconds() - cpuBefore;
@@ -470,7 +472,7 @@ void TestComPortIo::deviceGoneClosesWithoutSpinning()
     QCOMPARE(errors, std::vector<std::uint32_t>{cia_errors::CE_IOE});
 
     // The device is back (a new pseudo-terminal behind COM1).
-    PtyPair again;
+    PseudoTerminal again;
     again.bindTo(1);
     QVERIFY(p->port.TryOpen());
     again.write("hi");
@@ -485,14 +487,14 @@ void TestComPortIo::failedWriteDoesNotStickTheQueue()
     int sent = 0;
     p.port.OnDataSent = [&](TCiaComPort*) { ++sent; };
     p.port.setActive(true);
-    p.pty.closeMaster();
+    p.pty.close();
     p.port.SendStr("lost");
     p.port.SendStr("more");
     QTRY_VERIFY_WITH_TIMEOUT(!p.port.Active(), kWaitMs);
     QVERIFY(!p.port.Sending());
     QCOMPARE(sent, 0);
 
-    PtyPair again;
+    PseudoTerminal again;
     again.bindTo(1);
     QVERIFY(p.port.TryOpen());
     p.port.SendStr("new");

@@ -12,8 +12,10 @@
 
 #include "comport_fixture.h"
 #include "line_settings.h"
-#include "pty_pair.h"
+#include "pseudo_terminal.h"
 #include "uCiaComport.h"
+
+using kn330::testing::PseudoTerminal;
 
 using namespace kn330;
 
@@ -165,7 +167,7 @@ void TestComPortOpen::secondOpenIsRefused_data()
 void TestComPortOpen::secondOpenIsRefused()
 {
     QFETCH(bool, byComponent);
-    PtyPair pty;
+    PseudoTerminal pty;
     pty.bindTo(1);
 
     TCiaComPort first;
@@ -175,7 +177,7 @@ void TestComPortOpen::secondOpenIsRefused()
         first.setActive(true);
     } else {
         // Another program holding the device the way the component does.
-        other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        other = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         QVERIFY(other >= 0);
         QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
     }
@@ -195,7 +197,7 @@ void TestComPortOpen::secondOpenIsRefused()
 
 void TestComPortOpen::activeTwiceOpensOnce()
 {
-    PtyPair pty;
+    PseudoTerminal pty;
     pty.bindTo(1);
     TCiaComPort port;
     port.setPort(1);
@@ -215,7 +217,7 @@ void TestComPortOpen::activeTwiceOpensOnce()
 
 void TestComPortOpen::ciaComPort1LineSettings()
 {
-    PtyPair pty;
+    PseudoTerminal pty;
     TCiaComPort port;
     configureLikeCiaComPort1(port, 2);
     pty.bindTo(2);
@@ -239,7 +241,7 @@ void TestComPortOpen::ciaComPort1LineSettings()
 
 void TestComPortOpen::settingsApplyToOpenPort()
 {
-    PtyPair pty;
+    PseudoTerminal pty;
     pty.bindTo(1);
     TCiaComPort port;
     port.setPort(1);
@@ -279,7 +281,7 @@ void TestComPortOpen::portOptionsExtendEventMask()
     QFETCH(bool, ctsDsr);
     QFETCH(bool, errors);
     QFETCH(uint, mask);
-    PtyPair pty;
+    PseudoTerminal pty;
     pty.bindTo(1);
     TCiaComPort port;
     port.setPort(1);
@@ -306,7 +308,7 @@ void TestComPortOpen::portOptionsExtendEventMask()
 
 void TestComPortOpen::closeReleasesDevice()
 {
-    PtyPair pty;
+    PseudoTerminal pty;
     pty.bindTo(1);
     TCiaComPort first;
     first.setPort(1);
@@ -316,7 +318,7 @@ void TestComPortOpen::closeReleasesDevice()
     }
     // The terminal is not left exclusive: a user without root rights could
     // not open it again otherwise (root passes TIOCEXCL, so ask directly).
-    const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(pty.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(fd >= 0);
     int exclusive = -1;
     QCOMPARE(::ioctl(fd, TIOCGEXCL, &exclusive), 0);

@@ -9,6 +9,8 @@
 
 #include "format_panel.h"
 #include "mask_edit.h"
+#include "modal_answerer.h"
+#include "qt_text.h"
 #include "radio_group.h"
 #include "test.h"
 
@@ -36,11 +38,6 @@
 using namespace kn330;
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The system's words for an error number, as the message quotes them.
 QString systemText(int errnoValue)
@@ -197,7 +194,7 @@ int slotOf(std::string_view suffix, std::string_view field)
 // texts recorded), file dialogs with the next planned answer (what the
 // dialog looked like recorded). A dialog without a planned answer is
 // cancelled, so an unexpected one cannot hang a test.
-class ModalAnswers : public QObject {
+class ModalAnswers : public kn330::testing::ModalAnswerer {
 public:
     struct DialogSeen {
         QString name;
@@ -210,54 +207,39 @@ public:
 
     ModalAnswers()
     {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
-        timer_.start();
+        policy.fileDialog = [this](QFileDialog& d) { answer(d); };
     }
 
     // The next file dialog confirms `path` (typed as it stands); an empty
     // path cancels it.
     void planFile(const QString& path) { plans_.push_back(path); }
 
-    QStringList messages;
     std::vector<DialogSeen> dialogs;
 
 private:
-    void answer()
+    void answer(QFileDialog& dialog)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        dialogs.push_back({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
+                           dialog.directory().absolutePath(), dialog.selectedFiles(),
+                           dialog.acceptMode()});
+        const QString plan = plans_.empty() ? QString() : plans_.front();
+        if (!plans_.empty())
+            plans_.pop_front();
+        if (plan.isEmpty()) {
+            dialog.reject();
             return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
-            box->done(QMessageBox::Ok);
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialogs.push_back({dialog->objectName(), dialog->nameFilters(), dialog->defaultSuffix(),
-                               dialog->directory().absolutePath(), dialog->selectedFiles(),
-                               dialog->acceptMode()});
-            const QString plan = plans_.empty() ? QString() : plans_.front();
-            if (!plans_.empty())
-                plans_.pop_front();
-            if (plan.isEmpty()) {
-                dialog->reject();
-            } else {
-                // selectFile() drops the files selected in the list (they
-                // would win over the typed name) but leaves a name field
-                // that has the focus alone, so the name is typed as well.
-                dialog->selectFile(plan);
-                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                if (!name)
-                    qFatal("the file dialog has no name field");
-                name->setText(plan);
-                static_cast<QDialog*>(dialog)
-                    ->accept(); // QFileDialog::accept, which checks the name
-            }
-        } else {
-            modal->close();
         }
+        // selectFile() drops the files selected in the list (they would win
+        // over the typed name) but leaves a name field that has the focus
+        // alone, so the name is typed as well.
+        dialog.selectFile(plan);
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (!name)
+            qFatal("the file dialog has no name field");
+        name->setText(plan);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, which checks the name
     }
 
-    QTimer timer_;
     std::deque<QString> plans_;
 };
 

@@ -4,6 +4,7 @@
 // kn330-sim as a process on a real pseudo-terminal, driven by a plain
 // termios client the way the tool's serial port uses it.
 
+#include "child_process.h"
 #include "sim_test_support.h"
 
 #include <QJsonDocument>
@@ -17,13 +18,10 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kn330::sim {
 namespace {
@@ -47,25 +45,9 @@ class SimProcess {
 public:
     explicit SimProcess(std::vector<std::string> args)
     {
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        args.insert(args.begin(), KN330_SIM_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc =
-            ::posix_spawn(&pid_, KN330_SIM_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdout_ = out[0];
-        if (rc != 0)
-            throw std::runtime_error("posix_spawn");
+        const testing::Child child = testing::spawnWithStdoutPipe(KN330_SIM_PATH, std::move(args));
+        pid_ = child.pid;
+        stdout_ = child.stdoutFd;
     }
     ~SimProcess()
     {

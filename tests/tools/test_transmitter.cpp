@@ -167,7 +167,7 @@ TEST(SimTransmitter, RefusedCodeEndsExchangeWithoutAcknowledgement)
         t.receive({kCommandByte});
         const Reaction r = t.receive(onLine(c.typed));
         ASSERT_EQ(sent(r).size(), 1u) << c.what;
-        EXPECT_NE(InvertByte(sent(r)[0]), kAcknowledge) << c.what;
+        EXPECT_NE(InvertByte(sent(r)[0]), kCodeAccepted) << c.what;
         EXPECT_FALSE(r.events.at(0).accepted) << c.what;
         EXPECT_EQ(t.exchangesEnded(), 1) << c.what;
         // No block is taken afterwards: the bytes are garbage, not echoed.
@@ -262,6 +262,85 @@ TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt)
         const Reaction later = t.receive({kCommandByte});
         EXPECT_TRUE(later.send.empty() && later.events.empty() && !later.hangUp);
     }
+}
+
+// The fault the in-test transmitter calls vanishing: the line closes on the
+// first byte of a step, once so many blocks have been taken.
+TEST(SimTransmitter, HangsUpOnTheFirstByteOfAStep)
+{
+    Bytes run{kCommandByte};
+    for (const Bytes& part : {onLine("XXXX"), kDefaultOktBlock, Bytes{kCommandByte}, onLine("XXXX"),
+                              kDefaultOktBlock})
+        run.insert(run.end(), part.begin(), part.end());
+    struct Case {
+        const char* what;
+        HangupOn on;
+        std::size_t hangsUpAt; // index into run
+    };
+    for (const Case& c : {Case{"command", {Step::Command, 0}, 0}, Case{"code", {Step::Code, 0}, 1},
+                          Case{"block", {Step::Block, 0}, 5},
+                          Case{"command after a block", {Step::Command, 1}, 15},
+                          Case{"second block", {Step::Block, 1}, 20}}) {
+        TransmitterOptions o;
+        o.hangupOn = c.on;
+        Transmitter t(o);
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const Reaction r = t.receive({run[i]});
+            ASSERT_EQ(r.hangUp, i == c.hangsUpAt) << c.what << " at byte " << i;
+            if (r.hangUp) {
+                EXPECT_TRUE(r.send.empty()) << c.what; // the byte is not acted upon
+                break;
+            }
+        }
+        EXPECT_TRUE(t.hungUp()) << c.what;
+    }
+}
+
+TEST(SimTransmitter, ReplacedAnswersAndWhatFollowsThem)
+{
+    // The steps the override sees, with what it was given.
+    std::vector<std::pair<Step, Bytes>> seen;
+    TransmitterOptions o;
+    o.answerOverride = [&](Step step, const Bytes& got) -> std::optional<Bytes> {
+        seen.emplace_back(step, got);
+        switch (step) {
+        case Step::Command: return std::nullopt; // its own version answer
+        case Step::Code: return Bytes{kAckOnLine, 0xFF, 0xFF}; // starts with the acknowledgement
+        case Step::Block: return Bytes{0x55};
+        }
+        return std::nullopt;
+    };
+    Transmitter t(o);
+    EXPECT_EQ(sent(t.receive({kCommandByte})), onLine("K330"));
+    EXPECT_EQ(sent(t.receive(onLine("ABCD"))), (Bytes{kAckOnLine, 0xFF, 0xFF}));
+    EXPECT_EQ(sent(t.receive(kDefaultOktBlock)), Bytes{0x55});
+    EXPECT_EQ(t.blocksTaken(), 1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], std::pair(Step::Code, onLine("ABCD")));
+    EXPECT_EQ(seen[2], std::pair(Step::Block, kDefaultOktBlock));
+
+    // An answer to the code without the acknowledgement up front: no block
+    // follows, whatever the code was.
+    t.options().answerOverride = [](Step step, const Bytes&) -> std::optional<Bytes> {
+        return step == Step::Code ? std::optional(Bytes{0x99, kAckOnLine}) : std::nullopt;
+    };
+    t.receive({kCommandByte});
+    t.receive(onLine("XXXX"));
+    EXPECT_EQ(kinds(t.receive(kDefaultOktBlock)), std::vector{EventKind::Garbage});
+    EXPECT_EQ(t.blocksTaken(), 1);
+}
+
+TEST(SimTransmitter, StepOfAByteFollowsTheExchange)
+{
+    Transmitter t({});
+    EXPECT_EQ(t.stepOf(0x41), Step::Command); // between exchanges anything waits for a command
+    t.receive({kCommandByte});
+    EXPECT_EQ(t.stepOf(kCommandByte), Step::Command); // before any code byte: a new exchange
+    EXPECT_EQ(t.stepOf(0x1A), Step::Code);
+    t.receive({0x1A});
+    EXPECT_EQ(t.stepOf(kCommandByte), Step::Code); // inside the code: data
+    t.receive(onLine("XXX"));
+    EXPECT_EQ(t.stepOf(kCommandByte), Step::Block);
 }
 
 TEST(SimTransmitter, CodeOrBlockCutShortReturnsToWaitingForCommand)
@@ -375,7 +454,7 @@ TEST(SimTransmitter, SurvivesArbitraryInput)
             }
             for (const Event& e : r.events) {
                 if (e.kind == EventKind::Block) {
-                    EXPECT_EQ(e.received.size(), static_cast<std::size_t>(kBlockLength));
+                    EXPECT_EQ(e.received.size(), static_cast<std::size_t>(kBlockSize));
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include "cli_error.h"
+#include "qt_text.h"
 
 #include <QCommandLineParser>
 
@@ -97,13 +98,10 @@ Invocation parseCommandLine(const QStringList& arguments)
     for (std::string_view name : kAllOptions) {
         const bool allowed =
             std::find(spec->options.begin(), spec->options.end(), name) != spec->options.end();
-        if (parser.isSet(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))) &&
-            !allowed)
+        if (parser.isSet(qs(name)) && !allowed)
             throw badInput(inv.command + " does not take --" + std::string(name));
     }
-    if (!spec->required.empty() &&
-        !parser.isSet(QString::fromUtf8(spec->required.data(),
-                                        static_cast<qsizetype>(spec->required.size()))))
+    if (!spec->required.empty() && !parser.isSet(qs(spec->required)))
         throw badInput(inv.command + " needs --" + std::string(spec->required));
 
     for (const QCommandLineOption* single : {&format, &port, &codeFile})

@@ -4,6 +4,7 @@
 #include "field_report.h"
 
 #include "field_words.h"
+#include "qt_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,11 +16,6 @@
 namespace kn330::cli {
 
 namespace {
-
-QString q(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Some captions carry trailing blanks that only pushed the box right.
 std::string_view trimmed(std::string_view s)
@@ -99,22 +95,22 @@ std::string renderText(const PanelState& panel, const std::string& source,
     // Widths in characters, not bytes: the labels are Polish.
     qsizetype nameWidth = 0, labelWidth = 0, valueWidth = 0;
     for (const FieldEntry& e : entries) {
-        nameWidth = std::max(nameWidth, q(e.field->name).size());
-        labelWidth = std::max(labelWidth, q(e.label).size());
-        valueWidth = std::max(valueWidth, q(e.value + " " + std::string(e.field->unit)).size());
+        nameWidth = std::max(nameWidth, qs(e.field->name).size());
+        labelWidth = std::max(labelWidth, qs(e.label).size());
+        valueWidth = std::max(valueWidth, qs(e.value + " " + std::string(e.field->unit)).size());
     }
-    QString out = q(format.caption) + " (" + q(format.suffix) + "): " + q(source) + "\n";
+    QString out = qs(format.caption) + " (" + qs(format.suffix) + "): " + qs(source) + "\n";
     for (const FieldEntry& e : entries) {
-        QString line = "  " + q(e.field->name).leftJustified(nameWidth) + "  " +
-            q(e.label).leftJustified(labelWidth) + "  ";
-        QString value = q(e.value);
+        QString line = "  " + qs(e.field->name).leftJustified(nameWidth) + "  " +
+            qs(e.label).leftJustified(labelWidth) + "  ";
+        QString value = qs(e.value);
         if (!e.field->unit.empty())
-            value += " " + q(e.field->unit);
+            value += " " + qs(e.field->unit);
         QStringList notes;
         if (!e.stored)
             notes << "not stored in settings files; the panel's initial value";
         if (!e.problem.empty())
-            notes << q(e.problem);
+            notes << qs(e.problem);
         if (notes.isEmpty())
             line += value;
         else
@@ -131,12 +127,14 @@ std::string renderJson(const PanelState& panel, const std::string& source,
     QJsonArray fields;
     for (const FieldEntry& e : entries) {
         const FieldDef& f = *e.field;
-        QJsonObject o{
-            {"name", q(f.name)}, {"label", q(e.label)}, {"unit", q(f.unit)}, {"stored", e.stored}};
+        QJsonObject o{{"name", qs(f.name)},
+                      {"label", qs(e.label)},
+                      {"unit", qs(f.unit)},
+                      {"stored", e.stored}};
         switch (f.kind) {
         case FieldKind::MaskEdit:
             o["kind"] = "text";
-            o["value"] = q(panel.text(f.name));
+            o["value"] = qs(panel.text(f.name));
             break;
         case FieldKind::CheckBox:
             o["kind"] = "flag";
@@ -147,17 +145,17 @@ std::string renderJson(const PanelState& panel, const std::string& source,
             o["kind"] = "choice";
             o["value"] = item;
             if (const auto names = choiceNames(f); names && (item == 0 || item == 1))
-                o["meaning"] = q((*names)[static_cast<std::size_t>(item)]);
+                o["meaning"] = qs((*names)[static_cast<std::size_t>(item)]);
             break;
         }
         }
         if (!e.problem.empty())
-            o["problem"] = q(e.problem);
+            o["problem"] = qs(e.problem);
         fields.append(o);
     }
-    const QJsonObject root{{"file", q(source)},
-                           {"format", q(format.suffix)},
-                           {"caption", q(format.caption)},
+    const QJsonObject root{{"file", qs(source)},
+                           {"format", qs(format.suffix)},
+                           {"caption", qs(format.caption)},
                            {"fields", fields}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }

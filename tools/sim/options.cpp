@@ -62,7 +62,7 @@ const std::vector<OptionDef>& optionTable()
          }},
         {"--code", "CODE", "the access code to accept, four characters (default XXXX)",
          [](SimOptions& o, std::string_view v) {
-             if (v.size() != kCodeLength)
+             if (v.size() != kAccessCodeLength)
                  return std::string{"--code takes exactly four characters"};
              o.transmitter.code = std::string{v};
              return std::string{};
@@ -114,7 +114,7 @@ const std::vector<OptionDef>& optionTable()
          }},
         {"--corrupt-echo", "N", "fault: flip every bit of echo byte N (0 to 9)",
          [](SimOptions& o, std::string_view v) {
-             const auto n = readCount(v, 0, kBlockLength - 1);
+             const auto n = readCount(v, 0, kBlockSize - 1);
              if (!n)
                  return std::string{"--corrupt-echo takes a byte number from 0 to 9"};
              o.transmitter.corruptEcho = static_cast<int>(*n);

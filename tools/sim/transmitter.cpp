@@ -61,6 +61,18 @@ std::optional<std::chrono::milliseconds> Transmitter::quietLimit() const noexcep
     return std::nullopt;
 }
 
+Step Transmitter::stepOf(std::uint8_t byte) const noexcept
+{
+    switch (state_) {
+    case State::AwaitCode:
+        return pending_.empty() && byte == kCommandByte ? Step::Command : Step::Code;
+    case State::AwaitBlock: return Step::Block;
+    case State::Idle:
+    case State::HungUp: break;
+    }
+    return Step::Command;
+}
+
 Reaction Transmitter::receive(const Bytes& bytes)
 {
     Reaction out;
@@ -70,20 +82,31 @@ Reaction Transmitter::receive(const Bytes& bytes)
             break;
         ++received_;
         if (options_.hangupAfter && received_ >= *options_.hangupAfter) {
-            // Like a transmitter losing power as this byte comes in: it is
-            // not acted upon, and the line closes.
             flushGarbage(out, garbage);
-            Event e = makeEvent(EventKind::HangUp, exchange_, {byte});
-            e.note = "after " + std::to_string(received_) + " received bytes";
-            out.events.push_back(std::move(e));
-            out.hangUp = true;
-            state_ = State::HungUp;
+            hangUp(byte, "after " + std::to_string(received_) + " received bytes", out);
+            break;
+        }
+        const auto& on = options_.hangupOn;
+        if (on && stepOf(byte) == on->step && blocks_ >= on->afterBlocks) {
+            flushGarbage(out, garbage);
+            hangUp(byte, "on its first byte, after " + std::to_string(blocks_) + " blocks", out);
             break;
         }
         take(byte, out, garbage);
     }
     flushGarbage(out, garbage);
     return out;
+}
+
+// Like a transmitter losing power as `byte` comes in: it is not acted upon,
+// and the line closes.
+void Transmitter::hangUp(std::uint8_t byte, std::string note, Reaction& out)
+{
+    Event e = makeEvent(EventKind::HangUp, exchange_, {byte});
+    e.note = std::move(note);
+    out.events.push_back(std::move(e));
+    out.hangUp = true;
+    state_ = State::HungUp;
 }
 
 void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage)
@@ -107,13 +130,13 @@ void Transmitter::take(std::uint8_t byte, Reaction& out, Bytes& garbage)
             return;
         }
         pending_.push_back(byte);
-        if (pending_.size() == kCodeLength)
+        if (pending_.size() == kAccessCodeLength)
             judgeCode(out);
         return;
     case State::AwaitBlock:
         // Any value is data here, the command byte included.
         pending_.push_back(byte);
-        if (pending_.size() == kBlockLength)
+        if (pending_.size() == kBlockSize)
             echoBlock(out);
         return;
     case State::HungUp: return;
@@ -144,6 +167,17 @@ void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> 
     }
 }
 
+void Transmitter::answer(Reaction& out, Event& event, Step step, Bytes own)
+{
+    if (options_.answerOverride) {
+        if (std::optional<Bytes> other = options_.answerOverride(step, event.received)) {
+            addNote(event, "answer replaced");
+            own = std::move(*other);
+        }
+    }
+    answer(out, event, {{std::move(own)}});
+}
+
 void Transmitter::startExchange(Reaction& out, std::string note)
 {
     ++exchange_;
@@ -152,7 +186,7 @@ void Transmitter::startExchange(Reaction& out, std::string note)
     acceptedCode_.clear();
     Event e = makeEvent(EventKind::Command, exchange_, {kCommandByte});
     e.note = std::move(note);
-    answer(out, e, {{versionAnswer()}});
+    answer(out, e, Step::Command, versionAnswer());
     out.events.push_back(std::move(e));
 }
 
@@ -160,9 +194,9 @@ void Transmitter::judgeCode(Reaction& out)
 {
     Event e = makeEvent(EventKind::Code, exchange_, pending_);
     e.accepted = !options_.wrongCode && pending_ == codeOnLine();
-    answer(out, e, {{{InvertByte(e.accepted ? kAcknowledge : kRefuse)}}});
+    answer(out, e, Step::Code, {InvertByte(e.accepted ? kCodeAccepted : kRefuse)});
     // Without an acknowledgement on the line the tool sends no block.
-    if (e.accepted && !options_.silent) {
+    if (!e.answered.empty() && e.answered.front() == InvertByte(kCodeAccepted)) {
         state_ = State::AwaitBlock;
         acceptedCode_ = pending_;
         pending_.clear();
@@ -176,12 +210,19 @@ void Transmitter::echoBlock(Reaction& out)
 {
     Event e = makeEvent(EventKind::Block, exchange_, pending_);
     e.codeOnLine = acceptedCode_;
+    ++blocks_;
     Bytes echo = pending_;
-    if (options_.dropEcho) {
+    std::optional<Bytes> other;
+    if (options_.answerOverride)
+        other = options_.answerOverride(Step::Block, pending_);
+    if (other) {
+        addNote(e, "answer replaced");
+        answer(out, e, {{std::move(*other)}});
+    } else if (options_.dropEcho) {
         addNote(e, "echo dropped");
     } else {
         const auto& flip = options_.corruptEcho;
-        if (flip && *flip >= 0 && *flip < kBlockLength) {
+        if (flip && *flip >= 0 && *flip < kBlockSize) {
             echo[static_cast<std::size_t>(*flip)] ^= 0xFF;
             addNote(e, "echo byte " + std::to_string(*flip) + " flipped");
         }

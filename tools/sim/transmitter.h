@@ -7,8 +7,11 @@
 // answers with what to send, what to log and whether to hang up. It does no
 // I/O and reads no clock, so tests and fuzzers drive it with byte sequences.
 
+#include "line_protocol.h"
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +20,9 @@ namespace kn330::sim {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Opens every exchange; it is the one byte that crosses the line unreversed.
-inline constexpr std::uint8_t kCommandByte = 0xE0;
-// Logical answers to the access code. The tool only checks for 6.
-inline constexpr std::uint8_t kAcknowledge = 6;
+// The transmitter's answer to a code it refuses (logical form). The tool
+// only checks for kCodeAccepted.
 inline constexpr std::uint8_t kRefuse = 0x15;
-inline constexpr int kCodeLength = 4;
-inline constexpr int kBlockLength = 10;
 // A code or block that stops arriving for this long was cut short.
 inline constexpr std::chrono::milliseconds kQuietTimeout{2000};
 // The tool sends its block about 1.5 s after the code. When none has begun
@@ -34,6 +33,23 @@ inline constexpr std::chrono::milliseconds kNoBlockTimeout{10000};
 // so it sees the echo as two receptions.
 inline constexpr std::chrono::milliseconds kSplitEchoPause{400};
 inline constexpr int kSplitEchoAfter = 5;
+
+// The step of an exchange a received byte belongs to.
+enum class Step { Command, Code, Block };
+
+// A fault on demand: the transmitter hangs up on the first byte of `step`
+// once it has taken `afterBlocks` blocks, as one does whose cable is pulled.
+struct HangupOn {
+    Step step = Step::Command;
+    int afterBlocks = 0;
+};
+
+// Replaces the transmitter's answer to a step (the command byte, the four
+// code bytes, the ten block bytes, in line form) by the line bytes it
+// returns; std::nullopt keeps the transmitter's own answer. After a code the
+// transmitter waits for a block only when the answer starts with the
+// acknowledgement.
+using AnswerOverride = std::function<std::optional<Bytes>(Step, const Bytes& received)>;
 
 struct TransmitterOptions {
     char series = 'K';                 // first character of the version answer
@@ -46,6 +62,8 @@ struct TransmitterOptions {
     bool splitEcho = false;            // pause after the fifth echoed byte
     bool dropEcho = false;             // take the block, echo nothing
     std::optional<long> hangupAfter;   // hang up after this many received bytes
+    std::optional<HangupOn> hangupOn;  // hang up on the first byte of a step
+    AnswerOverride answerOverride;     // answer a step with other bytes
 };
 
 // Bytes to put on the line, after waiting `pauseBefore` on top of the pacing.
@@ -76,6 +94,9 @@ class Transmitter {
 public:
     explicit Transmitter(TransmitterOptions options);
 
+    // The knobs; a change takes effect from the next byte on.
+    TransmitterOptions& options() noexcept { return options_; }
+
     // Feeds bytes as they came off the line.
     Reaction receive(const Bytes& bytes);
     // Nothing has arrived for quietLimit() since the last byte. Does
@@ -91,6 +112,12 @@ public:
     // refused, cut short, or left by a new command byte before any code.
     int exchangesEnded() const noexcept { return ended_; }
     bool hungUp() const noexcept { return state_ == State::HungUp; }
+    // Blocks taken whole (echoed or not).
+    int blocksTaken() const noexcept { return blocks_; }
+    // The step `byte` belongs to when it arrives now: a command byte before
+    // any code byte opens a new exchange; inside a code or a block every
+    // byte is data.
+    Step stepOf(std::uint8_t byte) const noexcept;
 
     // The version answer and the access code as they cross the line.
     Bytes versionAnswer() const;
@@ -105,6 +132,8 @@ private:
     void echoBlock(Reaction& out);
     void endExchange();
     void answer(Reaction& out, Event& event, std::vector<Transmission> parts);
+    void answer(Reaction& out, Event& event, Step step, Bytes own);
+    void hangUp(std::uint8_t byte, std::string note, Reaction& out);
     static void flushGarbage(Reaction& out, Bytes& garbage);
 
     TransmitterOptions options_;
@@ -114,6 +143,7 @@ private:
     long received_ = 0;
     int exchange_ = 0;
     int ended_ = 0;
+    int blocks_ = 0;
 };
 
 } // namespace kn330::sim

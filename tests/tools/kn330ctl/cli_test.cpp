@@ -6,6 +6,7 @@
 
 #include "cli_runner.h"
 #include "format.h"
+#include "qt_text.h"
 #include "record_codec.h"
 
 #include <QDir>
@@ -31,8 +32,7 @@ protected:
         for (int n = 1; n <= 4; ++n)
             env_.insert(QString("KN330_COM%1").arg(n), path(QString("no-such-com%1").arg(n)));
         for (const FormatDef* f : allFormats())
-            writeFile("default." + QString::fromUtf8(f->suffix.data(), f->suffix.size()),
-                      saveRecord(PanelState(*f)));
+            writeFile("default." + qs(f->suffix), saveRecord(PanelState(*f)));
     }
 
     QString path(const QString& name) const { return dir_.filePath(name); }

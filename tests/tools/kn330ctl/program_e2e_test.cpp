@@ -8,6 +8,7 @@
 
 #include "cli_runner.h"
 #include "format.h"
+#include "qt_text.h"
 #include "record_codec.h"
 
 #include <QFile>
@@ -84,8 +85,7 @@ protected:
         env_.insert("KN330_COM1", dir_.filePath("com1"));
         for (const FormatDef* f : allFormats()) {
             const std::vector<std::uint8_t> bytes = saveRecord(PanelState(*f));
-            QFile file(
-                dir_.filePath("default." + QString::fromUtf8(f->suffix.data(), f->suffix.size())));
+            QFile file(dir_.filePath("default." + qs(f->suffix)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(reinterpret_cast<const char*>(bytes.data()),
                        static_cast<qsizetype>(bytes.size()));
