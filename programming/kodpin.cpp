@@ -5,6 +5,7 @@
 
 #include "mask_edit.h"
 #include "run_interfaces.h"
+#include "secret_memory.h"
 #include "window_font.h"
 
 #include <QKeyEvent>
@@ -74,9 +75,29 @@ std::string TForm2::Ask(QWidget* parent)
 void TForm2::Button1Click()
 {
     // Positions left empty count as spaces; the code is single-byte text.
-    accessCode_ = MaskEdit1->paddedText().left(kCodeLength).toLatin1().toStdString();
+    QString padded = MaskEdit1->paddedText();
+    padded.truncate(kCodeLength);
+    QByteArray latin1 = padded.toLatin1();
+    accessCode_.assign(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+    kn330::wipeBytes(padded.data(), static_cast<std::size_t>(padded.size()) * sizeof(QChar));
+    kn330::wipeBytes(latin1.data(), static_cast<std::size_t>(latin1.size()));
     accept();
+    forgetEntry();
 }
+
+void TForm2::forgetEntry()
+{
+    // The field's own text is shared with what text() returns: overwrite it
+    // where it is, then put the start text back, which also overwrites the
+    // field's copy of the entry in place. Copies Qt made on the way (one per
+    // keystroke, freed) are beyond reach.
+    const QString inField = MaskEdit1->QLineEdit::text();
+    kn330::wipeBytes(const_cast<QChar*>(inField.constData()),
+                     static_cast<std::size_t>(inField.size()) * sizeof(QChar));
+    MaskEdit1->setText(QStringLiteral("XXXX"));
+}
+
+TForm2::~TForm2() { kn330::wipe(accessCode_); }
 
 void TForm2::Button2Click()
 {

@@ -19,6 +19,8 @@ class TMaskEdit;
 class TForm2 : public QDialog {
 public:
     explicit TForm2(QWidget* parent = nullptr);
+    // Wipes the entry it holds.
+    ~TForm2() override;
 
     // After the dialog has closed: the entry (four single-byte characters,
     // empty positions taken as spaces) after "OK", "****" after "Anuluj" or
@@ -49,6 +51,8 @@ private:
     // button is refused (the field itself beeps and takes the focus back).
     // Enter does not leave the field, so it is not refused.
     bool fieldKeepsFocus() const;
+    // Once the entry has been taken: the field no longer holds it.
+    void forgetEntry();
 
     std::string accessCode_;
     bool enterPressed_ = false;

@@ -6,6 +6,7 @@
 #include "conversions.h"
 #include "errors.h"
 #include "messages.h"
+#include "secret_memory.h"
 
 #include <algorithm>
 
@@ -50,13 +51,24 @@ Programmer::Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer)
 void Programmer::DataAvailable()
 {
     awaitingReply_ = 1;
-    rxAccumulator_ += port_.ReadStr();
-    if (rxAccumulator_.size() != kHeldBackLength) {
-        // Every reception is stored from the start of the echo area; what has
-        // no room there is dropped rather than written past the buffer.
-        const std::size_t stored = std::min<std::size_t>(rxAccumulator_.size(), kEchoCapacity);
-        for (std::size_t k = 0; k < stored; ++k)
-            buffer_[kEchoStart + k] = InvertByte(static_cast<unsigned char>(rxAccumulator_[k]));
+    const std::string received = port_.ReadStr();
+    if (rxAccumulator_.size() + received.size() == kHeldBackLength) {
+        rxAccumulator_ += received; // waits for the next reception
+    } else {
+        // The accumulation is stored from the start of the echo area; what
+        // has no room there is dropped rather than written past the buffer.
+        // Only that much of it is ever looked at, so the held-back bytes and
+        // the reception are stored as they are, never joined: a reception
+        // of any size costs nothing beyond itself.
+        std::size_t k = 0;
+        const std::string& heldBack = rxAccumulator_;
+        for (const std::string* part : {&heldBack, &received}) {
+            for (const char c : *part) {
+                if (k == static_cast<std::size_t>(kEchoCapacity))
+                    break;
+                buffer_[kEchoStart + k++] = InvertByte(static_cast<unsigned char>(c));
+            }
+        }
         rxAccumulator_.clear();
     }
     awaitingReply_ = 0;
@@ -102,20 +114,26 @@ HandshakeResult Programmer::Init(std::uint8_t command)
 HandshakeResult Programmer::verifyAccessCode()
 {
     host_.SetStatus("");
-    accessCode_ = host_.AskAccessCode();
-    if (accessCode_ == kCodeCancelled)
+    // Before the code exists anywhere in this process, and until the run
+    // has wiped it.
+    if (!noCoreDumps_)
+        noCoreDumps_.emplace();
+    std::string entered = host_.AskAccessCode();
+    const bool cancelled = entered == kCodeCancelled;
+    // The code is kept in its line form only: the MILCOL D re-handshake and
+    // the frequency block send it again as it is. The entry is wiped at once.
+    accessCode_.assign(entered, 0, kAccessCodeLength);
+    wipe(entered);
+    if (cancelled)
         return HandshakeResult::Stop;
-    if (accessCode_.size() > kAccessCodeLength)
-        accessCode_.resize(kAccessCodeLength);
 
     host_.SetStatus(texts::kVerifyingCode);
-    // The code is kept in its line form from here on: the MILCOL D
-    // re-handshake and the frequency block send it again as it is.
     for (std::size_t i = 0; i < accessCode_.size(); ++i) {
         const std::uint8_t b = InvertByte(static_cast<unsigned char>(accessCode_[i]));
         buffer_[i] = b;
         accessCode_[i] = static_cast<char>(b);
     }
+    codeInBlockArea_ = true;
     port_.SendStr(accessCode_);
     // Not cleared before the wait: when nothing arrives, byte 12 still holds
     // the first byte of the version answer, which is never the acknowledgement.
@@ -129,6 +147,10 @@ void Programmer::SendBlock(std::string_view statusText, const std::function<Bloc
     host_.SetStatus(statusText);
     const Block block = encode();
     std::copy(block.begin(), block.end(), buffer_.begin());
+    codeInBlockArea_ = false;
+    codeInBlock_ = !accessCode_.empty() &&
+        std::equal(accessCode_.begin(), accessCode_.end(), block.end() - kAccessCodeLength,
+                   [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
     for (const std::uint8_t b : block)
         port_.SendStr(oneByte(b));
 }
@@ -161,8 +183,29 @@ bool Programmer::sendAndVerify(const Encoder& encoder)
     return VerifyEcho();
 }
 
+void Programmer::ForgetAccessCode() noexcept
+{
+    // The transfer buffer's copies: the handshake's in bytes 0 to 3 until a
+    // block replaces it; the frequency block's in its last four bytes, and
+    // the transmitter's echo of them.
+    if (codeInBlockArea_)
+        wipeBytes(buffer_.data(), kAccessCodeLength);
+    if (codeInBlock_) {
+        wipeBytes(buffer_.data() + kBlockSize - kAccessCodeLength, kAccessCodeLength);
+        wipeBytes(buffer_.data() + kEchoStart + kBlockSize - kAccessCodeLength, kAccessCodeLength);
+    }
+    codeInBlockArea_ = codeInBlock_ = false;
+    wipe(accessCode_);
+    noCoreDumps_.reset();
+}
+
 template <class Blocks> void Programmer::runGuarded(Blocks&& blocks)
 {
+    // Whatever way the run ends, the code does not outlive it.
+    struct Forget {
+        Programmer& run;
+        ~Forget() { run.ForgetAccessCode(); }
+    } forget{*this};
     RunEnding ending(host_);
     try {
         switch (Init()) {

@@ -9,16 +9,19 @@
 //
 // One Programmer lives as long as the window. Its state outlives a single
 // step: the access code, reversed by the handshake, is sent again by the
-// frequency block and the MILCOL D re-handshakes; characters the receive
-// handler holds back wait for the next reception, even into the next run.
+// frequency block and the MILCOL D re-handshakes of the same run (and wiped
+// when the run ends); characters the receive handler holds back wait for the
+// next reception, even into the next run.
 
 #include "line_protocol.h"
 #include "run_interfaces.h"
+#include "secret_memory.h"
 #include "transfer_buffer.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,9 +67,14 @@ public:
     // The three MILCOL D blocks.
     void RunThreeBlocks(const std::array<Encoder, 3>& encoders);
 
-    // The access code as the last handshake left it (bit-reversed), which the
-    // frequency block carries. A secret: never print or store it.
+    // The access code as the handshake of this run left it (bit-reversed),
+    // which the frequency block carries. A secret: never print or store it.
+    // Empty outside a run: every run wipes it, and its copies in the transfer
+    // buffer, when it ends.
     const std::string& AccessCode() const noexcept { return accessCode_; }
+    // Wipes the code and its copies now; the process may be dumped again.
+    // For those who call Init() without a whole run.
+    void ForgetAccessCode() noexcept;
 
     // Receive state, for those who must look (tests).
     std::uint8_t AwaitingReply() const noexcept { return awaitingReply_; }
@@ -85,7 +93,13 @@ private:
     TransferBufferType& buffer_;
 
     std::string accessCode_;
+    // Where the transfer buffer holds a copy of the code.
+    bool codeInBlockArea_ = false; // bytes 0 to 3, from the handshake
+    bool codeInBlock_ = false;     // the block last sent carries it
+    // From the access-code dialog until the code has been wiped.
+    std::optional<NoCoreDumps> noCoreDumps_;
     std::uint8_t awaitingReply_ = 0;
+    // At most the 8 held-back bytes: anything else is stored at once.
     std::string rxAccumulator_;
 };
 

@@ -9,19 +9,44 @@
 
 namespace kn330 {
 
-void TCiaCustomBuffer::EnsureRoom(std::int32_t used, std::int32_t room)
+void TCiaCustomBuffer::EnsureRoom(std::int32_t used, std::int32_t room, std::int32_t limit)
 {
     if (capacity_ - used >= room)
         return;
-    const std::int64_t wanted =
-        std::max<std::int64_t>(std::int64_t(used) + room, std::int64_t(capacity_) * 3 / 2);
-    const std::int32_t capacity = std::int32_t(std::min<std::int64_t>(wanted, INT32_MAX));
+    const std::int64_t needed = std::int64_t(used) + room;
+    const std::int64_t half = std::min<std::int64_t>(std::int64_t(capacity_) * 3 / 2, limit);
+    const std::int32_t capacity =
+        std::int32_t(std::min<std::int64_t>(std::max(needed, half), INT32_MAX));
     void* grown = std::realloc(data_.get(), std::size_t(capacity));
     if (!grown)
         throw std::bad_alloc();
     data_.release();
     data_.reset(static_cast<char*>(grown));
     capacity_ = capacity;
+}
+
+std::int32_t TCiaCommBuffer::PrepareRead(std::int32_t limit, std::int32_t wanted)
+{
+    const std::int32_t room = std::min(wanted, limit - Unread());
+    if (room <= 0)
+        return 0;
+    if (Capacity() - WritePos < room && ReadPos > 0) {
+        // Bytes before ReadPos have been read; reuse their place.
+        std::memmove(Data(), Data() + ReadPos, std::size_t(Unread()));
+        WritePos -= ReadPos;
+        ScanPos = std::max(ScanPos - ReadPos, 0);
+        ReadPos = 0;
+    }
+    EnsureRoom(WritePos, room, limit);
+    return room;
+}
+
+void TCiaCommBuffer::Take(void* destination, std::int32_t n)
+{
+    std::memcpy(destination, Data() + ReadPos, std::size_t(n));
+    ReadPos += n;
+    if (ReadPos >= WritePos)
+        Clear();
 }
 
 void TCiaTxBuffer::Append(const char* p, std::int32_t n)

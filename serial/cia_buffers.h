@@ -6,6 +6,7 @@
 // traffic allocates nothing; positions go back to 0 whenever a store has
 // been emptied.
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -19,8 +20,9 @@ public:
     std::int32_t Capacity() const { return capacity_; }
     // Makes room for at least `room` bytes after `used`, keeping the first
     // `used` bytes. Grows at least by half, so a long stream of small
-    // arrivals costs a logarithmic number of moves, not one per arrival.
-    void EnsureRoom(std::int32_t used, std::int32_t room);
+    // arrivals costs a logarithmic number of moves, not one per arrival;
+    // never beyond `limit` unless `used` + `room` needs more.
+    void EnsureRoom(std::int32_t used, std::int32_t room, std::int32_t limit = INT32_MAX);
 
 private:
     struct Free {
@@ -40,6 +42,18 @@ public:
 
     std::int32_t Unread() const { return WritePos - ReadPos; }
     void Clear() { ReadPos = WritePos = ScanPos = 0; }
+
+    // Room for the next read while at most `limit` bytes are kept unread:
+    // up to `wanted` bytes at Data() + WritePos, 0 when the buffer is full.
+    // Moves the unread bytes to the front when that makes the room, and
+    // grows the store, never beyond `limit`. A peer that never pauses
+    // therefore costs `limit` bytes, not whatever it sends.
+    std::int32_t PrepareRead(std::int32_t limit, std::int32_t wanted);
+    // `n` bytes have been read into the room PrepareRead gave.
+    void Commit(std::int32_t n) { WritePos += n; }
+    // Copies the first `n` (at most Unread()) unread bytes out; an emptied
+    // buffer starts again at its front.
+    void Take(void* destination, std::int32_t n);
 };
 
 // Queued transmit bytes: [ReadPos, WritePos) not yet handed to the driver.

@@ -19,9 +19,9 @@ namespace kn330 {
 
 namespace {
 
-// Room kept free for one read: the terminal layer's input queue holds 4 KiB,
-// so a read into this much room takes everything that has arrived.
-constexpr std::int32_t kMinReadRoom = 4096;
+// One read takes at most this much: the terminal layer's input queue holds
+// 4 KiB, so a read of this size takes everything that has arrived.
+constexpr std::int32_t kReadSize = 4096;
 
 int makeEventFd()
 {
@@ -40,8 +40,8 @@ void drainEventFd(int fd)
 } // namespace
 
 TCiaCommThread::TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session,
-                               std::uint32_t eventMask, RxSettings settings)
-    : fd_(fd), window_(window), session_(session), eventMask_(eventMask),
+                               std::uint32_t eventMask, RxSettings settings, std::int32_t rxLimit)
+    : fd_(fd), window_(window), session_(session), eventMask_(eventMask), rxLimit_(rxLimit),
       settings_(std::move(settings))
 {
     try {
@@ -183,20 +183,29 @@ void TCiaCommThread::CheckLineErrors()
 TCiaCommThread::Received TCiaCommThread::Receive(short revents)
 {
     std::lock_guard lock(rxMutex_);
-    // The terminal layer queues at most a few KiB; ask how much only when
-    // the free room may not hold it (saves a system call per arrival).
-    if (rxBuffer_.Capacity() - rxBuffer_.WritePos < kMinReadRoom) {
-        const std::int32_t queued = serial_device::inputQueue(fd_);
-        rxBuffer_.EnsureRoom(rxBuffer_.WritePos, std::max(queued, kMinReadRoom));
-    }
-    const ssize_t n = ::read(fd_, rxBuffer_.Data() + rxBuffer_.WritePos,
-                             std::size_t(rxBuffer_.Capacity() - rxBuffer_.WritePos));
+    const std::int32_t room = rxBuffer_.PrepareRead(rxLimit_, kReadSize);
+    // A full buffer still drains the device: the bytes are dropped and
+    // counted, as a driver's full input queue drops them, and memory stays
+    // where it is however long the peer goes on sending.
+    char overflow[kReadSize];
+    char* const into = room > 0 ? rxBuffer_.Data() + rxBuffer_.WritePos : overflow;
+    const ssize_t n = ::read(fd_, into, std::size_t(room > 0 ? room : kReadSize));
     if (n > 0) {
-        rxBuffer_.WritePos += std::int32_t(n);
+        // Dropped bytes are arrivals too: the line has not been quiet.
         lastArrival_.store(Clock::now().time_since_epoch().count());
-        stalled_ = false;
-        if (settings_.mode == RxMode::Timeout)
-            rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
+        if (room > 0) {
+            rxBuffer_.Commit(std::int32_t(n));
+            stalled_ = false;
+            overflowing_ = false;
+            if (settings_.mode == RxMode::Timeout)
+                rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
+        } else {
+            discarded_.fetch_add(std::uint64_t(n));
+            // Reported once for each overflow, not for every read of one.
+            if (!overflowing_ && (eventMask_ & cia_events::EV_ERR))
+                window_.Post(NotifyError, cia_errors::CE_RXOVER, session_);
+            overflowing_ = true;
+        }
         return Received::Bytes;
     }
     if (n == 0)
@@ -236,18 +245,25 @@ std::uint32_t TCiaCommThread::NextOffer(RxMode mode, std::int32_t amount,
                                         const std::string& lineEnd)
 {
     const auto unread = std::uint32_t(rxBuffer_.Unread());
+    // A full buffer is offered whole: a line or an amount longer than the
+    // buffer would otherwise wait for bytes that can no longer be kept.
+    const bool full = rxBuffer_.Unread() >= rxLimit_;
     switch (mode) {
     case RxMode::Direct: return unread;
-    case RxMode::Line:
+    case RxMode::Line: {
         if (rxAvailable_ > 0)
             return rxAvailable_;
         // An empty line end has nothing to look for: offer what has arrived.
-        return lineEnd.empty() ? unread : NextLine(lineEnd);
+        const std::uint32_t line = lineEnd.empty() ? unread : NextLine(lineEnd);
+        return line == 0 && full ? unread : line;
+    }
     case RxMode::Threshold:
         // An amount of 0 or less offers whatever has arrived.
         if (amount <= 0)
             return unread;
-        return unread >= std::uint32_t(amount) ? std::uint32_t(amount) : 0;
+        if (unread >= std::uint32_t(amount))
+            return std::uint32_t(amount);
+        return full ? unread : 0;
     case RxMode::Timeout: break;
     }
     return 0;
@@ -287,10 +303,7 @@ std::int32_t TCiaCommThread::ReadBuf(void* destination, std::int32_t count)
     const auto n = std::int32_t(std::min<std::uint32_t>(std::uint32_t(count), rxAvailable_));
     if (n == 0)
         return 0;
-    std::memcpy(destination, rxBuffer_.Data() + rxBuffer_.ReadPos, std::size_t(n));
-    rxBuffer_.ReadPos += n;
-    if (rxBuffer_.ReadPos >= rxBuffer_.WritePos)
-        rxBuffer_.Clear();
+    rxBuffer_.Take(destination, n);
     rxAvailable_ -= std::uint32_t(n);
     return n;
 }

@@ -10,7 +10,9 @@
 // receive mode. A sent notification (direct, line and threshold modes) is
 // one the owner must handle before the next is sent; while it is out, the
 // thread goes on draining the device into the buffer, so the driver's small
-// input queue never throttles the line while the UI thread is busy.
+// input queue never throttles the line while the UI thread is busy. The
+// buffer holds at most the port's RxBuffer bytes unread; beyond that the
+// device is still drained but the bytes are dropped and counted.
 // A second, writer thread takes one chunk at a time from the UI thread,
 // writes it without blocking the UI, waits until the driver has put it on
 // the line (tcdrain) and then posts the transmit-empty notification.
@@ -49,8 +51,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Takes ownership of `fd`; it is closed when the thread object goes.
+    // At most `rxLimit` received bytes are kept unread; more are dropped.
     TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session, std::uint32_t eventMask,
-                   RxSettings settings);
+                   RxSettings settings, std::int32_t rxLimit);
     ~TCiaCommThread();
 
     TCiaCommThread(const TCiaCommThread&) = delete;
@@ -80,6 +83,8 @@ public:
     // extends itself, so a stream of arrivals does not wake the UI thread.
     Clock::time_point LastArrival() const;
     void RearmRxTimer() { restartPending_.store(false); }
+    // Bytes dropped because the receive buffer was full.
+    std::uint64_t RxDiscarded() const { return discarded_.load(); }
 
     // --- transmit side, UI thread ---
     // Hands one chunk to the writer. The memory must stay unchanged until the
@@ -102,6 +107,7 @@ private:
     TCiaNotifyWindow& window_;
     const std::uint32_t session_;
     const std::uint32_t eventMask_;
+    const std::int32_t rxLimit_;
     int stopFd_ = -1;
     int replyFd_ = -1;
     int txWakeFd_ = -1;
@@ -118,6 +124,7 @@ private:
 
     std::atomic<Clock::rep> lastArrival_{0};
     std::atomic<bool> restartPending_{false};
+    std::atomic<std::uint64_t> discarded_{0};
     std::optional<serial_device::ErrorCounts> errorCounts_;
 
     // Receive thread only: a sent notification is out and not yet handled;
@@ -126,6 +133,8 @@ private:
     bool awaitingReply_ = false;
     std::uint32_t offered_ = 0;
     bool stalled_ = false;
+    // Receive thread only: the last read found the buffer full.
+    bool overflowing_ = false;
 
     std::mutex txMutex_;
     bool txStop_ = false;

@@ -70,14 +70,6 @@ std::optional<std::uint32_t> modemStatus(int fd)
     return status;
 }
 
-int inputQueue(int fd)
-{
-    int n = 0;
-    if (::ioctl(fd, FIONREAD, &n) != 0 || n < 0)
-        return 0;
-    return n;
-}
-
 void purgeInput(int fd) { ::tcflush(fd, TCIFLUSH); }
 
 void purgeOutput(int fd) { ::tcflush(fd, TCOFLUSH); }

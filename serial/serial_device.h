@@ -29,8 +29,6 @@ void setModemLines(int fd, bool dtr, bool rts);
 // CTS and DSR as MS_CTS_ON / MS_DSR_ON bits; nullopt without modem lines.
 std::optional<std::uint32_t> modemStatus(int fd);
 
-// Bytes waiting in the driver's input queue (0 when it cannot tell).
-int inputQueue(int fd);
 void purgeInput(int fd);
 void purgeOutput(int fd);
 // Blocks until the driver's output queue has gone out on the line (at once

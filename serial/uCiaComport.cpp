@@ -315,13 +315,22 @@ void TCiaComPort::OpenPort()
     std::unique_ptr<TCiaCommThread> thread;
     try {
         thread = std::make_unique<TCiaCommThread>(fd, *window_, session_ + 1, mask,
-                                                  RxModeSettings::of(*this));
+                                                  RxModeSettings::of(*this), ReceiveLimit());
         thread->Start();
     } catch (const std::exception&) {
         throw ECiaComPort("Nie można otworzyć portu '" + name + "'");
     }
     ++session_;
     thread_ = std::move(thread);
+}
+
+std::int32_t TCiaComPort::ReceiveLimit() const
+{
+    // RxBuffer sizes the input queue at the open, as the driver's queue
+    // size always has; 0 would take nothing, so the terminal layer's own
+    // 4 KiB queue stands in for it.
+    constexpr std::uint32_t kTerminalQueue = 4096;
+    return std::int32_t(std::min<std::uint32_t>(rxBuffer_ ? rxBuffer_ : kTerminalQueue, INT32_MAX));
 }
 
 void TCiaComPort::DeliverBeforeClose()
@@ -564,6 +573,8 @@ std::optional<termios> TCiaComPort::AppliedLineSettings() const
 }
 
 std::uint32_t TCiaComPort::EventMask() const { return thread_ ? thread_->EventMask() : 0; }
+
+std::uint64_t TCiaComPort::RxDiscarded() const { return thread_ ? thread_->RxDiscarded() : 0; }
 
 pid_t TCiaComPort::CommThreadId() const { return thread_ ? thread_->ThreadId() : 0; }
 

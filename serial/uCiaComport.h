@@ -129,7 +129,9 @@ public:
     // queued: every byte is sent, in call order, without blocking.
     std::int32_t SendStr(const std::string& s);
     std::int32_t SendBuf(const void* data, std::int32_t count);
-    // Bytes the owner may read now. 0 on a closed port.
+    // Bytes the owner may read now. 0 on a closed port. At most RxBuffer
+    // bytes are held unread: what arrives beyond that is dropped, counted
+    // (RxDiscarded) and, with EventError, reported as CE_RXOVER.
     std::uint32_t RxCount() const;
     std::int32_t ReadBuf(void* destination, std::int32_t count);
     // Replaces s by the RxCount() bytes on offer (empty when there are none).
@@ -156,6 +158,9 @@ public:
     bool Sending() const { return sending_; }
     std::int32_t LastChunkSize() const { return lastChunkSize_; }
     bool HasRxTimer() const { return rxTimer_ != nullptr; }
+    // Received bytes dropped since the port opened because RxBuffer bytes
+    // were waiting unread; 0 when closed.
+    std::uint64_t RxDiscarded() const;
     // Kernel thread id of the open port's receive thread; 0 when closed.
     pid_t CommThreadId() const;
 
@@ -168,6 +173,7 @@ private:
     void ClosePort();
     void DeliverBeforeClose();
     void ShutdownThread();
+    std::int32_t ReceiveLimit() const;
     bool BufferedMode() const { return lineMode_ || rxThresholdUse_ || rxTimeout_ > 0; }
     void PushRxSettings();
     void PostDataAvailable();

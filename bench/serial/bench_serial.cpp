@@ -119,9 +119,12 @@ double rawLoop(std::size_t total)
 // `rxTimeout` 0 is direct mode.
 class ComponentStream {
 public:
-    explicit ComponentStream(int rxTimeout) : rxTimeout_(rxTimeout)
+    // `rxBuffer`: what the component may hold unread; the stream's size, so
+    // that a timeout-mode stream arrives whole in one delivery.
+    ComponentStream(int rxTimeout, std::size_t rxBuffer) : rxTimeout_(rxTimeout)
     {
         port_.setPort(1);
+        port_.setRxBuffer(std::uint32_t(rxBuffer));
         port_.setBaudrate(150);
         port_.FlowCtrl().setRxRtsControl(kn330::rtsDisable);
         port_.setRxTimeout(rxTimeout);
@@ -347,7 +350,7 @@ int main(int argc, char** argv)
     const std::size_t total = megabytes << 20;
     const int repeats = 5;
 
-    ComponentStream directPort(0), timeoutPort(20);
+    ComponentStream directPort(0, total), timeoutPort(20, total);
     double directAllocs = 0, timedAllocs = 0;
     directPort.Stream(total, &directAllocs); // warm-up: buffers grow once
     timeoutPort.Stream(total, &timedAllocs);

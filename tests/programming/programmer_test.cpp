@@ -8,12 +8,17 @@
 #include "delay.h"
 #include "errors.h"
 #include "fake_run_world.h"
+#include "frequency.h"
 #include "messages.h"
 #include "programmer.h"
+#include "secret_memory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace kn330::testing {
@@ -100,8 +105,8 @@ TEST(ProgrammerRun, SuccessfulOneBlockRunInOrder)
                         "enabled 1",
                     });
     EXPECT_THAT(w.trace, ElementsAreArray(expected));
-    // The code is kept in its line form for the frequency block and MILCOL D.
-    EXPECT_EQ(w.programmer.AccessCode(), wire("XXXX"));
+    // The code went out in its line form and did not outlive the run.
+    EXPECT_EQ(w.programmer.AccessCode(), "");
     for (int i = 0; i < kBlockSize; ++i)
         EXPECT_EQ(w.memory.buffer[i], InvertByte(kBlock[i])) << "byte " << i;
     expectEndedCleanly(w);
@@ -337,7 +342,7 @@ TEST(ProgrammerRun, EachRunAsksAgainAndReversesTheNewCodeOnce)
 
     EXPECT_EQ(w.sent().at(1), hex(wire("AB12")));
     EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
-    EXPECT_EQ(w.programmer.AccessCode(), wire("AB12"));
+    EXPECT_EQ(w.programmer.AccessCode(), "");
 }
 
 TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
@@ -370,6 +375,125 @@ TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
     EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
     EXPECT_THAT(w.statuses(), ::testing::Contains("Ustawianie częstotliwości..."));
 }
+
+// The access code lives only as long as the run that needs it. While it is
+// in memory the process cannot be dumped; however the run ends, no copy is
+// left behind in the run, in the transfer buffer or anywhere else in this
+// process's memory, and the process can be dumped again.
+bool memoryHolds(std::string_view needle)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::ifstream mem("/proc/self/mem", std::ios::binary);
+    std::vector<char> chunk(1 << 20);
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, perms;
+        fields >> range >> perms;
+        if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w')
+            continue;
+        const auto dash = range.find('-');
+        std::uint64_t from = std::stoull(range.substr(0, dash), nullptr, 16);
+        const std::uint64_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        for (; from < to; from += chunk.size() - needle.size()) {
+            const auto n =
+                static_cast<std::streamsize>(std::min<std::uint64_t>(chunk.size(), to - from));
+            mem.clear();
+            mem.seekg(static_cast<std::streamoff>(from));
+            if (!mem.read(chunk.data(), n))
+                break; // a region the kernel does not let us read ([vvar])
+            if (std::search(chunk.begin(), chunk.begin() + n, needle.begin(), needle.end()) !=
+                chunk.begin() + n)
+                return true;
+            if (n < static_cast<std::streamsize>(chunk.size()))
+                break;
+        }
+    }
+    return false;
+}
+
+// Records whether the process could be dumped during each wait.
+struct WatchedWorld : FakeWorld {
+    std::vector<bool> dumpableInWaits;
+    void Delay(int count) override
+    {
+        dumpableInWaits.push_back(NoCoreDumps::processDumpable());
+        FakeWorld::Delay(count);
+    }
+};
+
+struct CodeEnding {
+    const char* name;
+    std::function<void(WatchedWorld&)> run;
+    bool codeAccepted;
+    std::vector<std::string> messages;
+};
+
+class AccessCodeLifetime : public ::testing::TestWithParam<CodeEnding> {};
+
+TEST_P(AccessCodeLifetime, GoneWhenTheRunEnds)
+{
+    if (!NoCoreDumps::processDumpable())
+        GTEST_SKIP() << "this process could not be dumped to begin with";
+    const CodeEnding& c = GetParam();
+    // Written here, not kept in the table: the only copies are the world's.
+    WatchedWorld w;
+    w.enteredCode = "j%Y3";
+    w.transmitter.code = c.codeAccepted ? "j%Y3" : "XXXX";
+    ASSERT_TRUE(memoryHolds("j%Y3")); // the search sees a copy where there is one
+    c.run(w);
+    kn330::wipe(w.enteredCode);
+    kn330::wipe(w.transmitter.code);
+
+    EXPECT_THAT(w.messages(), ElementsAreArray(c.messages));
+    // The first wait is before the dialog; every one after it is undumpable.
+    ASSERT_GE(w.dumpableInWaits.size(), 2u);
+    EXPECT_TRUE(w.dumpableInWaits.front());
+    EXPECT_THAT(std::vector<bool>(w.dumpableInWaits.begin() + 1, w.dumpableInWaits.end()),
+                ::testing::Each(false));
+    EXPECT_TRUE(NoCoreDumps::processDumpable());
+    EXPECT_EQ(w.programmer.AccessCode(), "");
+    const std::string_view onLine = "\x56\xA4\x9A\xCC"; // "j%Y3" bit-reversed
+    const std::string buffer(w.memory.buffer.begin(), w.memory.buffer.end());
+    EXPECT_EQ(buffer.find(onLine), std::string::npos) << hex(buffer);
+    EXPECT_FALSE(memoryHolds("j%Y3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AccessCodeLifetime,
+    ::testing::Values(
+        CodeEnding{"Programmed", runOneBlock, true, {std::string(texts::kProgrammedOk)}},
+        CodeEnding{"WrongCode", runOneBlock, false, {std::string(texts::kWrongCode)}},
+        CodeEnding{"Milcol", runMilcol, true, {std::string(texts::kProgrammedOk)}},
+        // The frequency block carries the code, and its echo brings it back.
+        CodeEnding{"Frequency",
+                   [](WatchedWorld& w) {
+                       w.programmer.RunOneBlock([&] {
+                           w.programmer.SendBlock(texts::kSettingFrequency, [&] {
+                               return frequencyBlock(3, w.programmer.AccessCode());
+                           });
+                       });
+                   },
+                   true,
+                   {std::string(texts::kProgrammedOk)}},
+        CodeEnding{"UnreadableField",
+                   [](WatchedWorld& w) {
+                       w.programmer.RunOneBlock([&] {
+                           w.programmer.SendBlock(kProgramming, []() -> Block {
+                               throw ConversionError("Nr_nad_okt", "1_3");
+                           });
+                       });
+                   },
+                   true,
+                   {texts::unreadableField("Nr_nad_okt")}},
+        CodeEnding{"PortError",
+                   [](WatchedWorld& w) {
+                       EXPECT_THROW(w.programmer.RunOneBlock(
+                                        [] { throw std::runtime_error("Port not open"); }),
+                                    std::runtime_error);
+                   },
+                   true,
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MilcolRun, ThreeBlocksWithReHandshakes)
 {
@@ -462,7 +586,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"HeldBackThenCompleted", {"12345678", "9"}, "123456789...", ""},
         ReceiveCase{"SecondEventOverwritesTheFirst", {"1234567", "89"}, "8934567.....", ""},
         ReceiveCase{"EmptyEvent", {""}, "............", ""},
-        ReceiveCase{"ExcessIsDropped", {"abcdefghijklmnopqrst"}, "abcdefghijkl", ""}),
+        ReceiveCase{"ExcessIsDropped", {"abcdefghijklmnopqrst"}, "abcdefghijkl", ""},
+        // A port that hands over megabytes at once: the first twelve count.
+        ReceiveCase{"Megabytes", {"xy" + std::string(4 << 20, 'z')}, "xyzzzzzzzzzz", ""},
+        ReceiveCase{"HeldBackThenMegabytes",
+                    {"12345678", "9" + std::string(4 << 20, 'z')},
+                    "123456789zzz",
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DelayCase {

@@ -9,6 +9,7 @@
 // run works once the device is back.
 
 #include "cpu_time.h"
+#include "flooding_line.h"
 #include "format_panel.h"
 #include "messages.h"
 #include "modal_answerer.h"
@@ -102,6 +103,7 @@ private slots:
     void garbageAtEveryStep_data();
     void garbageAtEveryStep();
     void saneRunAfterOverlongGarbage();
+    void floodingLineEndsAsNoCommunication();
 };
 
 void TransmitterFaultsTest::deviceVanishesDuringRun_data()
@@ -222,6 +224,33 @@ void TransmitterFaultsTest::saneRunAfterOverlongGarbage()
     transmitter_->answerWith(nullptr);
     QCOMPARE(program("dec"), QStringList{kOk});
     QCOMPARE(transmitter_->blocksReceived(), 1);
+}
+
+// A peer that sends without any pause (a wrong device on the port) never
+// lets the line go quiet: the run ends as with a silent one, the port keeps
+// only its RxBuffer and drops the rest, and the window stays as it was.
+void TransmitterFaultsTest::floodingLineEndsAsNoCommunication()
+{
+    kn330::testing::FloodingLine flood;
+    form_->CiaComPort1().setActive(false);
+    QFile::remove(com1());
+    QVERIFY(QFile::link(QString::fromStdString(flood.device()), com1()));
+
+    QCOMPARE(program("okt"), QStringList{kNoCommunication});
+    verifyWindowUsable();
+    kn330::TCiaComPort& port = form_->CiaComPort1();
+    QVERIFY(port.Active());
+    QVERIFY(port.RxDiscarded() > 0);
+    QVERIFY(port.RxCount() <= port.RxBuffer());
+
+    // Once the flood stops, what was kept of it is delivered; with the
+    // transmitter back on the line the next run works.
+    flood.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(port.RxCount(), 0u, 10000);
+    port.setActive(false);
+    QFile::remove(com1());
+    QVERIFY(QFile::link(transmitter_->devicePath(), com1()));
+    QCOMPARE(program("okt"), QStringList{kOk});
 }
 
 QTEST_MAIN(TransmitterFaultsTest)

@@ -63,6 +63,8 @@ private slots:
     void thresholdModeDeliversFullAmounts();
     void unassignedHandlerDiscards_data();
     void unassignedHandlerDiscards();
+    void receiveKeepsAtMostRxBuffer_data();
+    void receiveKeepsAtMostRxBuffer();
     void readStrWithNothingIsEmpty();
     void tenSendsGoOutAsOneThenNine();
     void chunksFollowTxBuffer_data();
@@ -294,6 +296,67 @@ void TestComPortIo::unassignedHandlerDiscards()
     QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("kept"), kWaitMs);
     QTest::qWait(400);
     QCOMPARE(got.joined(), std::string("kept"));
+}
+
+void TestComPortIo::receiveKeepsAtMostRxBuffer_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("rxBuffer");
+    QTest::addColumn<int>("total");
+    QTest::newRow("timeout, as CiaComPort1") << "timeout" << 8192 << (4 << 20);
+    QTest::newRow("timeout, small buffer") << "timeout" << 100 << (64 << 10);
+    QTest::newRow("direct") << "direct" << 100 << (64 << 10);
+    QTest::newRow("line mode, no line end") << "line" << 100 << (64 << 10);
+    QTest::newRow("threshold above the buffer") << "threshold" << 100 << (64 << 10);
+}
+
+void TestComPortIo::receiveKeepsAtMostRxBuffer()
+{
+    // A peer that sends without pause (a wrong device, a stuck transmitter)
+    // must not make the component hold more than its RxBuffer: the rest is
+    // dropped, counted and reported, and no delivery is larger.
+    QFETCH(QString, mode);
+    QFETCH(int, rxBuffer);
+    QFETCH(int, total);
+    OpenPort p(mode == "timeout");
+    p.port.setRxBuffer(std::uint32_t(rxBuffer));
+    p.port.setPortOptions({EventError});
+    if (mode == "direct")
+        p.port.setRxTimeout(0);
+    if (mode == "line")
+        p.port.setLineMode(true);
+    if (mode == "threshold") {
+        p.port.setRxThresholdUse(true);
+        p.port.setRxThresholdAmount(rxBuffer * 10);
+    }
+    Deliveries got;
+    got.attach(p.port);
+    std::vector<std::uint32_t> errors;
+    p.port.OnError = [&](TCiaComPort*, std::uint32_t e) { errors.push_back(e); };
+    p.port.setActive(true);
+
+    std::string stream(std::size_t(total), '\0');
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        stream[i] = char('a' + (i * 7 + i / 251) % 26); // no line end in it
+    p.pty.write(stream); // the receive thread drains while this blocks
+
+    const auto accounted = [&] { return got.joined().size() + p.port.RxDiscarded(); };
+    QTRY_COMPARE_WITH_TIMEOUT(accounted(), std::size_t(total), kWaitMs);
+    QVERIFY(p.port.RxDiscarded() > 0);
+    QVERIFY(!got.texts.empty());
+    for (const std::string& text : got.texts)
+        QVERIFY2(text.size() <= std::size_t(rxBuffer), std::to_string(text.size()).c_str());
+    // What is kept is what came first, so a reply's start is never lost.
+    QCOMPARE(got.texts.front(), stream.substr(0, got.texts.front().size()));
+    QVERIFY(std::find(errors.begin(), errors.end(), cia_errors::CE_RXOVER) != errors.end());
+
+    // Once read, the buffer takes a whole buffer's worth again.
+    got.texts.clear();
+    const std::uint64_t discarded = p.port.RxDiscarded();
+    const std::string refill(std::size_t(rxBuffer), 'z');
+    p.pty.write(refill);
+    QTRY_COMPARE_WITH_TIMEOUT(got.joined(), refill, kWaitMs);
+    QCOMPARE(p.port.RxDiscarded(), discarded);
 }
 
 void TestComPortIo::readStrWithNothingIsEmpty()

@@ -25,14 +25,6 @@ constexpr std::string_view kCancelMarker = "****";
 // The caption of the window's access-code dialog.
 constexpr std::string_view kPrompt = "Wprowadź kod dostępu dla nadajnika KN330: ";
 
-// The whole buffer, not only the characters in use: a moved-from short
-// string keeps its old characters in its inline buffer.
-void wipe(std::string& s) noexcept
-{
-    s.clear();
-    explicit_bzero(s.data(), s.capacity());
-}
-
 class Fd {
 public:
     explicit Fd(int fd) noexcept : fd_(fd) {}
@@ -147,6 +139,7 @@ std::string readFirstLine(int fd, const std::string& source)
 
 SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin)
 {
+    const NoCoreDumps whileReading; // the SecretCode returned takes over
     if (codeFile) {
         const Fd fd(::open(codeFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
         if (fd.get() < 0)

@@ -5,7 +5,10 @@
 // The transmitter's access code: read from the terminal without echo, from
 // a file, or from standard input, never from an argument (arguments show in
 // every user's process list). The text is never printed, logged or written,
-// and is wiped from memory when it is no longer needed.
+// and is wiped from memory when it is no longer needed. While it is in
+// memory the process cannot be dumped or read by another process.
+
+#include "secret_memory.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@ public:
     const std::string& text() const noexcept { return text_; }
 
 private:
+    NoCoreDumps noCoreDumps_; // before text_, so it outlives it
     std::string text_;
 };
 

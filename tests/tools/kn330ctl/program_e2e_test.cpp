@@ -7,6 +7,7 @@
 // the simulator's JSON event lines.
 
 #include "cli_runner.h"
+#include "flooding_line.h"
 #include "format.h"
 #include "qt_text.h"
 #include "record_codec.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/resource.h>
 
 namespace kn330::cli {
 namespace {
@@ -202,6 +204,35 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage)
         EXPECT_EQ(err.find('\r'), std::string::npos);
         EXPECT_EQ(err.find(code.toStdString()), std::string::npos) << "the access code was printed";
     }
+}
+
+// A wrong device on the port that sends without ever pausing: the line is
+// never quiet, so the run ends as with a silent transmitter, and the port
+// keeps only what it can use however much arrives, so kn330ctl does so even
+// where it may take no more than 200 MiB of address space.
+TEST_F(ProgramRun, ALineThatNeverGoesQuietEndsAsNoCommunicationInLittleMemory)
+{
+    kn330::testing::FloodingLine flood;
+    ASSERT_TRUE(QFile::link(QString::fromStdString(flood.device()), dir_.filePath("com1")));
+
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setWorkingDirectory(dir_.path());
+    p.setChildProcessModifier([] {
+        const rlimit limit{200u << 20, 200u << 20};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
+    p.start(QStringLiteral(KN330CTL_PATH),
+            {"program", "default.nok", "--port", "COM1", "--code-stdin"});
+    ASSERT_TRUE(p.waitForStarted(testing::kRunDeadlineMs));
+    p.write("Q7w%\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(testing::kRunDeadlineMs));
+
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(p.exitCode(), 4) << err;
+    EXPECT_NE(err.find("Brak komunikacji z KN330 !!!"), std::string::npos) << err;
 }
 
 } // namespace
