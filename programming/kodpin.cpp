@@ -103,6 +103,7 @@ void TForm2::Button2Click()
 {
     accessCode_ = kn330::kCodeCancelled;
     QDialog::reject();
+    forgetEntry();
 }
 
 void TForm2::reject() { Button2Click(); }

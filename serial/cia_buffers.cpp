@@ -43,6 +43,8 @@ std::int32_t TCiaCommBuffer::PrepareRead(std::int32_t limit, std::int32_t wanted
 
 void TCiaCommBuffer::Take(void* destination, std::int32_t n)
 {
+    if (n <= 0)
+        return; // a store never grown has no data to copy from
     std::memcpy(destination, Data() + ReadPos, std::size_t(n));
     ReadPos += n;
     if (ReadPos >= WritePos)

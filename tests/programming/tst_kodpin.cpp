@@ -92,6 +92,8 @@ void TestKodpin::enterTakesTheEntry()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(QByteArray::fromStdString(dialog.AccessCode()), code);
+    // The field gives the entry up: only the start text is left in it.
+    QCOMPARE(dialog.MaskEdit1->text(), QStringLiteral("XXXX"));
 }
 
 void TestKodpin::cancelAndCaptionCloseBothCancel()
@@ -103,6 +105,7 @@ void TestKodpin::cancelAndCaptionCloseBothCancel()
         QTest::mouseClick(dialog.Button2, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.AccessCode(), std::string("****"));
+        QCOMPARE(dialog.MaskEdit1->text(), QStringLiteral("XXXX")); // what was typed is gone
     }
     {
         TForm2 dialog;
@@ -110,6 +113,7 @@ void TestKodpin::cancelAndCaptionCloseBothCancel()
         retype(dialog.MaskEdit1, QStringLiteral("1234"));
         QVERIFY(dialog.close()); // the caption's close button
         QCOMPARE(dialog.AccessCode(), std::string("****"));
+        QCOMPARE(dialog.MaskEdit1->text(), QStringLiteral("XXXX"));
     }
 }
 
