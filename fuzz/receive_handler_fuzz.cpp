@@ -76,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(std::equal(start.begin(), start.begin() + kEchoStart, fenced.buffer.begin()));
         FUZZ_REQUIRE(run.AwaitingReply() == 0);
         FUZZ_REQUIRE(port.due.empty());
-        FUZZ_REQUIRE(run.RxAccumulator().size() <= 8);
+        FUZZ_REQUIRE(run.RxAccumulator().size() <= kHeldBackLength);
         FUZZ_REQUIRE(run.RxAccumulator().capacity() < 32); // its own inline room
-        if (length == 8) {
+        if (length == kHeldBackLength) {
             FUZZ_REQUIRE(run.RxAccumulator() == accumulated);
             FUZZ_REQUIRE(fenced.buffer == before);
             continue;
