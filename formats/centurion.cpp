@@ -1,15 +1,190 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-#include "centurion.h"
+// Centurion NR4-K3 (panel GroupBox5, settings record Ustawienia_nok, encoder
+// Przepis_nok) and Centurion MULTI (GroupBox6, Ustawienia_mul, Przepis_mul).
+// The two share one panel layout, one 64-byte settings record and one block
+// layout. What tells them apart is data, side by side below: control names,
+// some texts, the mask of the quarter-hour field, and the one difference in
+// the block, bit 7 of byte 2.
 
+#include "conversions.h"
+#include "decode.h"
 #include "encoders.h"
 #include "field_reading.h"
 #include "table_builders.h"
 
-namespace kn330::centurion {
+#include <array>
+
+namespace kn330 {
+
+namespace {
 
 using namespace table;
+
+// One control of the panel: its name and hint (the rest is shared).
+struct Named {
+    std::string_view name;
+    std::string_view hint;
+};
+
+struct Variant {
+    std::string_view suffix, menuText, menuHandler, panelName, caption;
+    std::string_view openDialog, saveDialog, filterName;
+    std::string_view loadButton, saveButton, programButton, cancelButton, loadHint;
+
+    Named system, subscriber, codes, tests, alarms, testTime, alarmTime, delayHours, delayQuarters;
+    std::string_view delayQuartersMask;
+    Named mainsAlarm, repeaters; // check boxes
+    std::array<std::string_view, 8> inputs;
+    std::array<std::string_view, 8> inputFunctions;
+    int byte2Marker = 0; // OR-ed into byte 2
+};
+
+enum Which : std::size_t { Nok, Mul };
+
+// Each member of both variants: NR4-K3 first, MULTI second.
+template <typename T> void both(std::array<Variant, 2>& v, T Variant::*member, T nok, T mul)
+{
+    v[Nok].*member = nok;
+    v[Mul].*member = mul;
+}
+
+const Variant& variant(Which which)
+{
+    static const std::array<Variant, 2> variants = [] {
+        using S = std::string_view;
+        std::array<Variant, 2> v;
+        both<S>(v, &Variant::suffix, "nok", "mul");
+        both<S>(v, &Variant::menuText, "KN330 - Centurion NR4-K3", "KN330 - Centurion MULTI");
+        both<S>(v, &Variant::menuHandler, "CenturionNR4K31Click", "CenturionMulti1Click");
+        both<S>(v, &Variant::panelName, "GroupBox5", "GroupBox6");
+        both<S>(v, &Variant::caption, "Centurion NR4-k3", "Centurion MULTI");
+        both<S>(v, &Variant::openDialog, "OpenDialog3", "OpenDialog4");
+        both<S>(v, &Variant::saveDialog, "SaveDialog3", "SaveDialog4");
+        both<S>(v, &Variant::filterName, "nokton", "multi");
+        both<S>(v, &Variant::loadButton, "Button19", "Button21");
+        both<S>(v, &Variant::saveButton, "Button20", "Button22");
+        both<S>(v, &Variant::programButton, "Button9", "Button11");
+        both<S>(v, &Variant::cancelButton, "Button10", "Button12");
+        // sic, as the MULTI panel shows it
+        both<S>(v, &Variant::loadHint, kLoadHint, "Ładowanie ustawień zapianych w pliku");
+        both<Named>(v, &Variant::system, {"Nr_sieci_nok", "Numer systemu"},
+                    {"Nr_sieci_mul", "Numer systemu"});
+        both<Named>(v, &Variant::subscriber, {"Nr_nad_nok", "Numer nadajnika"},
+                    {"Nr_nad_mul", "Numer ndajnika"});
+        both<Named>(v, &Variant::codes, {"Licz_kod_nok", "Liczba paczek w telegramie (1-30)"},
+                    {"Licz_kod_mul", "Liczba paczek w telegramie (1-30)"});
+        both<Named>(v, &Variant::tests,
+                    {"Licz_test_nok", "Liczba powtórzeń telegramów testowych (1-99)"},
+                    {"Licz_test_mul", "Liczba powtórzeń telegramów testowych (1-9)"});
+        both<Named>(v, &Variant::alarms,
+                    {"Licz_alarm_nok", "Liczba powtórzeń telegramów alarmowych (1-99)"},
+                    {"Licz_alarm_mul", "Liczba powtórzeń telegramów alarmowych (1-15)"});
+        both<Named>(v, &Variant::testTime,
+                    {"Czas_test_nok", "Czas powtarzania telegramów testowych (1-255 minut)"},
+                    {"Czas_test_mul", "Czas powtarzania testów (1-255 minut)"});
+        both<Named>(v, &Variant::alarmTime,
+                    {"Czas_alarm_nok", "Czas powtarzania telegramów alarmowych"},
+                    {"Czas_alarm_mul", "Czas powtarzania alarmów (1-99)"});
+        both<Named>(v, &Variant::delayHours,
+                    {"Czash_zas_nok", "Opóźnienie sygnalizacji awarii zasilania (0-9)"},
+                    {"Czash_zasil_mul", "Czas opóźnienia sygnalizacji awarii zasilania (0-9)"});
+        both<Named>(v, &Variant::delayQuarters, {"Czas_zas_nok", "(0-3)"},
+                    {"Czas_zasil_mul", "(0-3)"});
+        both<S>(v, &Variant::delayQuartersMask, "0;1;_", "0");
+        both<Named>(v, &Variant::mainsAlarm,
+                    {"Alarm_zasil_akt", "Włączenie sygnalizacji awarii zasilania sieciwego"},
+                    {"Alarm_zasil_mul", "Włączenie sygnalizacji awarii zasilania"});
+        both<Named>(v, &Variant::repeaters,
+                    {"Wlacz_retr", "Włączenie trybu pracy przez retransmitery"},
+                    {"Retr_wlacz", "Włączenie trybu pracy przez retransmitery"});
+        using Eight = std::array<std::string_view, 8>;
+        both<Eight>(v, &Variant::inputs,
+                    {"Wej1_nok", "Wej2_nok", "Wej3_nok", "Wej4_nok", "Wej5_nok", "Wej6_nok",
+                     "Wej7_nok", "Wej8_nok"},
+                    {"Wej1_mul", "Wej2_mul", "Wej3_mul", "Wej4_mul", "Wej5_mul", "Wej6_mul",
+                     "Wej7_mul", "Wej8_mul"});
+        both<Eight>(v, &Variant::inputFunctions,
+                    {"Tryb", "Alarm", "Napad", "Pożar", "Alarm", "Alarm", "Alarm", "Alarm"},
+                    {"Partycja 1", "Alarm 2", "Alarm 3", "Alarm 4", "Partycja 2", "Alarm 6",
+                     "Alarm 7", "Alarm 8"});
+        both<int>(v, &Variant::byte2Marker, 0, 0x80);
+        return v;
+    }();
+    return variants[which];
+}
+
+constexpr std::string_view kInputHint = "NC - normalnie zwarte;  NO - normalnie otwarte";
+
+// The fields the block carries, found in the table once.
+struct Fields {
+    std::array<FieldRef, 8> inputGroups;
+    FieldRef system, subscriber, codes, tests, alarms, testTime, alarmTime, delayHours;
+    FieldRef delayQuarters, mainsAlarm, repeaters;
+    int byte2Marker;
+
+    Fields(const FormatDef& d, const Variant& v)
+        : inputGroups(d.field(v.inputs, FieldKind::RadioGroup)),
+          system(d.field(v.system.name, FieldKind::MaskEdit)),
+          subscriber(d.field(v.subscriber.name, FieldKind::MaskEdit)),
+          codes(d.field(v.codes.name, FieldKind::MaskEdit)),
+          tests(d.field(v.tests.name, FieldKind::MaskEdit)),
+          alarms(d.field(v.alarms.name, FieldKind::MaskEdit)),
+          testTime(d.field(v.testTime.name, FieldKind::MaskEdit)),
+          alarmTime(d.field(v.alarmTime.name, FieldKind::MaskEdit)),
+          delayHours(d.field(v.delayHours.name, FieldKind::MaskEdit)),
+          delayQuarters(d.field(v.delayQuarters.name, FieldKind::MaskEdit)),
+          mainsAlarm(d.field(v.mainsAlarm.name, FieldKind::CheckBox)),
+          repeaters(d.field(v.repeaters.name, FieldKind::CheckBox)), byte2Marker(v.byte2Marker)
+    {
+    }
+};
+
+// Przepis_nok and Przepis_mul.
+Block encode(const PanelState& p, const Fields& f)
+{
+    using namespace reading;
+    const int s = textInt(p, f.system);
+    const int n = textInt(p, f.subscriber);
+
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, f.inputGroups);
+    L[2] = (textInt(p, f.codes) / 2) | f.byte2Marker | 0x10 | flag(p, f.repeaters, 0x40) |
+        flag(p, f.mainsAlarm, 0x20);
+    L[3] = (textInt(p, f.tests) + 1) | 0x10;
+    L[4] = (n & 0x0F) * 16 + textInt(p, f.alarms);
+    L[5] = textInt(p, f.testTime);
+    L[6] = textInt(p, f.alarmTime) | 0x80;
+    L[7] = textInt(p, f.delayHours) * 4 + textInt(p, f.delayQuarters);
+    // Address: the system number over the subscriber's high bits. Only the
+    // subscriber part is cut to eight bits; the system number may fill the
+    // whole high byte.
+    const int address = (s * 16 + ((n / 16) & 0xFF)) % 65536;
+    L[8] = (address >> 8) & 0xFF;
+    L[9] = address & 0xFF;
+    Block wire = toWire(L);
+    wire[1] = 255; // sent as it is (its reversal is 255 all the same)
+    return wire;
+}
+
+void decode(const Block& wire, const Fields& f, DecodedFields& out)
+{
+    const decoding::Logical L = decoding::logical(wire);
+    out.inputGroups(L[0], 0);
+    out.number(f.codes, (L[2] & 0x0F) * 2); // the count's lowest bit is not sent
+    out.box(f.mainsAlarm, L[2] & 0x20);
+    out.box(f.repeaters, L[2] & 0x40);
+    out.number(f.tests, (L[3] & 0x0F) - 1);
+    out.number(f.alarms, L[4] & 0x0F);
+    out.number(f.testTime, L[5]);
+    out.number(f.alarmTime, L[6] & 0x7F);
+    out.number(f.delayHours, L[7] / 4);
+    out.number(f.delayQuarters, L[7] % 4);
+    const int address = L[8] << 8 | L[9];
+    out.number(f.system, address >> 4);
+    out.number(f.subscriber, (address & 0x0F) << 4 | L[4] >> 4);
+}
 
 FormatDef build(const Variant& v)
 {
@@ -58,36 +233,28 @@ FormatDef build(const Variant& v)
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        d.fields.push_back(radio(v.inputs[i], 1, v.inputHint, kInputRowLabels[i],
+        d.fields.push_back(radio(v.inputs[i], 1, kInputHint, kInputRowLabels[i],
                                  inputs(k, Column::NcNo), choiceSlot(32 + 4 * k)));
     }
+    d.blocks = {codec(kProgrammingStatus, Fields(d, v), encode, decode)};
     return d;
 }
 
-Block encode(const PanelState& p, const Variant& v)
-{
-    using namespace reading;
-    const int s = textInt(p, v.system.name);
-    const int n = textInt(p, v.subscriber.name);
+} // namespace
 
-    std::array<int, kBlockSize> L{};
-    L[0] = inputBits(p, v.inputs);
-    L[2] = (textInt(p, v.codes.name) / 2) | v.byte2Marker | 0x10 | flag(p, v.repeaters.name, 0x40) |
-        flag(p, v.mainsAlarm.name, 0x20);
-    L[3] = (textInt(p, v.tests.name) + 1) | 0x10;
-    L[4] = (n & 0x0F) * 16 + textInt(p, v.alarms.name);
-    L[5] = textInt(p, v.testTime.name);
-    L[6] = textInt(p, v.alarmTime.name) | 0x80;
-    L[7] = textInt(p, v.delayHours.name) * 4 + textInt(p, v.delayQuarters.name);
-    // Address: the system number over the subscriber's high bits. Only the
-    // subscriber part is cut to eight bits; the system number may fill the
-    // whole high byte.
-    const int address = (s * 16 + ((n / 16) & 0xFF)) % 65536;
-    L[8] = (address >> 8) & 0xFF;
-    L[9] = address & 0xFF;
-    Block wire = toWire(L);
-    wire[1] = 255; // sent as it is (its reversal is 255 all the same)
-    return wire;
+const FormatDef& centurionNok()
+{
+    static const FormatDef def = build(variant(Nok));
+    return def;
 }
 
-} // namespace kn330::centurion
+const FormatDef& centurionMul()
+{
+    static const FormatDef def = build(variant(Mul));
+    return def;
+}
+
+Block encodeNok(const PanelState& panel) { return centurionNok().blocks[0].encode(panel); }
+Block encodeMul(const PanelState& panel) { return centurionMul().blocks[0].encode(panel); }
+
+} // namespace kn330

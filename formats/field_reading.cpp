@@ -10,52 +10,52 @@
 
 namespace kn330::reading {
 
-int shownInt(const PanelState& panel, std::string_view name)
+int shownInt(const PanelState& panel, FieldRef field)
 {
-    return StrToInt(panel.shown(name), name);
+    return StrToInt(panel.shown(field), field.name);
 }
 
-int textInt(const PanelState& panel, std::string_view name)
+int textInt(const PanelState& panel, FieldRef field)
 {
-    return StrToInt(panel.text(name), name);
+    return StrToInt(panel.text(field), field.name);
 }
 
 namespace {
 
-std::string firstChar(const PanelState& panel, std::string_view name)
+std::string firstChar(const PanelState& panel, FieldRef field)
 {
-    const std::string text = panel.text(name);
+    const std::string text = panel.text(field);
     if (text.empty())
-        throw ConversionError(std::string(name), text);
+        throw ConversionError(std::string(field.name), text);
     return text.substr(0, 1);
 }
 
 } // namespace
 
-int firstCharInt(const PanelState& panel, std::string_view name)
+int firstCharInt(const PanelState& panel, FieldRef field)
 {
-    return StrToInt(firstChar(panel, name), name);
+    return StrToInt(firstChar(panel, field), field.name);
 }
 
-int firstCharHex(const PanelState& panel, std::string_view name)
+int firstCharHex(const PanelState& panel, FieldRef field)
 {
-    return StrToVal(firstChar(panel, name));
+    return StrToVal(firstChar(panel, field));
 }
 
-int firstCharCode(const PanelState& panel, std::string_view name)
+int firstCharCode(const PanelState& panel, FieldRef field)
 {
-    return static_cast<unsigned char>(firstChar(panel, name)[0]);
+    return static_cast<unsigned char>(firstChar(panel, field)[0]);
 }
 
-int choice(const PanelState& panel, std::string_view name)
+int choice(const PanelState& panel, FieldRef field)
 {
-    const int index = panel.index(name);
+    const int index = panel.index(field);
     if (index != 0 && index != 1)
-        throw ConversionError(std::string(name), std::to_string(index));
+        throw ConversionError(std::string(field.name), std::to_string(index));
     return index;
 }
 
-int inputBits(const PanelState& panel, const std::array<std::string_view, 8>& groups)
+int inputBits(const PanelState& panel, const std::array<FieldRef, 8>& groups)
 {
     int bits = 0;
     for (std::size_t k = 0; k < groups.size(); ++k)

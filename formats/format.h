@@ -101,9 +101,24 @@ struct FieldDef {
     Slot slot;
 };
 
-struct BlockEncoder {
+// A field of a format's table, looked up by name once, when the format's
+// codec is built (FormatDef::field): a name missing from the table stops the
+// program at start-up instead of failing in the middle of a run.
+struct FieldRef {
+    int index = -1;
+    std::string_view name;
+};
+
+class PanelState;
+class DecodedFields;
+
+// One block of a format both ways: the encoder computes the ten bytes from
+// the panel's values (as they go on the line); the decoder reads a received
+// block back into the fields it carries.
+struct BlockCodec {
     std::string_view statusText; // shown while the block goes out
-    std::function<Block(const class PanelState&)> encode;
+    std::function<Block(const PanelState&)> encode;
+    std::function<void(const Block& wire, DecodedFields& out)> decode;
 };
 
 struct ButtonDef {
@@ -123,9 +138,9 @@ struct FormatDef {
     std::string_view saveDialog;  // "SaveDialog1"
     std::string_view filterName;  // "oktalny" (filter "oktalny|*.okt")
     ButtonDef loadButton, saveButton, programButton, cancelButton;
-    int recordSize = 0;               // settings record, bytes
-    std::vector<FieldDef> fields;     // in panel order
-    std::vector<BlockEncoder> blocks; // one, or three for MILCOL D
+    int recordSize = 0;             // settings record, bytes
+    std::vector<FieldDef> fields;   // in panel order
+    std::vector<BlockCodec> blocks; // one, or three for MILCOL D
     // Labels right of each input's radio group (Centurion), "" = none.
     std::array<std::string_view, 8> inputFunctions{};
     // Column headings of the Inputs section.
@@ -134,6 +149,18 @@ struct FormatDef {
 
     const FieldDef* find(std::string_view name) const;
     int indexOf(std::string_view name) const; // -1 when absent
+    // The field `name` of `kind`; throws std::logic_error when the table has
+    // no such field.
+    FieldRef field(std::string_view name, FieldKind kind) const;
+    template <std::size_t N>
+    std::array<FieldRef, N> field(const std::array<std::string_view, N>& names,
+                                  FieldKind kind) const
+    {
+        std::array<FieldRef, N> out;
+        for (std::size_t i = 0; i < N; ++i)
+            out[i] = field(names[i], kind);
+        return out;
+    }
 };
 
 // The five formats, in menu order: okt, dec, vis, nok, mul.
@@ -169,11 +196,18 @@ public:
     int index(std::string_view name) const;
     void setIndex(std::string_view name, int index);
 
+    // The same by a field found when the format was built.
+    const std::string& shown(FieldRef field) const;
+    std::string text(FieldRef field) const;
+    bool checked(FieldRef field) const;
+    int index(FieldRef field) const;
+
     const FieldValue& value(int field) const { return values_.at(static_cast<std::size_t>(field)); }
     void setValue(int field, FieldValue v);
 
 private:
     int require(std::string_view name, FieldKind kind) const;
+    const FieldValue& at(FieldRef field) const;
 
     const FormatDef* format_;
     std::vector<FieldValue> values_;

@@ -7,6 +7,7 @@
 #include "conversions.h"
 #include "encoders.h"
 #include "field_reading.h"
+#include "lars_layout.h"
 #include "table_builders.h"
 
 namespace kn330 {
@@ -24,6 +25,64 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
 };
 
 constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+
+constexpr lars::Names kLarsNames = {"Licz_kod_dec",        "Alarm_zas_akt_dec", "Licz_test_dec",
+                                    "Zerow_czas_test_dec", "Licz_alarm_dec",    "Czash_test_dec",
+                                    "Czas_test_dec",       "Czas_alarm_dec",    "Czash_zas_dec",
+                                    "Czas_zas_dec",        kInputGroups,        kRestoreGroups};
+
+// The fields the block carries, found in the table once.
+struct Fields {
+    lars::Fields lars;
+    FieldRef system, number;
+
+    explicit Fields(const FormatDef& d)
+        : lars(d, kLarsNames), system(d.field("MaskEdit1", FieldKind::MaskEdit)),
+          number(d.field("Nr_nad_dec", FieldKind::MaskEdit))
+    {
+    }
+};
+
+// Przepis_dec.
+Block encodeDecimal(const PanelState& p, const Fields& f)
+{
+    using namespace reading;
+    const int s = textInt(p, f.system);
+    const int n = textInt(p, f.number);
+
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, f.lars.inputGroups);
+    L[1] = inputBits(p, f.lars.restoreGroups);
+    L[2] = firstCharInt(p, f.lars.codes) | 0x80 | 0x10 | (s > 3 ? 0x40 : 0) |
+        flag(p, f.lars.mainsAlarm, 0x20);
+    L[3] = (textInt(p, f.lars.tests) + 1) | 0x10 | flag(p, f.lars.testReset, 0x40);
+    L[4] = textInt(p, f.lars.alarms);
+    L[5] = textInt(p, f.lars.testHours) * 4 + textInt(p, f.lars.testQuarters);
+    L[6] = textInt(p, f.lars.alarmTime);
+    L[7] = textInt(p, f.lars.delayHours) * 4 + textInt(p, f.lars.delayQuarters);
+
+    // The octal format's address word, with N mod 16 in the group slot, the
+    // octal digits of N div 16 in the digit slots and s mod 4 in the system
+    // slot (bit 2 of s travels as 0x40 in L2).
+    const int system = s > 3 ? (s & ~4) : s;
+    int w = 0x8000;
+    w += InvertByte(system) / 4;
+    w += InvertByte(n & 0x0F) / 16;
+    w += InvertByte((n & 0x70) / 8) * 256;
+    w += InvertByte((n & 0x380) / 64) * 32;
+    w += InvertByte((n & 0x1C00) / 512) * 4;
+    return lars::withAddressWord(L, w);
+}
+
+void decodeDecimal(const Block& wire, const Fields& f, DecodedFields& out)
+{
+    using decoding::rev;
+    const int w = lars::decodeBytes0to7(wire, f.lars, out);
+    const bool systemBit2 = InvertByte(wire[2]) & 0x40; // travels in byte 2
+    out.number(f.system, rev(w >> 4, 2) + (systemBit2 ? 4 : 0));
+    out.number(f.number,
+               rev(w, 4) | rev(w >> 12, 3) << 4 | rev(w >> 9, 3) << 7 | rev(w >> 6, 3) << 10);
+}
 
 FormatDef build()
 {
@@ -86,7 +145,7 @@ FormatDef build()
                                  "P - z sygnalizacją powrotów; B - bez sygnalizacji powrotów", "",
                                  inputs(k, Column::BP), choiceSlot(60 + 4 * k)));
     }
-    d.blocks = {{kProgrammingStatus, encodeDec}};
+    d.blocks = {codec(kProgrammingStatus, Fields(d), encodeDecimal, decodeDecimal)};
     return d;
 }
 
@@ -98,37 +157,6 @@ const FormatDef& larsDec()
     return def;
 }
 
-Block encodeDec(const PanelState& p)
-{
-    using namespace reading;
-    const int s = textInt(p, "MaskEdit1");
-    const int n = textInt(p, "Nr_nad_dec");
-
-    std::array<int, kBlockSize> L{};
-    L[0] = inputBits(p, kInputGroups);
-    L[1] = inputBits(p, kRestoreGroups);
-    L[2] = firstCharInt(p, "Licz_kod_dec") | 0x80 | 0x10 | (s > 3 ? 0x40 : 0) |
-        flag(p, "Alarm_zas_akt_dec", 0x20);
-    L[3] = (textInt(p, "Licz_test_dec") + 1) | 0x10 | flag(p, "Zerow_czas_test_dec", 0x40);
-    L[4] = textInt(p, "Licz_alarm_dec");
-    L[5] = textInt(p, "Czash_test_dec") * 4 + textInt(p, "Czas_test_dec");
-    L[6] = textInt(p, "Czas_alarm_dec");
-    L[7] = textInt(p, "Czash_zas_dec") * 4 + textInt(p, "Czas_zas_dec");
-
-    // The octal format's address word, with N mod 16 in the group slot, the
-    // octal digits of N div 16 in the digit slots and s mod 4 in the system
-    // slot (bit 2 of s travels as 0x40 in L2).
-    const int system = s > 3 ? (s & ~4) : s;
-    int w = 0x8000;
-    w += InvertByte(system) / 4;
-    w += InvertByte(n & 0x0F) / 16;
-    w += InvertByte((n & 0x70) / 8) * 256;
-    w += InvertByte((n & 0x380) / 64) * 32;
-    w += InvertByte((n & 0x1C00) / 512) * 4;
-    w %= 65536;
-    L[8] = w >> 8;
-    L[9] = w & 0xFF;
-    return toWire(L);
-}
+Block encodeDec(const PanelState& panel) { return larsDec().blocks[0].encode(panel); }
 
 } // namespace kn330

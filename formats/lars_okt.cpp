@@ -7,6 +7,7 @@
 #include "conversions.h"
 #include "encoders.h"
 #include "field_reading.h"
+#include "lars_layout.h"
 #include "table_builders.h"
 
 namespace kn330 {
@@ -25,6 +26,66 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
 
 constexpr std::string_view kRange09 = "Dopuszczalne wartości z zakresu 1-9";
 constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+
+constexpr lars::Names kLarsNames = {"Licz_kod_okt",        "Alarm_zas_akt",  "Licz_test_okt",
+                                    "Zerow_czas_test_okt", "Licz_alarm_okt", "Czas_testh_okt",
+                                    "Czas_test_okt",       "Czas_alarm_okt", "Czash_zas_okt",
+                                    "Czas_zas_okt",        kInputGroups,     kRestoreGroups};
+
+// The fields the block carries, found in the table once.
+struct Fields {
+    lars::Fields lars;
+    FieldRef group, system, number;
+
+    explicit Fields(const FormatDef& d)
+        : lars(d, kLarsNames), group(d.field("Nr_grup_okt", FieldKind::MaskEdit)),
+          system(d.field("Nr_sys_okt", FieldKind::MaskEdit)),
+          number(d.field("Nr_nad_okt", FieldKind::MaskEdit))
+    {
+    }
+};
+
+// Przepis_okt.
+Block encodeOctal(const PanelState& p, const Fields& f)
+{
+    using namespace reading;
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, f.lars.inputGroups);
+    L[1] = inputBits(p, f.lars.restoreGroups);
+    L[2] = firstCharInt(p, f.lars.codes) | 0x10 | flag(p, f.lars.mainsAlarm, 0x20);
+    L[3] = (shownInt(p, f.lars.tests) + 1) | 0x10 | flag(p, f.lars.testReset, 0x40);
+    L[4] = shownInt(p, f.lars.alarms);
+    L[5] = shownInt(p, f.lars.testHours) * 4 + shownInt(p, f.lars.testQuarters);
+    L[6] = shownInt(p, f.lars.alarmTime);
+    L[7] = shownInt(p, f.lars.delayHours) * 4 + shownInt(p, f.lars.delayQuarters);
+
+    // Address word: group, system and the three octal digits, each with its
+    // bits reversed into its own slot. Out-of-range values are not refused:
+    // they are added as they are and the word wraps at 16 bits.
+    const int g = firstCharCode(p, f.group) - 'A';
+    const int n = shownInt(p, f.system);
+    const int v = shownInt(p, f.number);
+    const int h = v / 100, t = (v / 10) % 10, u = v % 10;
+    int w = 0x8000;
+    w += InvertByte(g) / 16;
+    w += InvertByte(n) / 4;
+    w += InvertByte(h) * 2;
+    w += (InvertByte(t) * 16) % 65536;
+    w += (InvertByte(u) * 128) % 65536;
+    return lars::withAddressWord(L, w);
+}
+
+void decodeOctal(const Block& wire, const Fields& f, DecodedFields& out)
+{
+    using decoding::rev;
+    const int w = lars::decodeBytes0to7(wire, f.lars, out);
+    out.text(f.group, std::string(1, static_cast<char>('A' + rev(w, 4))));
+    out.number(f.system, rev(w >> 4, 2));
+    out.text(f.number,
+             std::string{static_cast<char>('0' + rev(w >> 6, 3)),
+                         static_cast<char>('0' + rev(w >> 9, 3)),
+                         static_cast<char>('0' + rev(w >> 12, 3))});
+}
 
 FormatDef build()
 {
@@ -89,7 +150,7 @@ FormatDef build()
                                  "P - z sygnalizacją powrotu;  B - bez sygnalizacji powrotu", "",
                                  inputs(k, Column::BP), choiceSlot(64 + 4 * k)));
     }
-    d.blocks = {{kProgrammingStatus, encodeOkt}};
+    d.blocks = {codec(kProgrammingStatus, Fields(d), encodeOctal, decodeOctal)};
     return d;
 }
 
@@ -101,36 +162,6 @@ const FormatDef& larsOkt()
     return def;
 }
 
-Block encodeOkt(const PanelState& p)
-{
-    using namespace reading;
-    std::array<int, kBlockSize> L{};
-    L[0] = inputBits(p, kInputGroups);
-    L[1] = inputBits(p, kRestoreGroups);
-    L[2] = firstCharInt(p, "Licz_kod_okt") | 0x10 | flag(p, "Alarm_zas_akt", 0x20);
-    L[3] = (shownInt(p, "Licz_test_okt") + 1) | 0x10 | flag(p, "Zerow_czas_test_okt", 0x40);
-    L[4] = shownInt(p, "Licz_alarm_okt");
-    L[5] = shownInt(p, "Czas_testh_okt") * 4 + shownInt(p, "Czas_test_okt");
-    L[6] = shownInt(p, "Czas_alarm_okt");
-    L[7] = shownInt(p, "Czash_zas_okt") * 4 + shownInt(p, "Czas_zas_okt");
-
-    // Address word: group, system and the three octal digits, each with its
-    // bits reversed into its own slot. Out-of-range values are not refused:
-    // they are added as they are and the word wraps at 16 bits.
-    const int g = firstCharCode(p, "Nr_grup_okt") - 'A';
-    const int n = shownInt(p, "Nr_sys_okt");
-    const int v = shownInt(p, "Nr_nad_okt");
-    const int h = v / 100, t = (v / 10) % 10, u = v % 10;
-    int w = 0x8000;
-    w += InvertByte(g) / 16;
-    w += InvertByte(n) / 4;
-    w += InvertByte(h) * 2;
-    w += (InvertByte(t) * 16) % 65536;
-    w += (InvertByte(u) * 128) % 65536;
-    w %= 65536;
-    L[8] = w >> 8;
-    L[9] = w & 0xFF;
-    return toWire(L);
-}
+Block encodeOkt(const PanelState& panel) { return larsOkt().blocks[0].encode(panel); }
 
 } // namespace kn330

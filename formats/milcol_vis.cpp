@@ -5,6 +5,7 @@
 // three encoders Przepis_vis, Przepis_vis2, Przepis_vis3.
 
 #include "conversions.h"
+#include "decode.h"
 #include "encoders.h"
 #include "field_reading.h"
 #include "milcol_codes.h"
@@ -45,6 +46,116 @@ FieldDef code(std::string_view name, std::string_view initial, std::string_view 
 {
     return edit(name, kCodeMask, initial, kCodeHint, label, "", place, codeCheck(),
                 textSlot(offset, 1));
+}
+
+using CodeBytes = std::array<FieldRef, kBlockSize>;
+
+// The fields the blocks carry, found in the table once.
+struct Fields {
+    std::array<FieldRef, 8> inputGroups, restoreGroups;
+    FieldRef system, number, codes, batteryActive, mainsActive, tests, testReset, testCode, alarms;
+    FieldRef testHours, testQuarters, alarmTime, delayHours, delayQuarters;
+    CodeBytes alarmCodeBytes, restoreCodeBytes;
+
+    explicit Fields(const FormatDef& d)
+        : inputGroups(d.field(kInputGroups, FieldKind::RadioGroup)),
+          restoreGroups(d.field(kRestoreGroups, FieldKind::RadioGroup)),
+          system(d.field("Nr_sys_vis", FieldKind::MaskEdit)),
+          number(d.field("Nr_nad_vis", FieldKind::MaskEdit)),
+          codes(d.field("Licz_kod_vis", FieldKind::MaskEdit)),
+          batteryActive(d.field("Bat_akt", FieldKind::CheckBox)),
+          mainsActive(d.field("Zasil_akt", FieldKind::CheckBox)),
+          tests(d.field("Licz_test_vis", FieldKind::MaskEdit)),
+          testReset(d.field("Zero_alarm", FieldKind::CheckBox)),
+          testCode(d.field("Kodt", FieldKind::MaskEdit)),
+          alarms(d.field("Licz_alarm_vis", FieldKind::MaskEdit)),
+          testHours(d.field("Czash_test_vis", FieldKind::MaskEdit)),
+          testQuarters(d.field("Czas_test_vis", FieldKind::MaskEdit)),
+          alarmTime(d.field("Czas_alarm_vis", FieldKind::MaskEdit)),
+          delayHours(d.field("Czash_zasil_vis", FieldKind::MaskEdit)),
+          delayQuarters(d.field("Czas_zasil_vis", FieldKind::MaskEdit)),
+          alarmCodeBytes(d.field(milcol::kAlarmCodeBytes, FieldKind::MaskEdit)),
+          restoreCodeBytes(d.field(milcol::kRestoreCodeBytes, FieldKind::MaskEdit))
+    {
+    }
+};
+
+// Przepis_vis: the general parameters.
+Block encodeGeneral(const PanelState& p, const Fields& f)
+{
+    using namespace reading;
+    const int v = textInt(p, f.number);
+    const int h = v / 100, t = (v / 10) % 10, u = v % 10;
+    // Transmitter word: the three octal digits, each reversed into 3 bits.
+    const int word = InvertByte(h) / 32 + InvertByte(t) / 4 + (InvertByte(u) * 2) % 65536;
+
+    std::array<int, kBlockSize> L{};
+    L[0] = inputBits(p, f.inputGroups);
+    L[1] = inputBits(p, f.restoreGroups);
+    L[2] = textInt(p, f.codes) | (word >= 256 ? 0x40 : 0) | flag(p, f.batteryActive, 0x10) |
+        flag(p, f.mainsActive, 0x20);
+    L[3] = (textInt(p, f.tests) + 1) | 0x80 | 0x10 | flag(p, f.testReset, 0x40);
+    L[4] = InvertByte(firstCharHex(p, f.testCode)) + textInt(p, f.alarms);
+    L[5] = textInt(p, f.testHours) * 4 + textInt(p, f.testQuarters);
+    L[6] = textInt(p, f.alarmTime);
+    L[7] = textInt(p, f.delayHours) * 4 + textInt(p, f.delayQuarters);
+    const int system = textInt(p, f.system);
+    L[9] = word % 256;
+    Block wire = toWire(L);
+    // The system number goes out as it is, not bit-reversed.
+    wire[8] = static_cast<std::uint8_t>(system & 0xFF);
+    return wire;
+}
+
+void decodeGeneral(const Block& wire, const Fields& f, DecodedFields& out)
+{
+    using namespace decoding;
+    const Logical L = logical(wire);
+    out.inputGroups(L[0], L[1]);
+    out.number(f.codes, L[2] & 0x0F);
+    out.box(f.batteryActive, L[2] & 0x10);
+    out.box(f.mainsActive, L[2] & 0x20);
+    out.number(f.tests, (L[3] & 0x0F) - 1);
+    out.box(f.testReset, L[3] & 0x40);
+    out.text(f.testCode, std::string(1, hexDigit(rev(L[4] >> 4, 4))));
+    out.number(f.alarms, L[4] & 0x0F);
+    out.number(f.testHours, L[5] / 4);
+    out.number(f.testQuarters, L[5] % 4);
+    out.number(f.alarmTime, L[6]);
+    out.number(f.delayHours, L[7] / 4);
+    out.number(f.delayQuarters, L[7] % 4);
+    out.number(f.system, wire[8]); // sent unreversed
+    const int v = L[9] | ((L[2] & 0x40) ? 0x100 : 0);
+    out.text(f.number,
+             std::string{static_cast<char>('0' + rev(v, 3)),
+                         static_cast<char>('0' + rev(v >> 3, 3)),
+                         static_cast<char>('0' + rev(v >> 6, 3))});
+}
+
+// Blocks 2 and 3: which code travels in which byte, and the marker bits
+// byte 3 carries besides its code.
+struct CodeBlock {
+    CodeBytes bytes;
+    int byte3Marker;
+};
+
+// Przepis_vis2 and Przepis_vis3: codes travel with their four bits reversed
+// in the low nibble.
+Block encodeCodes(const PanelState& p, const CodeBlock& block)
+{
+    std::array<int, kBlockSize> L{};
+    for (std::size_t i = 0; i < block.bytes.size(); ++i)
+        L[i] = InvertByte(reading::firstCharHex(p, block.bytes[i])) / 16;
+    L[3] |= block.byte3Marker;
+    return toWire(L);
+}
+
+void decodeCodes(const Block& wire, const CodeBlock& block, DecodedFields& out)
+{
+    using namespace decoding;
+    const Logical L = logical(wire);
+    for (std::size_t i = 0; i < block.bytes.size(); ++i)
+        out.text(block.bytes[i], std::string(1, hexDigit(rev(L[i], 4))));
 }
 
 FormatDef build()
@@ -129,24 +240,15 @@ FormatDef build()
     d.fields.push_back(checkBox("Bat_akt", "Włączenie sygnalizacji niskiego napięcia akumulatora",
                                 "", events(2, Column::Active), flagSlot(28)));
 
+    const Fields f(d);
     d.blocks = {
-        {kProgrammingStatus, encodeVis1},
-        {"Programowanie parametrów......", encodeVis2},
-        {"Programowanie parametrów.........", encodeVis3},
+        codec(kProgrammingStatus, f, encodeGeneral, decodeGeneral),
+        codec("Programowanie parametrów......",
+              CodeBlock{f.alarmCodeBytes, milcol::kAlarmBlockMarker}, encodeCodes, decodeCodes),
+        codec("Programowanie parametrów.........",
+              CodeBlock{f.restoreCodeBytes, milcol::kRestoreBlockMarker}, encodeCodes, decodeCodes),
     };
     return d;
-}
-
-// Codes travel with their four bits reversed in the low nibble; byte 3 also
-// carries the block's marker bits.
-Block encodeCodes(const PanelState& p, const std::array<std::string_view, kBlockSize>& codes,
-                  int byte3Marker)
-{
-    std::array<int, kBlockSize> L{};
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        L[i] = InvertByte(reading::firstCharHex(p, codes[i])) / 16;
-    L[3] |= byte3Marker;
-    return toWire(L);
 }
 
 } // namespace
@@ -157,40 +259,8 @@ const FormatDef& milcolVis()
     return def;
 }
 
-Block encodeVis1(const PanelState& p)
-{
-    using namespace reading;
-    const int v = textInt(p, "Nr_nad_vis");
-    const int h = v / 100, t = (v / 10) % 10, u = v % 10;
-    // Transmitter word: the three octal digits, each reversed into 3 bits.
-    const int word = InvertByte(h) / 32 + InvertByte(t) / 4 + (InvertByte(u) * 2) % 65536;
-
-    std::array<int, kBlockSize> L{};
-    L[0] = inputBits(p, kInputGroups);
-    L[1] = inputBits(p, kRestoreGroups);
-    L[2] = textInt(p, "Licz_kod_vis") | (word >= 256 ? 0x40 : 0) | flag(p, "Bat_akt", 0x10) |
-        flag(p, "Zasil_akt", 0x20);
-    L[3] = (textInt(p, "Licz_test_vis") + 1) | 0x80 | 0x10 | flag(p, "Zero_alarm", 0x40);
-    L[4] = InvertByte(firstCharHex(p, "Kodt")) + textInt(p, "Licz_alarm_vis");
-    L[5] = textInt(p, "Czash_test_vis") * 4 + textInt(p, "Czas_test_vis");
-    L[6] = textInt(p, "Czas_alarm_vis");
-    L[7] = textInt(p, "Czash_zasil_vis") * 4 + textInt(p, "Czas_zasil_vis");
-    const int system = textInt(p, "Nr_sys_vis");
-    L[9] = word % 256;
-    Block wire = toWire(L);
-    // The system number goes out as it is, not bit-reversed.
-    wire[8] = static_cast<std::uint8_t>(system & 0xFF);
-    return wire;
-}
-
-Block encodeVis2(const PanelState& p)
-{
-    return encodeCodes(p, milcol::kAlarmCodeBytes, milcol::kAlarmBlockMarker);
-}
-
-Block encodeVis3(const PanelState& p)
-{
-    return encodeCodes(p, milcol::kRestoreCodeBytes, milcol::kRestoreBlockMarker);
-}
+Block encodeVis1(const PanelState& panel) { return milcolVis().blocks[0].encode(panel); }
+Block encodeVis2(const PanelState& panel) { return milcolVis().blocks[1].encode(panel); }
+Block encodeVis3(const PanelState& panel) { return milcolVis().blocks[2].encode(panel); }
 
 } // namespace kn330

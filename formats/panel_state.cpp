@@ -22,6 +22,18 @@ int FormatDef::indexOf(std::string_view name) const
     return -1;
 }
 
+FieldRef FormatDef::field(std::string_view name, FieldKind kind) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw std::logic_error("format " + std::string(suffix) + " has no field " +
+                               std::string(name));
+    if (fields[static_cast<std::size_t>(i)].kind != kind)
+        throw std::logic_error("field " + std::string(name) + " of format " + std::string(suffix) +
+                               " is of another kind");
+    return {i, fields[static_cast<std::size_t>(i)].name};
+}
+
 PanelState::PanelState(const FormatDef& format) : format_(&format)
 {
     values_.reserve(format.fields.size());
@@ -99,5 +111,30 @@ void PanelState::setValue(int field, FieldValue v)
             std::string(format_->fields[static_cast<std::size_t>(field)].name));
     slot = std::move(v);
 }
+
+const FieldValue& PanelState::at(FieldRef field) const
+{
+    // Found in another format's table: the index would name another field.
+    if (field.index < 0 || static_cast<std::size_t>(field.index) >= values_.size() ||
+        format_->fields[static_cast<std::size_t>(field.index)].name != field.name)
+        throw std::invalid_argument("no field " + std::string(field.name) + " in format " +
+                                    std::string(format_->suffix));
+    return values_[static_cast<std::size_t>(field.index)];
+}
+
+const std::string& PanelState::shown(FieldRef field) const
+{
+    return std::get<std::string>(at(field));
+}
+
+std::string PanelState::text(FieldRef field) const
+{
+    return EditMask(format_->fields[static_cast<std::size_t>(field.index)].mask)
+        .textOf(shown(field));
+}
+
+bool PanelState::checked(FieldRef field) const { return std::get<bool>(at(field)); }
+
+int PanelState::index(FieldRef field) const { return std::get<int>(at(field)); }
 
 } // namespace kn330

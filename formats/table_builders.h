@@ -155,4 +155,13 @@ inline void setButtons(FormatDef& def, std::string_view load, std::string_view s
 
 inline constexpr std::string_view kProgrammingStatus = "Programowanie parametrów...";
 
+// A block both ways: `encode(panel, fields)` and `decode(wire, fields, out)`
+// with the fields the format's codec found in its table when it was built.
+template <typename Fields, typename Encode, typename Decode>
+BlockCodec codec(std::string_view statusText, Fields fields, Encode encode, Decode decode)
+{
+    return {statusText, [fields, encode](const PanelState& p) { return encode(p, fields); },
+            [fields, decode](const Block& wire, DecodedFields& out) { decode(wire, fields, out); }};
+}
+
 } // namespace kn330::table

@@ -157,7 +157,7 @@ void TForm1::sendFormatBlock(std::string_view suffix, std::size_t block)
 {
     const FormatPanel* panel = formatPanel(suffix);
     const kn330::FormatDef& format = panel->format();
-    const kn330::BlockEncoder& encoder = format.blocks.at(block);
+    const kn330::BlockCodec& encoder = format.blocks.at(block);
     programming_->run.SendBlock(encoder.statusText, [&] {
         try {
             return encoder.encode(panel->state());

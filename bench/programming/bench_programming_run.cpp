@@ -110,7 +110,7 @@ int main(int argc, char** argv)
 
     auto encoderOf = [&run](const FormatDef& format, std::size_t block, const PanelState& panel) {
         return [&run, &format, block, &panel] {
-            const BlockEncoder& encoder = format.blocks.at(block);
+            const BlockCodec& encoder = format.blocks.at(block);
             run.SendBlock(encoder.statusText, [&] { return encoder.encode(panel); });
         };
     };

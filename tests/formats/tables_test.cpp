@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -30,6 +32,28 @@ TEST(FormatTables, MenuOrderAndLookup)
     EXPECT_EQ(&formatBySuffix("nok"), &centurionNok());
     EXPECT_EQ(&formatBySuffix("mul"), &centurionMul());
     EXPECT_THROW(formatBySuffix("xyz"), std::out_of_range);
+}
+
+// The codecs find the fields they read in their table once, when it is
+// built: a name that is not there, or that names a control of another kind,
+// stops the program at start-up instead of a run.
+TEST(FormatTables, FieldLookupRefusesUnknownNamesAndOtherKinds)
+{
+    const FormatDef& okt = larsOkt();
+    const FieldRef ref = okt.field("Nr_nad_okt", FieldKind::MaskEdit);
+    EXPECT_EQ(okt.fields.at(static_cast<std::size_t>(ref.index)).name, "Nr_nad_okt");
+    EXPECT_EQ(PanelState(okt).shown(ref), "001");
+    EXPECT_THROW(okt.field("Nr_nad_0kt", FieldKind::MaskEdit), std::logic_error);
+    EXPECT_THROW(okt.field("Alarm_zas_akt", FieldKind::MaskEdit), std::logic_error);
+    const auto inputs =
+        okt.field(std::array<std::string_view, 2>{"Wej1_okt", "Wej2_okt"}, FieldKind::RadioGroup);
+    EXPECT_EQ(inputs[1].name, "Wej2_okt");
+    // A field found in one format's table is no field of another's panel.
+    EXPECT_THROW(PanelState(larsDec()).shown(ref), std::invalid_argument);
+    // Every block of every format goes both ways.
+    for (const FormatDef* f : allFormats())
+        for (const BlockCodec& block : f->blocks)
+            EXPECT_TRUE(block.encode && block.decode) << f->suffix;
 }
 
 struct Identity {

@@ -57,7 +57,7 @@ std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
 {
     std::vector<Block> blocks;
     try {
-        for (const BlockEncoder& encoder : panel.format().blocks)
+        for (const BlockCodec& encoder : panel.format().blocks)
             blocks.push_back(encoder.encode(panel));
     } catch (const ConversionError& e) {
         throw badInput(source + ": field " + e.subject() + ": \"" + e.text() +
