@@ -10,11 +10,11 @@
 #include "application.h"
 #include "format_panel.h"
 #include "mask_edit.h"
-#include "modal_answerer.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
 #include "test.h"
 #include "texts.h"
+#include "window_rig.h"
 
 #include "format.h"
 #include "port_names.h"
@@ -39,7 +39,6 @@
 
 using namespace kn330;
 
-using kn330::testing::ModalAnswerer;
 using kn330::testing::PseudoTerminal;
 using kn330::testing::PseudoTerminals;
 
@@ -92,13 +91,13 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PseudoTerminals> ports_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ModalAnswerer> boxes_;
+    // Its window is built by makeForm(), sometimes twice in one test.
+    std::unique_ptr<kn330::testing::WindowRig<>> rig_;
 
-    QString configPath() const { return dir_->filePath("config.dat"); }
+    QString configPath() const { return rig_->path("config.dat"); }
     std::unique_ptr<TForm1> makeForm()
     {
-        auto form = std::make_unique<TForm1>(dir_->path());
+        auto form = std::make_unique<TForm1>(rig_->dir.path());
         form->show();
         form->activateWindow();
         return form;
@@ -108,13 +107,11 @@ private slots:
     void init()
     {
         ports_ = std::make_unique<PseudoTerminals>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        boxes_ = std::make_unique<ModalAnswerer>();
+        rig_ = std::make_unique<kn330::testing::WindowRig<>>();
     }
     void cleanup()
     {
-        boxes_.reset();
-        dir_.reset();
+        rig_.reset();
         ports_.reset();
     }
 
@@ -270,21 +267,21 @@ void MainWindowTest::formatChoiceLoadsDefaultFile()
     action(*form, "LarsOkltalny1")->trigger();
     QVERIFY(loaded.isEmpty());
     QCOMPARE(form->visibleFormatPanel(), form->formatPanel("okt"));
-    QCOMPARE(form->openDialog("okt").fileName(), dir_->filePath("default.okt"));
+    QCOMPARE(form->openDialog("okt").fileName(), rig_->path("default.okt"));
 
     // With one, every choice loads it again, over the edits in between.
-    putFile(dir_->filePath("default.okt"), QByteArray(96, '\0'));
+    putFile(rig_->path("default.okt"), QByteArray(96, '\0'));
     action(*form, "LarsOkltalny1")->trigger();
     form->formatPanel("okt")->setFieldText("Nr_nad_okt", "001");
     action(*form, "LarsOkltalny1")->trigger();
-    QCOMPARE(loaded, QStringList({dir_->filePath("default.okt"), dir_->filePath("default.okt")}));
+    QCOMPARE(loaded, QStringList({rig_->path("default.okt"), rig_->path("default.okt")}));
     QCOMPARE(form->formatPanel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
 }
 
 void MainWindowTest::failingDefaultLoadKeepsPanels()
 {
     auto form = makeForm();
-    putFile(dir_->filePath("default.dec"), QByteArray(3, '\0'));
+    putFile(rig_->path("default.dec"), QByteArray(3, '\0'));
     form->setLoadOperation([](TForm1& f, const FormatDef&) {
         f.setWindowTitle("half-way");
         throw std::ios_base::failure("short read");
@@ -294,7 +291,7 @@ void MainWindowTest::failingDefaultLoadKeepsPanels()
     action(*form, "LARSDecymalny1")->trigger();
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the menu action ended at the load
     QVERIFY(form->isEnabled());
-    QVERIFY(boxes_->messages.isEmpty()); // a file error is not shown
+    QVERIFY(rig_->boxes.messages.isEmpty()); // a file error is not shown
 }
 
 void MainWindowTest::cancelRestoresMainCaption_data()
@@ -332,8 +329,8 @@ void MainWindowTest::aboutBox()
 {
     auto form = makeForm();
     action(*form, "Informacje1")->trigger();
-    QCOMPARE(boxes_->messages, QStringList{qs(texts::kAboutText)});
-    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kAboutText)});
+    QCOMPARE(rig_->boxes.titles, QStringList{qs(texts::kApplicationTitle)});
 }
 
 // A failing check shows its message in a real modal box titled with the
@@ -348,8 +345,9 @@ void MainWindowTest::checkMessagesAreModalBoxes()
     QTRY_VERIFY(edit->hasFocus());
     edit->selectAll();
     QTest::keyClicks(edit, "0");
-    QCOMPARE(boxes_->messages, QStringList{qs(larsOkt().find("Licz_alarm_okt")->check.message)});
-    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(rig_->boxes.messages,
+             QStringList{qs(larsOkt().find("Licz_alarm_okt")->check.message)});
+    QCOMPARE(rig_->boxes.titles, QStringList{qs(texts::kApplicationTitle)});
     QCOMPARE(edit->Text(), QString("4"));
 }
 
@@ -392,7 +390,7 @@ void MainWindowTest::configAtStartAndClose()
     QCOMPARE(portButtons(*form), buttons);
     QCOMPARE(form->CiaComPort1().Port(), port);
     QVERIFY(form->CiaComPort1().Active());
-    QVERIFY(boxes_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 
     form->close();
     QCOMPARE(fileBytes(configPath()), after);
@@ -407,7 +405,7 @@ void MainWindowTest::shortConfigLeavesPortClosed()
     QCOMPARE(portButtons(*form), (QList<bool>{true, false, false, false}));
     QCOMPARE(form->CiaComPort1().Port(), 1);
     QVERIFY(!form->CiaComPort1().Active());
-    QVERIFY(boxes_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void MainWindowTest::cancelAfterMovingSelection()
@@ -436,7 +434,7 @@ void MainWindowTest::chooseOpenablePort()
     QCOMPARE(form->CiaComPort1().Port(), 3);
     QVERIFY(form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList());
-    QVERIFY(boxes_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void MainWindowTest::chooseUnopenablePort()
@@ -446,7 +444,8 @@ void MainWindowTest::chooseUnopenablePort()
     action(*form, "Opcje2")->trigger();
     form->findChild<QRadioButton*>("RadioButton8")->click();
     form->findChild<QPushButton*>("Button13")->click();
-    QCOMPARE(boxes_->messages, QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'")});
+    QCOMPARE(rig_->boxes.messages,
+             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'")});
     QVERIFY(!form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the panel stays for another choice
     QVERIFY(form->isEnabled());
@@ -456,8 +455,9 @@ void MainWindowTest::startWithUnopenablePort()
 {
     PseudoTerminal::makeMissing(1);
     auto form = makeForm();
-    QCOMPARE(boxes_->messages, QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
-    QCOMPARE(boxes_->titles, QStringList{qs(texts::kApplicationTitle)});
+    QCOMPARE(rig_->boxes.messages,
+             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
+    QCOMPARE(rig_->boxes.titles, QStringList{qs(texts::kApplicationTitle)});
     QVERIFY(!form->CiaComPort1().Active());
     QVERIFY(form->isVisible());
 }
@@ -502,7 +502,7 @@ void MainWindowTest::launcherClosesPort()
     QVERIFY(form->CiaComPort1().Active());
     action(*form, "UruchomwersjDOSow1")->trigger();
     QVERIFY(!form->CiaComPort1().Active());
-    QVERIFY(boxes_->messages.isEmpty()); // the tool's outcome is not reported
+    QVERIFY(rig_->boxes.messages.isEmpty()); // the tool's outcome is not reported
 }
 
 // Whatever a handler throws reaches AppException through the event loop:
@@ -535,7 +535,7 @@ void MainWindowTest::exceptionsEndInAppException()
     });
     QTRY_VERIFY(ran);
     QTRY_VERIFY(form->isEnabled());
-    QCOMPARE(boxes_->messages, shown);
+    QCOMPARE(rig_->boxes.messages, shown);
 }
 
 int main(int argc, char** argv)

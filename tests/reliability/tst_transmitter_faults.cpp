@@ -12,11 +12,11 @@
 #include "flooding_line.h"
 #include "format_panel.h"
 #include "messages.h"
-#include "modal_answerer.h"
 #include "pty_transmitter.h"
 #include "qt_text.h"
 #include "test.h"
 #include "uCiaComport.h"
+#include "window_rig.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -45,14 +45,12 @@ const QString kChoosePort = qs(kn330::texts::kChoosePort);
 class TransmitterFaultsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<kn330::testing::WindowRig<>> rig_;
     std::unique_ptr<PtyTransmitter> transmitter_;
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<kn330::testing::ModalAnswerer> replier_;
 
     // COM1 is a link in the test's folder, so a device that comes back under
     // another pseudo-terminal number is found under the same name.
-    QString com1() const { return dir_->filePath("COM1"); }
+    QString com1() const { return rig_->path("COM1"); }
 
     void plugIn(std::unique_ptr<PtyTransmitter> transmitter)
     {
@@ -65,36 +63,33 @@ class TransmitterFaultsTest : public QObject {
     // over (the modal windows on the way are answered by the replier).
     QStringList program(std::string_view suffix)
     {
-        replier_->messages.clear();
-        form_->chooseFormat(suffix);
-        form_->formatPanel(suffix)->programButton()->click();
-        return replier_->messages;
+        rig_->boxes.messages.clear();
+        rig_->form->chooseFormat(suffix);
+        rig_->form->formatPanel(suffix)->programButton()->click();
+        return rig_->boxes.messages;
     }
 
     void verifyWindowUsable()
     {
-        QVERIFY(form_->isEnabled());
-        QCOMPARE(form_->statusText(), QString());
+        QVERIFY(rig_->form->isEnabled());
+        QCOMPARE(rig_->form->statusText(), QString());
     }
 
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
+        rig_ = std::make_unique<kn330::testing::WindowRig<>>();
+        QVERIFY(rig_->dir.isValid());
         qputenv("KN330_COM1", QFile::encodeName(com1()));
         plugIn(std::make_unique<PtyTransmitter>());
-        replier_ = std::make_unique<kn330::testing::ModalAnswerer>();
-        form_ = std::make_unique<TForm1>(dir_->path());
-        form_->show();
-        QVERIFY(form_->CiaComPort1().Active());
+        QVERIFY(rig_->open().CiaComPort1().Active());
     }
     void cleanup()
     {
-        form_.reset();
-        replier_.reset();
+        if (rig_)
+            rig_->form.reset();
         transmitter_.reset();
-        dir_.reset();
+        rig_.reset();
     }
 
     void deviceVanishesDuringRun_data();
@@ -133,7 +128,7 @@ void TransmitterFaultsTest::deviceVanishesDuringRun()
 
     QCOMPARE(program(format.toStdString()), QStringList{message});
     QVERIFY(transmitter_->vanished());
-    QVERIFY(!form_->CiaComPort1().Active());
+    QVERIFY(!rig_->form->CiaComPort1().Active());
     verifyWindowUsable();
 
     // Nothing keeps polling the dead device: over a second of idling the
@@ -145,7 +140,7 @@ void TransmitterFaultsTest::deviceVanishesDuringRun()
 
     plugIn(std::make_unique<PtyTransmitter>());
     QCOMPARE(program("okt"), QStringList{kOk});
-    QVERIFY(form_->CiaComPort1().Active());
+    QVERIFY(rig_->form->CiaComPort1().Active());
     verifyWindowUsable();
 }
 
@@ -158,7 +153,7 @@ void TransmitterFaultsTest::deviceGoneBetweenRuns()
     // Its name goes with it, as a USB adapter's does; the pseudo-terminal's
     // number may soon belong to someone else.
     QFile::remove(com1());
-    QTRY_VERIFY_WITH_TIMEOUT(!form_->CiaComPort1().Active(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig_->form->CiaComPort1().Active(), 10000);
 
     QCOMPARE(program("okt"), QStringList{kChoosePort});
     verifyWindowUsable();
@@ -210,7 +205,7 @@ void TransmitterFaultsTest::garbageAtEveryStep()
         transmitter_->startBabbling();
 
     QCOMPARE(program("okt"), QStringList{message});
-    QVERIFY(form_->CiaComPort1().Active());
+    QVERIFY(rig_->form->CiaComPort1().Active());
     verifyWindowUsable();
 }
 
@@ -232,13 +227,13 @@ void TransmitterFaultsTest::saneRunAfterOverlongGarbage()
 void TransmitterFaultsTest::floodingLineEndsAsNoCommunication()
 {
     kn330::testing::FloodingLine flood;
-    form_->CiaComPort1().setActive(false);
+    rig_->form->CiaComPort1().setActive(false);
     QFile::remove(com1());
     QVERIFY(QFile::link(QString::fromStdString(flood.device()), com1()));
 
     QCOMPARE(program("okt"), QStringList{kNoCommunication});
     verifyWindowUsable();
-    kn330::TCiaComPort& port = form_->CiaComPort1();
+    kn330::TCiaComPort& port = rig_->form->CiaComPort1();
     QVERIFY(port.Active());
     QVERIFY(port.RxDiscarded() > 0);
     QVERIFY(port.RxCount() <= port.RxBuffer());

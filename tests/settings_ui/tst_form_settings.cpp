@@ -13,6 +13,7 @@
 #include "qt_text.h"
 #include "radio_group.h"
 #include "test.h"
+#include "window_rig.h"
 
 #include "format.h"
 #include "record_codec.h"
@@ -248,17 +249,18 @@ private:
 class FormSettingsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<ModalAnswers> modal_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<kn330::testing::WindowRig<ModalAnswers>> rig_;
 
-    QString path(const QString& name) const { return dir_->filePath(name); }
+    QString path(const QString& name) const { return rig_->path(name); }
     FormatPanel* panel(const QString& suffix) const
     {
-        return form_->formatPanel(suffix.toStdString());
+        return rig_->form->formatPanel(suffix.toStdString());
     }
-    QPushButton* button(const char* name) const { return form_->findChild<QPushButton*>(name); }
-    void trigger(const char* menuItem) { form_->findChild<QAction*>(menuItem)->trigger(); }
+    QPushButton* button(const char* name) const
+    {
+        return rig_->form->findChild<QPushButton*>(name);
+    }
+    void trigger(const char* menuItem) { rig_->form->findChild<QAction*>(menuItem)->trigger(); }
 
     // Compares every field of two states of one panel, except those named.
     static void compareStates(const PanelState& actual, const PanelState& expected,
@@ -276,25 +278,21 @@ class FormSettingsTest : public QObject {
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        modal_ = std::make_unique<ModalAnswers>();
+        rig_ = std::make_unique<kn330::testing::WindowRig<ModalAnswers>>();
+        QVERIFY(rig_->dir.isValid());
         // The window reports that COM1 (a path that does not exist) cannot
         // be opened; that box is answered and forgotten.
-        form_ = std::make_unique<TForm1>(dir_->path());
-        form_->show();
-        modal_->messages.clear();
+        rig_->open();
     }
     void cleanup()
     {
-        form_.reset();
-        modal_.reset();
-        if (dir_) {
+        if (rig_) {
+            rig_->form.reset();
             // Read-only marks of a test must not stop the clean-up.
-            for (const QString& name : QDir(dir_->path()).entryList(QDir::Files))
-                QFile::setPermissions(dir_->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+            for (const QString& name : QDir(rig_->dir.path()).entryList(QDir::Files))
+                QFile::setPermissions(rig_->path(name), QFile::ReadOwner | QFile::WriteOwner);
         }
-        dir_.reset();
+        rig_.reset();
     }
 
     // The dialogs as the installer meets them, and the initial panel saved
@@ -336,68 +334,68 @@ void FormSettingsTest::saveInitialPanelThroughDialog()
     const QByteArray record = initialRecord(k.suffix);
     const QByteArray tail(37, '\x5A');
     // A name typed without extension gets the dialog's default one.
-    modal_->planFile(path("site"));
+    rig_->boxes.planFile(path("site"));
     putFile(path("longer." + suffix), QByteArray(record.size(), '\x11') + tail);
-    modal_->planFile(path("longer." + suffix));
+    rig_->boxes.planFile(path("longer." + suffix));
 
     button(k.saveButton)->click();
     QCOMPARE(fileBytes(path("site." + suffix)), record);
-    QCOMPARE(form_->windowTitle(), titleFor("site." + suffix));
+    QCOMPARE(rig_->form->windowTitle(), titleFor("site." + suffix));
     button(k.saveButton)->click();
     QCOMPARE(fileBytes(path("longer." + suffix)), record + tail);
-    QCOMPARE(form_->windowTitle(), titleFor("longer." + suffix));
+    QCOMPARE(rig_->form->windowTitle(), titleFor("longer." + suffix));
 
     button(k.loadButton)->click(); // cancelled: only to see the dialog
-    QCOMPARE(modal_->dialogs.size(), std::size_t(3));
-    const auto& save = modal_->dialogs[0];
+    QCOMPARE(rig_->boxes.dialogs.size(), std::size_t(3));
+    const auto& save = rig_->boxes.dialogs[0];
     QCOMPARE(save.name, QString(k.saveDialog));
     QCOMPARE(save.filters, QStringList{k.filter});
     QCOMPARE(save.defaultSuffix, suffix);
     QCOMPARE(save.mode, QFileDialog::AcceptSave);
-    QCOMPARE(save.directory, QDir(dir_->path()).absolutePath());
+    QCOMPARE(save.directory, QDir(rig_->dir.path()).absolutePath());
     QCOMPARE(save.selected, QStringList{path("default." + suffix)});
-    const auto& open = modal_->dialogs[2];
+    const auto& open = rig_->boxes.dialogs[2];
     QCOMPARE(open.name, QString(k.openDialog));
     QCOMPARE(open.filters, QStringList{k.filter});
     QCOMPARE(open.defaultSuffix, suffix);
     QCOMPARE(open.mode, QFileDialog::AcceptOpen);
-    QCOMPARE(open.directory, QDir(dir_->path()).absolutePath());
-    QVERIFY(modal_->messages.isEmpty());
+    QCOMPARE(open.directory, QDir(rig_->dir.path()).absolutePath());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void FormSettingsTest::dialogsKeepTheirFileName()
 {
-    modal_->planFile(path("one.okt"));
+    rig_->boxes.planFile(path("one.okt"));
     button("Button16")->click();
-    modal_->planFile(path("one.okt"));
+    rig_->boxes.planFile(path("one.okt"));
     button("Button15")->click();
     button("Button16")->click(); // cancelled
     button("Button15")->click(); // cancelled
     button("Button18")->click(); // another format's dialog: cancelled
-    QCOMPARE(modal_->dialogs.size(), std::size_t(5));
-    QCOMPARE(modal_->dialogs[2].selected, QStringList{path("one.okt")});
-    QCOMPARE(modal_->dialogs[3].selected, QStringList{path("one.okt")});
-    QCOMPARE(modal_->dialogs[4].selected, QStringList{path("default.dec")});
-    QCOMPARE(form_->saveDialog("okt").fileName(), path("one.okt"));
-    QCOMPARE(form_->openDialog("okt").fileName(), path("one.okt"));
+    QCOMPARE(rig_->boxes.dialogs.size(), std::size_t(5));
+    QCOMPARE(rig_->boxes.dialogs[2].selected, QStringList{path("one.okt")});
+    QCOMPARE(rig_->boxes.dialogs[3].selected, QStringList{path("one.okt")});
+    QCOMPARE(rig_->boxes.dialogs[4].selected, QStringList{path("default.dec")});
+    QCOMPARE(rig_->form->saveDialog("okt").fileName(), path("one.okt"));
+    QCOMPARE(rig_->form->openDialog("okt").fileName(), path("one.okt"));
 }
 
 void FormSettingsTest::cancelledDialogTouchesNothing()
 {
     const bool defaultInWorkingFolder = QFile::exists("default");
-    form_->setWindowTitle("before");
+    rig_->form->setWindowTitle("before");
     panel("okt")->setFieldText("Nr_nad_okt", "765");
     putFile(path("x.okt"), initialRecord("okt"));
-    form_->openDialog("okt").setFileName(path("x.okt"));
+    rig_->form->openDialog("okt").setFileName(path("x.okt"));
 
     button("Button16")->click();
     button("Button15")->click();
-    QCOMPARE(modal_->dialogs.size(), std::size_t(2));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"x.okt"});
+    QCOMPARE(rig_->boxes.dialogs.size(), std::size_t(2));
+    QCOMPARE(QDir(rig_->dir.path()).entryList(QDir::Files), QStringList{"x.okt"});
     QCOMPARE(QFile::exists("default"), defaultInWorkingFolder);
     QCOMPARE(panel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
-    QCOMPARE(form_->windowTitle(), QString("before"));
-    QVERIFY(modal_->messages.isEmpty());
+    QCOMPARE(rig_->form->windowTitle(), QString("before"));
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime_data()
@@ -424,9 +422,9 @@ void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime()
         p->setFieldText(name, text);
     p->setFieldText(alarmTime, "33");
     const PanelState saved = p->state();
-    modal_->planFile(path("round." + suffix));
+    rig_->boxes.planFile(path("round." + suffix));
     button(k.saveButton)->click();
-    QVERIFY(modal_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 
     // Everything emptied, and a new alarm time that the load must keep.
     for (const FieldDef& field : f.fields) {
@@ -439,13 +437,13 @@ void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime()
         }
     }
     p->setFieldText(alarmTime, "44");
-    modal_->planFile(path("round." + suffix));
+    rig_->boxes.planFile(path("round." + suffix));
     button(k.loadButton)->click();
 
-    QVERIFY2(modal_->messages.isEmpty(), qPrintable(modal_->messages.join('|')));
+    QVERIFY2(rig_->boxes.messages.isEmpty(), qPrintable(rig_->boxes.messages.join('|')));
     compareStates(p->state(), saved, {qs(alarmTime)});
     QCOMPARE(p->edit(alarmTime)->Text(), QString("44"));
-    QCOMPARE(form_->windowTitle(), titleFor("round." + suffix));
+    QCOMPARE(rig_->form->windowTitle(), titleFor("round." + suffix));
 }
 
 void FormSettingsTest::longerFileLoadsItsFirstRecord()
@@ -454,10 +452,10 @@ void FormSettingsTest::longerFileLoadsItsFirstRecord()
     putText(record, slotOf("dec", "Nr_nad_dec"), "7777");
     // What follows the record would change the panel if it were read.
     putFile(path("long.dec"), record + initialRecord("dec"));
-    form_->openDialog("dec").setFileName(path("long.dec"));
-    form_->Odczyt_dec();
+    rig_->form->openDialog("dec").setFileName(path("long.dec"));
+    rig_->form->Odczyt_dec();
     QCOMPARE(panel("dec")->edit("Nr_nad_dec")->Text(), QString("7777"));
-    QVERIFY(modal_->messages.isEmpty()); // its range is checked on leaving the field
+    QVERIFY(rig_->boxes.messages.isEmpty()); // its range is checked on leaving the field
 }
 
 void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero()
@@ -472,8 +470,8 @@ void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero()
     record[slotOf("okt", "Alarm_zas_akt")] = 2;
     record[slotOf("okt", "Zerow_czas_test_okt")] = 0;
     putFile(path("odd.okt"), record);
-    form_->openDialog("okt").setFileName(path("odd.okt"));
-    form_->Odczyt_okt();
+    rig_->form->openDialog("okt").setFileName(path("odd.okt"));
+    rig_->form->Odczyt_okt();
 
     QCOMPARE(p->radioGroup("Wej1_okt")->itemIndex(), -1);
     QCOMPARE(p->radioGroup("Wej2_okt")->itemIndex(), -1);
@@ -483,8 +481,8 @@ void FormSettingsTest::choiceIndexesClampAndFlagsAreNonZero()
     QVERIFY(!p->checkBox("Zerow_czas_test_okt")->isChecked());
 
     // A group left without a selection is saved as -1, the flags as 0 or 1.
-    form_->saveDialog("okt").setFileName(path("again.okt"));
-    form_->Zapis_okt();
+    rig_->form->saveDialog("okt").setFileName(path("again.okt"));
+    rig_->form->Zapis_okt();
     QByteArray expected = record;
     putInt32(expected, slotOf("okt", "Wej1_okt"), -1);
     putInt32(expected, slotOf("okt", "Wej3_okt"), 1);
@@ -500,17 +498,17 @@ void FormSettingsTest::changeChecksRunOnLoadExitChecksDoNot()
     putText(record, slotOf("okt", "Licz_alarm_okt"), "0");
     putText(record, slotOf("okt", "Czas_testh_okt"), "99"); // checked on leaving only
     putFile(path("checks.okt"), record);
-    form_->openDialog("okt").setFileName(path("checks.okt"));
-    form_->Odczyt_okt();
+    rig_->form->openDialog("okt").setFileName(path("checks.okt"));
+    rig_->form->Odczyt_okt();
 
     // In record order, one box each, then the value the check puts back.
-    QCOMPARE(modal_->messages,
+    QCOMPARE(rig_->boxes.messages,
              QStringList({"Wpisz wartość z zakresu 0-3", "Dopuszczalne wartości z zakresu 1-9"}));
     FormatPanel* p = panel("okt");
     QCOMPARE(p->edit("Nr_sys_okt")->Text(), QString());
     QCOMPARE(p->edit("Licz_alarm_okt")->Text(), QString("4"));
     QCOMPARE(p->edit("Czas_testh_okt")->Text(), QString("99"));
-    QCOMPARE(form_->windowTitle(), titleFor("checks.okt"));
+    QCOMPARE(rig_->form->windowTitle(), titleFor("checks.okt"));
 }
 
 void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad()
@@ -532,10 +530,10 @@ void FormSettingsTest::onlyNrNadVisIsCheckedOnLoad()
     }
     QCOMPARE(odd.size(), std::size_t(30));
     putFile(path("odd.vis"), record);
-    form_->openDialog("vis").setFileName(path("odd.vis"));
-    form_->Odczyt_vis();
+    rig_->form->openDialog("vis").setFileName(path("odd.vis"));
+    rig_->form->Odczyt_vis();
 
-    QCOMPARE(modal_->messages, QStringList{"Wartość oktalna 000-777"});
+    QCOMPARE(rig_->boxes.messages, QStringList{"Wartość oktalna 000-777"});
     FormatPanel* p = panel("vis");
     QCOMPARE(p->edit("Nr_nad_vis")->Text(), QString());
     for (const auto& [name, text] : odd) {
@@ -552,11 +550,11 @@ void FormSettingsTest::nokFileLoadsIntoMultiPanel()
     nok->setFieldText("Licz_alarm_nok", "07");
     nok->setChecked("Wlacz_retr", false);
     nok->setItemIndex("Wej5_nok", 0);
-    form_->saveDialog("nok").setFileName(path("site.mul"));
-    form_->Zapis_nok();
+    rig_->form->saveDialog("nok").setFileName(path("site.mul"));
+    rig_->form->Zapis_nok();
 
-    form_->openDialog("mul").setFileName(path("site.mul"));
-    form_->Odczyt_mul();
+    rig_->form->openDialog("mul").setFileName(path("site.mul"));
+    rig_->form->Odczyt_mul();
     const std::vector<std::uint8_t> fromMulti = saveRecord(panel("mul")->state());
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(fromMulti.data()),
                         static_cast<qsizetype>(fromMulti.size())),
@@ -564,7 +562,7 @@ void FormSettingsTest::nokFileLoadsIntoMultiPanel()
     QCOMPARE(panel("mul")->edit("Nr_sieci_mul")->Text(), QString("123"));
     QVERIFY(!panel("mul")->checkBox("Retr_wlacz")->isChecked());
     QCOMPARE(panel("mul")->radioGroup("Wej5_mul")->itemIndex(), 0);
-    QVERIFY(modal_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void FormSettingsTest::failedLoadChangesNothing_data()
@@ -600,17 +598,17 @@ void FormSettingsTest::failedLoadChangesNothing()
         QVERIFY(QFile::setPermissions(path(file),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const PanelState before = panel(suffix)->state();
-    form_->setWindowTitle("before");
+    rig_->form->setWindowTitle("before");
 
-    modal_->planFile(path(file));
+    rig_->boxes.planFile(path(file));
     button(k.loadButton)->click();
 
-    QCOMPARE(modal_->messages.size(), 1);
-    QVERIFY2(modal_->messages[0].contains(path(file)), qPrintable(modal_->messages[0]));
-    QVERIFY2(modal_->messages[0].contains(reason), qPrintable(modal_->messages[0]));
+    QCOMPARE(rig_->boxes.messages.size(), 1);
+    QVERIFY2(rig_->boxes.messages[0].contains(path(file)), qPrintable(rig_->boxes.messages[0]));
+    QVERIFY2(rig_->boxes.messages[0].contains(reason), qPrintable(rig_->boxes.messages[0]));
     compareStates(panel(suffix)->state(), before);
-    QCOMPARE(form_->windowTitle(), QString("before"));
-    QVERIFY(form_->isEnabled());
+    QCOMPARE(rig_->form->windowTitle(), QString("before"));
+    QVERIFY(rig_->form->isEnabled());
 }
 
 void FormSettingsTest::failedSaveChangesNothing_data()
@@ -636,19 +634,19 @@ void FormSettingsTest::failedSaveChangesNothing()
         QVERIFY(
             QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
-    form_->setWindowTitle("before");
-    form_->saveDialog("okt").setFileName(target);
+    rig_->form->setWindowTitle("before");
+    rig_->form->saveDialog("okt").setFileName(target);
 
     // The error also ends the handler that called the save.
-    QVERIFY_THROWS_EXCEPTION(SettingsFileError, form_->Zapis_okt());
+    QVERIFY_THROWS_EXCEPTION(SettingsFileError, rig_->form->Zapis_okt());
 
-    QCOMPARE(modal_->messages.size(), 1);
-    QVERIFY2(modal_->messages[0].contains(target), qPrintable(modal_->messages[0]));
-    QVERIFY2(modal_->messages[0].contains(reason), qPrintable(modal_->messages[0]));
-    QCOMPARE(form_->windowTitle(), QString("before"));
+    QCOMPARE(rig_->boxes.messages.size(), 1);
+    QVERIFY2(rig_->boxes.messages[0].contains(target), qPrintable(rig_->boxes.messages[0]));
+    QVERIFY2(rig_->boxes.messages[0].contains(reason), qPrintable(rig_->boxes.messages[0]));
+    QCOMPARE(rig_->form->windowTitle(), QString("before"));
     if (file.startsWith("ro"))
         QCOMPARE(fileBytes(target), old);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(rig_->dir.path()).entryList(QDir::Files | QDir::Hidden),
              file.startsWith("ro") ? QStringList{"ro.okt"} : QStringList{});
 }
 
@@ -664,28 +662,28 @@ void FormSettingsTest::formatMenuLoadsDefaultFileEachTime()
         const auto& [field, text] = k.edits.front();
 
         trigger(k.menuItem);
-        QCOMPARE(form_->visibleFormatPanel(), panel(s));
+        QCOMPARE(rig_->form->visibleFormatPanel(), panel(s));
         QCOMPARE(panel(s)->edit(field)->Text(), QString(text));
-        QCOMPARE(form_->windowTitle(), titleFor("default." + s));
-        QCOMPARE(form_->openDialog(k.suffix).fileName(), path("default." + s));
+        QCOMPARE(rig_->form->windowTitle(), titleFor("default." + s));
+        QCOMPARE(rig_->form->openDialog(k.suffix).fileName(), path("default." + s));
 
         // Choosing it again loads the file again, over the edits between.
         panel(s)->setFieldText(field, "");
         trigger(k.menuItem);
         QCOMPARE(panel(s)->edit(field)->Text(), QString(text));
     }
-    QVERIFY(modal_->messages.isEmpty());
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues()
 {
     panel("nok")->setFieldText("Nr_nad_nok", "321");
-    form_->setWindowTitle("before");
+    rig_->form->setWindowTitle("before");
     trigger("CenturionNR4K31");
-    QCOMPARE(form_->visibleFormatPanel(), panel("nok"));
+    QCOMPARE(rig_->form->visibleFormatPanel(), panel("nok"));
     QCOMPARE(panel("nok")->edit("Nr_nad_nok")->Text(), QString("321"));
-    QCOMPARE(form_->windowTitle(), kMainCaption);
-    QVERIFY(modal_->messages.isEmpty());
+    QCOMPARE(rig_->form->windowTitle(), kMainCaption);
+    QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
 void FormSettingsTest::failingDefaultFileEndsMenuAction()
@@ -694,11 +692,11 @@ void FormSettingsTest::failingDefaultFileEndsMenuAction()
     putFile(path("default.vis"), initialRecord("vis").left(139));
     trigger("MILCOLD1");
 
-    QCOMPARE(modal_->messages.size(), 1);
-    QVERIFY(modal_->messages[0].contains(path("default.vis")));
-    QCOMPARE(form_->visibleFormatPanel(), panel("okt")); // the switch did not happen
-    QCOMPARE(form_->windowTitle(), kMainCaption);
-    QVERIFY(form_->isEnabled());
+    QCOMPARE(rig_->boxes.messages.size(), 1);
+    QVERIFY(rig_->boxes.messages[0].contains(path("default.vis")));
+    QCOMPARE(rig_->form->visibleFormatPanel(), panel("okt")); // the switch did not happen
+    QCOMPARE(rig_->form->windowTitle(), kMainCaption);
+    QVERIFY(rig_->form->isEnabled());
 }
 
 QTEST_MAIN(FormSettingsTest)
