@@ -28,6 +28,9 @@ public:
     void SetWindowEnabled(bool) override {}
 };
 
+// The run holds back an accumulation of exactly this many bytes.
+constexpr std::size_t kHeldBack = 8;
+
 // A reception: a length byte and that many bytes; after a length byte of
 // 255, a long one instead: two bytes give its length in KiB (up to 16 MiB)
 // and the input's next 1 to 16 bytes, repeated, fill it. So a short input
@@ -76,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(std::equal(start.begin(), start.begin() + kEchoStart, fenced.buffer.begin()));
         FUZZ_REQUIRE(run.AwaitingReply() == 0);
         FUZZ_REQUIRE(port.due.empty());
-        FUZZ_REQUIRE(run.RxAccumulator().size() <= kHeldBackLength);
+        FUZZ_REQUIRE(run.RxAccumulator().size() <= kHeldBack);
         FUZZ_REQUIRE(run.RxAccumulator().capacity() < 32); // its own inline room
-        if (length == kHeldBackLength) {
+        if (length == kHeldBack) {
             FUZZ_REQUIRE(run.RxAccumulator() == accumulated);
             FUZZ_REQUIRE(fenced.buffer == before);
             continue;

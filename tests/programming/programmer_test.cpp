@@ -10,15 +10,15 @@
 #include "fake_run_world.h"
 #include "frequency.h"
 #include "messages.h"
+#include "process_memory.h"
 #include "programmer.h"
 #include "secret_memory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace kn330::testing {
@@ -382,33 +382,7 @@ TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
 // process's memory, and the process can be dumped again.
 bool memoryHolds(std::string_view needle)
 {
-    std::ifstream maps("/proc/self/maps");
-    std::ifstream mem("/proc/self/mem", std::ios::binary);
-    std::vector<char> chunk(1 << 20);
-    for (std::string line; std::getline(maps, line);) {
-        std::istringstream fields(line);
-        std::string range, perms;
-        fields >> range >> perms;
-        if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w')
-            continue;
-        const auto dash = range.find('-');
-        std::uint64_t from = std::stoull(range.substr(0, dash), nullptr, 16);
-        const std::uint64_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
-        for (; from < to; from += chunk.size() - needle.size()) {
-            const auto n =
-                static_cast<std::streamsize>(std::min<std::uint64_t>(chunk.size(), to - from));
-            mem.clear();
-            mem.seekg(static_cast<std::streamoff>(from));
-            if (!mem.read(chunk.data(), n))
-                break; // a region the kernel does not let us read ([vvar])
-            if (std::search(chunk.begin(), chunk.begin() + n, needle.begin(), needle.end()) !=
-                chunk.begin() + n)
-                return true;
-            if (n < static_cast<std::streamsize>(chunk.size()))
-                break;
-        }
-    }
-    return false;
+    return processMemoryHolds(::getpid(), needle).value_or(false);
 }
 
 // Records whether the process could be dumped during each wait.

@@ -96,6 +96,13 @@ SecretCode::SecretCode(SecretCode&& other) noexcept : text_(std::move(other.text
 
 SecretCode::~SecretCode() { wipe(text_); }
 
+std::string SecretCode::release()
+{
+    std::string text = text_;
+    wipe(text_);
+    return text;
+}
+
 SecretCode checkedCode(std::string text, const std::string& source)
 {
     SecretCode code(std::move(text)); // wiped on every way out

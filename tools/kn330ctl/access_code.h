@@ -25,6 +25,9 @@ public:
     ~SecretCode();
 
     const std::string& text() const noexcept { return text_; }
+    // Hands the text over and keeps nothing of it: the run takes the code
+    // once, at its handshake, and keeps only the form it sends.
+    std::string release();
 
 private:
     NoCoreDumps noCoreDumps_; // before text_, so it outlives it

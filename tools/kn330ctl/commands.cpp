@@ -151,7 +151,7 @@ ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress)
     // nothing reaches the transmitter unless every block can be computed.
     encodeAll(panel, inv.operands.at(0));
     const int port = comPort(inv);
-    const SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
+    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
     return programTransmitter(panel, port, code, progress);
 }
 
@@ -159,7 +159,7 @@ ExitCode frequency(const Invocation& inv, std::ostream&, std::ostream& progress)
 {
     const int index = frequencyIndex(inv.operands.at(0));
     const int port = comPort(inv);
-    const SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
+    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
     return setFrequency(index, port, code, progress);
 }
 

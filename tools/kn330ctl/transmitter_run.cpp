@@ -53,11 +53,11 @@ std::string asLines(std::string_view message)
 // become lines on `progress`, the access code was asked for beforehand.
 class TerminalHost : public RunHost {
 public:
-    TerminalHost(const SecretCode& code, std::ostream& progress) : code_(code), progress_(progress)
-    {
-    }
+    TerminalHost(SecretCode& code, std::ostream& progress) : code_(code), progress_(progress) {}
 
-    std::string AskAccessCode() override { return code_.text(); }
+    // The run asks once, at its handshake; from then on it holds the code
+    // in the form it sends, and the plain text is gone.
+    std::string AskAccessCode() override { return code_.release(); }
 
     void ShowMessage(std::string_view text) override
     {
@@ -84,14 +84,14 @@ public:
     ExitCode outcome() const { return outcome_.value_or(ExitCode::Internal); }
 
 private:
-    const SecretCode& code_;
+    SecretCode& code_;
     std::ostream& progress_;
     std::string lastStatus_;
     std::optional<ExitCode> outcome_;
 };
 
 template <class Run>
-ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run&& run)
+ExitCode runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run)
 {
     try {
         TCiaComPort com;
@@ -111,7 +111,7 @@ ExitCode runOnPort(int port, const SecretCode& code, std::ostream& progress, Run
 
 } // namespace
 
-ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode& code,
+ExitCode programTransmitter(const PanelState& panel, int port, SecretCode& code,
                             std::ostream& progress)
 {
     return runOnPort(port, code, progress, [&](Programmer& programmer) {
@@ -129,7 +129,7 @@ ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode&
     });
 }
 
-ExitCode setFrequency(int frequency, int port, const SecretCode& code, std::ostream& progress)
+ExitCode setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress)
 {
     return runOnPort(port, code, progress, [&](Programmer& programmer) {
         programmer.RunOneBlock([&] {

@@ -16,11 +16,12 @@
 namespace kn330::cli {
 
 // Needs a QCoreApplication: the serial component delivers its events
-// through the Qt event loop, which the waits of the run keep turning.
-ExitCode programTransmitter(const PanelState& panel, int port, const SecretCode& code,
+// through the Qt event loop, which the waits of the run keep turning. The
+// run takes the code out of `code` at its handshake (see SecretCode::release).
+ExitCode programTransmitter(const PanelState& panel, int port, SecretCode& code,
                             std::ostream& progress);
 
 // `frequency` 0 to 3 for A to D.
-ExitCode setFrequency(int frequency, int port, const SecretCode& code, std::ostream& progress);
+ExitCode setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress);
 
 } // namespace kn330::cli

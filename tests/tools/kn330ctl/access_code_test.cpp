@@ -60,6 +60,24 @@ TEST(AccessCode, AcceptsFourPrintableCharactersOnly)
     }
 }
 
+// While a code is held the process cannot be dumped; the run takes it once
+// and nothing of it stays behind.
+TEST(AccessCode, HeldUndumpableAndHandedOverOnce)
+{
+    if (!NoCoreDumps::processDumpable())
+        GTEST_SKIP() << "this process could not be dumped to begin with";
+    {
+        SecretCode code = checkedCode("Q7w%", "stdin");
+        EXPECT_FALSE(NoCoreDumps::processDumpable());
+        SecretCode moved = std::move(code);
+        EXPECT_EQ(code.text(), "");
+        EXPECT_EQ(moved.release(), "Q7w%");
+        EXPECT_EQ(moved.text(), "");
+        EXPECT_FALSE(NoCoreDumps::processDumpable());
+    }
+    EXPECT_TRUE(NoCoreDumps::processDumpable());
+}
+
 // What the terminal shows (the master side of a pseudo-terminal) until
 // `until` has appeared or nothing more comes for a generous while.
 std::string screen(int master, const std::string& until = {})

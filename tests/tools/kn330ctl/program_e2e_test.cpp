@@ -9,6 +9,7 @@
 #include "cli_runner.h"
 #include "flooding_line.h"
 #include "format.h"
+#include "process_memory.h"
 #include "qt_text.h"
 #include "record_codec.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace kn330::cli {
@@ -43,13 +45,29 @@ public:
         EXPECT_EQ(ready["event"].toString(), "ready");
     }
 
+    // Waits for an event of `kind` ("code", "block") and returns it; the
+    // events read on the way are kept for stop().
+    QJsonObject waitFor(const QString& kind)
+    {
+        for (;;) {
+            while (!sim_.canReadLine())
+                if (!sim_.waitForReadyRead(kStartDeadlineMs))
+                    return {};
+            const QByteArray line = sim_.readLine();
+            seen_ += line;
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (event["event"].toString() == kind)
+                return event;
+        }
+    }
+
     // Stops the simulator and returns its events after the ready line.
     std::vector<QJsonObject> stop()
     {
         sim_.terminate();
         EXPECT_TRUE(sim_.waitForFinished(kStartDeadlineMs));
         std::vector<QJsonObject> events;
-        for (const QByteArray& line : sim_.readAllStandardOutput().split('\n'))
+        for (const QByteArray& line : (seen_ + sim_.readAllStandardOutput()).split('\n'))
             if (!line.isEmpty())
                 events.push_back(QJsonDocument::fromJson(line).object());
         return events;
@@ -65,6 +83,7 @@ public:
 
 private:
     QProcess sim_;
+    QByteArray seen_;
 };
 
 std::vector<QString> received(const std::vector<QJsonObject>& events, const QString& kind)
@@ -233,6 +252,34 @@ TEST_F(ProgramRun, ALineThatNeverGoesQuietEndsAsNoCommunicationInLittleMemory)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
     EXPECT_EQ(p.exitCode(), 4) << err;
     EXPECT_NE(err.find("Brak komunikacji z KN330 !!!"), std::string::npos) << err;
+}
+
+// A core dump taken mid-run would hold the code only in the form the run
+// sends: the plain text is wiped once the handshake has taken it. (Where
+// this user may not read kn330ctl's memory at all, it cannot be dumped.)
+TEST_F(ProgramRun, MidRunThePlainCodeIsNoLongerInMemory)
+{
+    // Without an echo the run waits its full 2.5 s after the block.
+    auto sim = transmitter({"--code", "Q7w%", "--drop-echo"});
+    QProcess ctl;
+    ctl.setProcessEnvironment(env_);
+    ctl.setWorkingDirectory(dir_.path());
+    ctl.start(QStringLiteral(KN330CTL_PATH),
+              {"program", "default.nok", "--port", "COM1", "--code-stdin"});
+    ASSERT_TRUE(ctl.waitForStarted(testing::kRunDeadlineMs));
+    ctl.write("Q7w%\n");
+    ASSERT_TRUE(ctl.waitForBytesWritten(testing::kRunDeadlineMs));
+    ctl.closeWriteChannel();
+    ASSERT_FALSE(sim->waitFor("block").isEmpty());
+    const std::optional<bool> holds =
+        kn330::testing::processMemoryHolds(static_cast<pid_t>(ctl.processId()), "Q7w%");
+    ASSERT_TRUE(ctl.waitForFinished(testing::kRunDeadlineMs));
+    sim->stop();
+
+    EXPECT_EQ(ctl.exitCode(), 8) << ctl.readAllStandardError().toStdString();
+    if (holds) {
+        EXPECT_FALSE(*holds) << "the plain access code is in kn330ctl's memory mid-run";
+    }
 }
 
 } // namespace

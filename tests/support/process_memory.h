@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// What a core dump of a process would hold: its writable memory, searched
+// for a byte string (a secret that must not be there).
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string_view>
+
+namespace kn330::testing {
+
+// Whether `needle` occurs in any writable mapping of process `pid` (the
+// test itself: getpid()). std::nullopt when its memory cannot be read at
+// all: the process cannot be dumped or traced by this user.
+std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle);
+
+} // namespace kn330::testing
