@@ -3,7 +3,13 @@
 
 #include "application.h"
 
-Kn330Application::Kn330Application(int& argc, char** argv) : QApplication(argc, argv) {}
+#include "window_font.h"
+
+Kn330Application::Kn330Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // One font for the window, its dialogs, message boxes, menus and tips.
+    setFont(kn330::windowFont());
+}
 
 Kn330Application* Kn330Application::instance()
 {

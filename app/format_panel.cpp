@@ -3,6 +3,7 @@
 
 #include "format_panel.h"
 
+#include "fit_to_text.h"
 #include "left_caption.h"
 #include "mask_edit.h"
 #include "panel_accessibility.h"
@@ -10,13 +11,14 @@
 #include "radio_group.h"
 #include "texts.h"
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -40,6 +42,7 @@ constexpr QPoint kCancelPos{440, 386};
 constexpr int kMargin = 10;
 constexpr int kTop = 22; // below the group box's caption
 constexpr int kEditHeight = 21;
+constexpr int kAreaGap = 12; // between the parameters and the inputs
 
 QLabel* heading(const QString& text, QWidget* parent, Qt::Alignment align = Qt::AlignHCenter)
 {
@@ -113,12 +116,10 @@ QWidget* FormatPanel::createControl(const FieldDef& field)
     QWidget* w = nullptr;
     switch (field.kind) {
     case FieldKind::MaskEdit: {
-        auto* e = new TMaskEdit;
+        auto* e = new TMaskEdit(this); // the panel's font, to measure it with
         e->setEditMask(qs(field.mask));
         e->setText(qs(field.initialText));
-        const QFontMetrics fm(font());
-        e->setFixedSize(fm.horizontalAdvance('W') * static_cast<int>(e->shown().size()) + 12,
-                        kEditHeight);
+        e->setFixedSize(e->sizeHint().expandedTo({0, kEditHeight}));
         const kn330::Check check = field.check;
         if (check.when == kn330::CheckWhen::Change)
             connect(e, &TMaskEdit::changed, this, [this, e, check] { runCheck(e, check); });
@@ -251,17 +252,98 @@ void FormatPanel::build()
         }
     }
 
-    // The inputs sit at the right edge, the parameters take what is left.
-    right->adjustSize();
-    right->move(kPanelSize.width() - kMargin - right->width(), kTop);
+    const int top = std::max(kTop, contentsRect().top());
     left->adjustSize();
-    left->move(kMargin, kTop);
+    left->move(kMargin, top);
+    right->adjustSize();
+    right->move(kMargin, top); // to the right edge below
+    params_ = left;
+    inputs_ = right;
+    // Where the font needs more room than the panel was drawn with, the
+    // panel grows.
+    const QSize room = neededSize();
+    setMinimumSize(room);
+    resize(size().expandedTo(room));
+    placeInside();
     // Built into a panel that may already be on screen, under the buttons.
     left->show();
     right->show();
     for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
         b->raise();
     setUpKeyboardAndReaders();
+}
+
+// The four buttons as one block, each column as wide and each row as high as
+// its widest and highest caption needs, never smaller than drawn.
+struct FormatPanel::ButtonBlock {
+    std::array<std::array<QPushButton*, 2>, 2> rows;
+    std::array<int, 2> columnWidth{kButtonSize.width(), kButtonSize.width()};
+    std::array<int, 2> rowHeight{kButtonSize.height(), kButtonSize.height()};
+    static constexpr int kColumnGap = kSavePos.x() - kLoadPos.x() - kButtonSize.width();
+    static constexpr int kRowGap = kProgramPos.y() - kLoadPos.y() - kButtonSize.height();
+    // Drawn at the bottom right, these margins from the panel's edges.
+    static constexpr int kRightMargin = kPanelSize.width() - kSavePos.x() - kButtonSize.width();
+    static constexpr int kBottomMargin =
+        kPanelSize.height() - kProgramPos.y() - kButtonSize.height();
+
+    explicit ButtonBlock(const FormatPanel& panel)
+        : rows{
+              {{panel.loadButton_, panel.saveButton_}, {panel.programButton_, panel.cancelButton_}}}
+    {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const QSize room = kn330::textRoom(rows[r][c]);
+                columnWidth[c] = std::max(columnWidth[c], room.width());
+                rowHeight[r] = std::max(rowHeight[r], room.height());
+            }
+    }
+    QSize size() const
+    {
+        return {columnWidth[0] + kColumnGap + columnWidth[1],
+                rowHeight[0] + kRowGap + rowHeight[1]};
+    }
+};
+
+QSize FormatPanel::neededSize() const
+{
+    // The inputs keep right of the parameters, the buttons below the inputs
+    // (and right of the parameters where these reach down to them).
+    const QSize block = ButtonBlock(*this).size();
+    const int paramsEnd = params_->x() + params_->width();
+    const int paramsBottom = params_->y() + params_->height();
+    const int buttonsTop = inputs_->y() + inputs_->height() + kn330::kControlGap;
+    int width = std::max(kPanelSize.width(), paramsEnd + kAreaGap + inputs_->width() + kMargin);
+    int height = std::max(kPanelSize.height(), paramsBottom + kMargin);
+    height = std::max(height, buttonsTop + block.height() + ButtonBlock::kBottomMargin);
+    if (paramsBottom + kn330::kControlGap > height - ButtonBlock::kBottomMargin - block.height())
+        width = std::max(
+            width, paramsEnd + kn330::kControlGap + block.width() + ButtonBlock::kRightMargin);
+    return {width, height};
+}
+
+void FormatPanel::placeInside()
+{
+    if (loadButton_ == nullptr)
+        return; // resized while being made
+    // The inputs sit at the right edge, the parameters take what is left,
+    // the buttons stand at the bottom right.
+    if (inputs_)
+        inputs_->move(width() - kMargin - inputs_->width(), inputs_->y());
+    const ButtonBlock block(*this);
+    const QPoint at(width() - ButtonBlock::kRightMargin - block.size().width(),
+                    height() - ButtonBlock::kBottomMargin - block.size().height());
+    for (std::size_t r = 0; r < block.rows.size(); ++r)
+        for (std::size_t c = 0; c < block.rows[r].size(); ++c)
+            block.rows[r][c]->setGeometry(
+                at.x() + (c == 0 ? 0 : block.columnWidth[0] + ButtonBlock::kColumnGap),
+                at.y() + (r == 0 ? 0 : block.rowHeight[0] + ButtonBlock::kRowGap),
+                block.columnWidth[c], block.rowHeight[r]);
+}
+
+void FormatPanel::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    placeInside();
 }
 
 void FormatPanel::setUpKeyboardAndReaders()
@@ -317,6 +399,7 @@ void FormatPanel::createButtons()
     saveButton_ = createButton(format_.saveButton, kSavePos.x(), kSavePos.y());
     programButton_ = createButton(format_.programButton, kProgramPos.x(), kProgramPos.y());
     cancelButton_ = createButton(format_.cancelButton, kCancelPos.x(), kCancelPos.y());
+    placeInside(); // the captions may need more room than drawn
 }
 
 QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y)

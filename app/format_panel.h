@@ -60,6 +60,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ensureBuilt() const;
@@ -67,6 +68,12 @@ private:
     QWidget* createControl(const kn330::FieldDef& field);
     QPushButton* createButton(const kn330::ButtonDef& def, int x, int y);
     void createButtons();
+    // The room the built panel needs with its font, at least its drawn size.
+    QSize neededSize() const;
+    // Puts the inputs at the right edge and the buttons at the bottom right
+    // of the panel's present size.
+    void placeInside();
+    struct ButtonBlock;
     // Names and descriptions for screen readers, and the Tab order.
     void setUpKeyboardAndReaders();
     void runCheck(TMaskEdit* edit, const kn330::Check& check);
@@ -79,4 +86,6 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* programButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QWidget* params_ = nullptr; // the parameters area, left; null until built
+    QWidget* inputs_ = nullptr; // the inputs area, right
 };

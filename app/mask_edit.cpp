@@ -10,7 +10,11 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+
+#include <algorithm>
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -75,6 +79,36 @@ bool TMaskEdit::isComplete() const { return !mask_ || mask_->isComplete(shown_);
 void TMaskEdit::setPasswordEcho(bool on)
 {
     setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+QSize TMaskEdit::sizeHint() const
+{
+    const QSize lineEdit = QLineEdit::sizeHint();
+    if (!mask_)
+        return lineEdit;
+    ensurePolished();
+    const QFontMetrics fm = fontMetrics();
+    int widest =
+        std::max(fm.horizontalAdvance(QLatin1Char('W')), fm.horizontalAdvance(QLatin1Char('M')));
+    if (echoMode() != QLineEdit::Normal) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QChar bullet(
+            style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this));
+        widest = std::max(widest, fm.horizontalAdvance(bullet));
+    }
+    // QLineEdit's own margins: 2 pixels each side of the text, the text and
+    // contents margins, the cursor, and the style's frame.
+    constexpr int kLineEditMargin = 2;
+    const QMargins text = textMargins() + contentsMargins();
+    const int width =
+        widest * mask_->length() + 2 * kLineEditMargin + text.left() + text.right() + 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return {style()
+                ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, fm.height()), this)
+                .width(),
+            lineEdit.height()};
 }
 
 void TMaskEdit::commit(std::string shown, int cursor, bool edited)

@@ -60,6 +60,12 @@ public:
     // Shows bullets instead of the characters (the access code).
     void setPasswordEcho(bool on);
 
+    // Room for every position of the mask with the widest character it may
+    // show (a bullet when the text is hidden), rather than QLineEdit's
+    // seventeen characters of any field.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     // Every change of the shown text, typed or set by the program.
     void changed();

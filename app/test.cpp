@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "com_port_link.h"
+#include "fit_to_text.h"
 #include "format_panel.h"
 #include "left_caption.h"
 #include "message_box.h"
@@ -13,6 +14,7 @@
 #include "radio_group.h"
 #include "texts.h"
 #include "window_font.h"
+#include "window_keys.h"
 
 #include "format.h"
 #include "port_names.h"
@@ -30,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -121,6 +122,12 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     buildMenu();
     buildStatusBar();
     showOnlyPanel(nullptr);
+    // A panel that grows to its texts (the format panels do when first
+    // shown) makes the window grow with it; the format panels share one
+    // place and one size.
+    kn330::keepSameSize({formatPanels_.begin(), formatPanels_.end()});
+    kn330::holdGrowingChildren(panel1);
+    kn330::holdGrowingChildren(client);
 
     // Sized to its contents and not resizable, centred on the desktop.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -193,15 +200,12 @@ void TForm1::buildFrequencyPanel(QWidget* panel1)
     QPushButton* cancel =
         boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
     onEvent(cancel, &QPushButton::clicked, [this] { Button8Click(); });
-    // "Ustaw" is the window's default button while this panel is shown: a
-    // shortcut of the panel lives only while the panel is visible. Marked as
-    // default too, so that screen readers say so.
+    // "Ustaw" is the window's default button while this panel is shown (the
+    // window's keys, window_keys.h). Marked as default too, so that screen
+    // readers say so.
     set->setDefault(true);
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), frequencyPanel_);
-        enter->setContext(Qt::WindowShortcut);
-        connect(enter, &QShortcut::activated, set, &QPushButton::click);
-    }
+    new kn330::WindowKeys(this, set);
+    kn330::fitToText(frequencyPanel_);
 }
 
 void TForm1::buildPortPanel(QWidget* panel1)
@@ -229,6 +233,7 @@ void TForm1::buildPortPanel(QWidget* panel1)
         boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
     onEvent(choose, &QPushButton::clicked, [this] { Button13Click(); });
     onEvent(cancel, &QPushButton::clicked, [this] { Button14Click(); });
+    kn330::fitToText(portPanel_);
 }
 
 void TForm1::buildMenu()
@@ -311,8 +316,10 @@ void TForm1::showOnlyPanel(QWidget* panel)
     for (QWidget* p : all)
         if (p != panel)
             p->hide();
-    if (panel)
+    if (panel) {
         panel->show();
+        kn330::focusFirstInput(panel);
+    }
 }
 
 TFileDialog& TForm1::openDialog(std::string_view suffix)

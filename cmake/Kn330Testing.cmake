@@ -12,11 +12,22 @@
 # under ThreadSanitizer. The target kn330_tsan_tests builds that set.
 add_custom_target(kn330_tsan_tests)
 
+# Nothing of the machine's user reaches a test or is touched by one: each test
+# has a home and XDG folders of its own under the build folder, emptied before
+# every run (Qt's file dialogs keep their history there, fontconfig its
+# cache), and sees only the fonts of tests/fonts/dejavu.conf (DejaVu Sans, what
+# a minimal Debian has) unless its ENV names another FONTCONFIG_FILE.
+set(KN330_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
+set(KN330_TEST_FONTS ${PROJECT_SOURCE_DIR}/tests/fonts)
+add_test(NAME kn330_test_homes COMMAND ${CMAKE_COMMAND} -E rm -rf ${KN330_TEST_HOMES})
+set_tests_properties(kn330_test_homes PROPERTIES FIXTURES_SETUP kn330_test_homes)
+
 function(kn330_add_test name target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ENV;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  set(home ${KN330_TEST_HOMES}/${name})
   add_test(NAME ${name} COMMAND ${target})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -26,5 +37,6 @@ function(kn330_add_test name target)
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;QTEST_FUNCTION_TIMEOUT=120000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")
+    FIXTURES_REQUIRED kn330_test_homes
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;QTEST_FUNCTION_TIMEOUT=120000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf;${ARG_ENV}")
 endfunction()

@@ -3,6 +3,7 @@
 
 #include "kodpin.h"
 
+#include "fit_to_text.h"
 #include "mask_edit.h"
 #include "run_interfaces.h"
 #include "secret_memory.h"
@@ -50,6 +51,10 @@ TForm2::TForm2(QWidget* parent)
     Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(224, 58, 75, 25);
+
+    // Drawn for a small font: with the machine's font the label and the
+    // field grow to their texts and the dialog with them.
+    kn330::fitToText(this);
 
     setTabOrder(MaskEdit1, Button1);
     setTabOrder(Button1, Button2);

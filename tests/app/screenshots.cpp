@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: MIT
 
 // kn330_screenshots DIR: saves a picture of the main window with each of its
-// panels (and with none) into DIR, for checking the layout by eye. COM1 to
-// COM4 are pseudo-terminals, so no serial device is touched.
+// panels (and with none), the access-code dialog and the about box into DIR,
+// for checking the layout by eye. COM1 to COM4 are pseudo-terminals, so no
+// serial device is touched.
 
 #include "application.h"
 #include "format.h"
 #include "format_panel.h"
+#include "kodpin.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
 #include "test.h"
@@ -49,6 +51,19 @@ int main(int argc, char** argv)
         save(form.formatPanel(f->suffix), "panel-" + kn330::qs(f->suffix));
     save(form.frequencyPanel(), "panel-frequency");
     save(form.portPanel(), "panel-port");
+
+    // The access-code dialog as a run shows it, over the window.
+    {
+        TForm2 dialog(&form);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QString file = out.filePath("access-code.png");
+        if (!dialog.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
 
     // The about box: taken while it is up, then answered.
     form.showOnlyPanel(nullptr);
