@@ -83,32 +83,37 @@ void TMaskEdit::setPasswordEcho(bool on)
 
 QSize TMaskEdit::sizeHint() const
 {
-    const QSize lineEdit = QLineEdit::sizeHint();
     if (!mask_)
-        return lineEdit;
+        return QLineEdit::sizeHint();
     ensurePolished();
     const QFontMetrics fm = fontMetrics();
-    int widest =
-        std::max(fm.horizontalAdvance(QLatin1Char('W')), fm.horizontalAdvance(QLatin1Char('M')));
-    if (echoMode() != QLineEdit::Normal) {
+    // The widest character a position may show: letters and digits, or the
+    // bullet of a hidden text.
+    const auto advance = [&fm, n = mask_->length()](QChar c) {
+        return fm.horizontalAdvance(QString(n, c));
+    };
+    int widest = 0; // of the whole text
+    if (echoMode() == QLineEdit::Normal) {
+        widest = std::max(advance(QLatin1Char('W')), advance(QLatin1Char('M')));
+    } else {
         QStyleOptionFrame option;
         initStyleOption(&option);
-        const QChar bullet(
-            style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this));
-        widest = std::max(widest, fm.horizontalAdvance(bullet));
+        widest = advance(
+            QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this)));
     }
     // QLineEdit's own margins: 2 pixels each side of the text, the text and
-    // contents margins, the cursor, and the style's frame.
+    // contents margins, the cursor and a pixel to spare; then the style's
+    // frame.
     constexpr int kLineEditMargin = 2;
     const QMargins text = textMargins() + contentsMargins();
-    const int width =
-        widest * mask_->length() + 2 * kLineEditMargin + text.left() + text.right() + 1;
+    const int width = widest + 2 * kLineEditMargin + text.left() + text.right() + 2;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    return {style()
-                ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, fm.height()), this)
-                .width(),
-            lineEdit.height()};
+    // Its height: the text's, a pixel above and below, the margins, the
+    // frame.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    return {style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, 0), this).width(),
+            fm.height() + 2 + text.top() + text.bottom() + 2 * frame};
 }
 
 void TMaskEdit::commit(std::string shown, int cursor, bool edited)

@@ -1,0 +1,336 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+// The layout with the font in use. ctest runs this test under several font
+// configurations (tests/fonts) and DPI settings, see tests/app/CMakeLists.txt.
+// In the window with each of its panels, the access-code dialog and the about
+// box: every control lies inside its panel and every panel inside the window,
+// no two controls overlap, every text gets the room it needs, and a control
+// whose text fits keeps its drawn size. The window, its dialogs and its
+// message boxes share one font.
+
+#include "application.h"
+#include "format.h"
+#include "format_panel.h"
+#include "kodpin.h"
+#include "mask_edit.h"
+#include "pseudo_terminals.h"
+#include "test.h"
+#include "window_font.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A panel or dialog and the controls on it that show a text or take input.
+struct Surface {
+    QWidget* root = nullptr;
+    QRect inside; // where its controls may lie, in root's coordinates
+    QList<QWidget*> controls;
+
+    QRect rectOf(const QWidget* w) const { return {w->mapTo(root, QPoint(0, 0)), w->size()}; }
+};
+
+Surface surfaceOf(QWidget* root, QRect inside)
+{
+    Surface s{root, inside, {}};
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisibleTo(root) &&
+            (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+             qobject_cast<QLineEdit*>(w)))
+            s.controls << w;
+    return s;
+}
+
+QString describe(const QWidget* w)
+{
+    return w->objectName() + " \"" + w->property("text").toString() + "\"";
+}
+
+// The control's text shown whole: labels and check or radio buttons get
+// their size hint; a push button's caption and an edit's text (bullets for a
+// hidden one) fit inside its frame.
+QString textFault(const QWidget* w)
+{
+    const QFontMetrics fm(w->font());
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        const QSize hint = label->sizeHint();
+        const bool fits = label->wordWrap()
+            ? label->height() >= label->heightForWidth(label->width())
+            : label->width() >= hint.width() && label->height() >= hint.height();
+        return fits ? QString() : describe(w) + QStringLiteral(" is cut");
+    }
+    if (const auto* push = qobject_cast<const QPushButton*>(w)) {
+        const int iconWidth = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+        if (fm.horizontalAdvance(push->text()) + iconWidth + 10 > push->width() ||
+            fm.height() + 4 > push->height())
+            return describe(w) + QStringLiteral(" fills its button");
+        return {};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QSize hint = button->sizeHint();
+        return button->width() >= hint.width() && button->height() >= hint.height()
+            ? QString()
+            : describe(w) + QStringLiteral(" is cut");
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        // Frame and QLineEdit's margins: at least 4 pixels on each side.
+        if (fm.horizontalAdvance(edit->displayText()) + 8 > edit->width() ||
+            fm.height() + 4 > edit->height())
+            return describe(w) + " clips \"" + edit->displayText() + "\"";
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PseudoTerminals> ports_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+
+    // Shows the surface of the row and hands it to `check`; the about box is
+    // checked while it is up.
+    void withSurface(const QString& which, const std::function<void(const Surface&)>& check)
+    {
+        if (which == "access code") {
+            TForm2 dialog(form_.get());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            check(surfaceOf(&dialog, dialog.rect()));
+            return;
+        }
+        if (which == "about") {
+            bool checked = false;
+            QTimer::singleShot(0, this, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (box != nullptr) {
+                    check(surfaceOf(box, box->rect()));
+                    checked = true;
+                    box->close();
+                }
+            });
+            form_->Informacje1Click();
+            QVERIFY(checked);
+            return;
+        }
+        QWidget* panel = nullptr;
+        if (which == "frequency")
+            panel = form_->frequencyPanel();
+        else if (which == "port")
+            panel = form_->portPanel();
+        else if (which != "window")
+            panel = form_->formatPanel(which.toStdString());
+        if (panel == form_->frequencyPanel())
+            form_->Opcje1Click();
+        else if (panel == form_->portPanel())
+            form_->Opcje2Click();
+        else if (panel != nullptr)
+            form_->chooseFormat(which.toStdString());
+        QCoreApplication::processEvents();
+        if (panel == nullptr)
+            panel = form_->findChild<QWidget*>("Panel1");
+        check(surfaceOf(panel, panel->contentsRect()));
+    }
+
+private slots:
+    void initTestCase();
+    void init()
+    {
+        ports_ = std::make_unique<PseudoTerminals>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        form_ = std::make_unique<TForm1>(dir_->path());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void cleanup()
+    {
+        form_.reset();
+        dir_.reset();
+        ports_.reset();
+    }
+
+    void insideItsPanel_data();
+    void insideItsPanel();
+    void nothingOverlaps_data() { insideItsPanel_data(); }
+    void nothingOverlaps();
+    void textsFit_data() { insideItsPanel_data(); }
+    void textsFit();
+    void drawnSizeWhereTextFits();
+    void oneFont();
+};
+
+// The run names the font it is meant to have; a run for a font the machine
+// lacks is skipped (only the Liberation run may be: fonts-liberation2 is
+// an optional package for the tests).
+void LayoutTest::initTestCase()
+{
+    const QString wanted = qEnvironmentVariable("KN330_TEST_FONT");
+    const QString used = QFontInfo(kn330::windowFont()).family();
+    if (!wanted.isEmpty() && used != wanted) {
+        if (wanted == QLatin1String("Liberation Sans"))
+            QSKIP("Liberation Sans is not installed (Debian: fonts-liberation2): "
+                  "the layout is checked with DejaVu only");
+        QFAIL(qPrintable("the run wants " + wanted + " but has " + used));
+    }
+    qInfo("font %s, %d px", qPrintable(used), QFontInfo(kn330::windowFont()).pixelSize());
+}
+
+void LayoutTest::insideItsPanel_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const kn330::FormatDef* f : kn330::allFormats())
+        QTest::newRow(f->suffix.data()) << qs(f->suffix);
+    for (const char* row : {"frequency", "port", "window", "access code", "about"})
+        QTest::newRow(row) << QString::fromLatin1(row);
+}
+
+// Every control inside its panel, every panel inside its parent up to the
+// window.
+void LayoutTest::insideItsPanel()
+{
+    QFETCH(QString, which);
+    withSurface(which, [](const Surface& s) {
+        for (const QWidget* c : s.controls)
+            QVERIFY2(s.inside.contains(s.rectOf(c)), qPrintable(describe(c) + " leaves its panel"));
+        for (const QWidget* w = s.root; !w->isWindow(); w = w->parentWidget())
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+                     qPrintable(w->objectName() + " leaves " + w->parentWidget()->objectName()));
+    });
+}
+
+void LayoutTest::nothingOverlaps()
+{
+    QFETCH(QString, which);
+    withSurface(which, [](const Surface& s) {
+        for (qsizetype i = 0; i < s.controls.size(); ++i)
+            for (qsizetype j = i + 1; j < s.controls.size(); ++j) {
+                const QWidget* a = s.controls[i];
+                const QWidget* b = s.controls[j];
+                if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                QVERIFY2(!s.rectOf(a).intersects(s.rectOf(b)),
+                         qPrintable(describe(a) + " overlaps " + describe(b)));
+            }
+    });
+}
+
+void LayoutTest::textsFit()
+{
+    QFETCH(QString, which);
+    withSurface(which, [](const Surface& s) {
+        for (const QWidget* c : s.controls) {
+            const QString fault = textFault(c);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    });
+}
+
+// The controls placed by hand keep the size they were drawn with wherever
+// their texts fit it, and never shrink below it. A format panel's buttons
+// grow together, in columns and rows.
+void LayoutTest::drawnSizeWhereTextFits()
+{
+    auto dialog = std::make_unique<TForm2>(form_.get());
+    const auto buttonsOf = [this](const char* suffix) {
+        const FormatPanel* p = form_->formatPanel(suffix);
+        return QList<QWidget*>{p->loadButton(), p->saveButton(), p->programButton(),
+                               p->cancelButton()};
+    };
+    const QSize button(75, 25);
+    const struct {
+        QList<QWidget*> controls;
+        QSize drawn;
+    } drawn[] = {
+        {{dialog->Label1}, {217, 13}},
+        {{dialog->MaskEdit1}, {40, 21}},
+        {{dialog->Button1}, button},
+        {{dialog->Button2}, button},
+        {{form_->findChild<QWidget*>("Button7")}, button},
+        {{form_->findChild<QWidget*>("Button8")}, button},
+        {{form_->findChild<QWidget*>("Button13")}, button},
+        {{form_->findChild<QWidget*>("Button14")}, button},
+        {buttonsOf("okt"), button},
+        {buttonsOf("dec"), button},
+        {buttonsOf("vis"), button},
+        {buttonsOf("nok"), button},
+        {buttonsOf("mul"), button},
+    };
+    // Would the text have fitted at the drawn size?
+    const auto fitsDrawn = [](QWidget* c, QSize size) {
+        const QSize now = c->size();
+        c->resize(size);
+        const bool fits = textFault(c).isEmpty();
+        c->resize(now);
+        return fits;
+    };
+    for (const auto& d : drawn) {
+        bool allFit = true;
+        for (QWidget* c : d.controls) {
+            QVERIFY2(c->width() >= d.drawn.width() && c->height() >= d.drawn.height(),
+                     qPrintable(describe(c) + " shrank"));
+            allFit = allFit && fitsDrawn(c, d.drawn);
+        }
+        if (allFit)
+            for (QWidget* c : d.controls)
+                QVERIFY2(c->size() == d.drawn,
+                         qPrintable(describe(c) + " grew although its text fits"));
+    }
+    // The panels and the dialog never shrink either.
+    QVERIFY(dialog->width() >= 335 && dialog->height() >= 108);
+    QVERIFY(form_->frequencyPanel()->width() >= 473 && form_->frequencyPanel()->height() >= 213);
+    QVERIFY(form_->portPanel()->width() >= 473 && form_->portPanel()->height() >= 165);
+}
+
+// The window, the access-code dialog and the message boxes show one font.
+void LayoutTest::oneFont()
+{
+    const QFontInfo window(form_->font());
+    const QFontInfo expected(kn330::windowFont());
+    QCOMPARE(window.family(), expected.family());
+    QCOMPARE(window.pixelSize(), expected.pixelSize());
+    TForm2 dialog(form_.get());
+    QCOMPARE(QFontInfo(dialog.Label1->font()).family(), window.family());
+    QCOMPARE(QFontInfo(dialog.Label1->font()).pixelSize(), window.pixelSize());
+    QFont boxFont;
+    QTimer::singleShot(0, this, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+                boxFont = label->font();
+            box->close();
+        }
+    });
+    form_->Informacje1Click();
+    QCOMPARE(QFontInfo(boxFont).family(), window.family());
+    QCOMPARE(QFontInfo(boxFont).pixelSize(), window.pixelSize());
+}
+
+int main(int argc, char** argv)
+{
+    Kn330Application app(argc, argv);
+    LayoutTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_layout.moc"
