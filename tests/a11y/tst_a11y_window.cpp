@@ -4,8 +4,11 @@
 // The window as a screen reader and a keyboard-only installer meet it: every
 // input of every panel has a name of its own and keeps its hint as its
 // description, Tab goes through a panel in reading order and reaches every
-// button, Space presses the focused button, and the access-code dialog is
-// named and ordered as the installers know it without giving the code away.
+// button, Space and Return press the focused button, Return in the menu acts
+// on the menu (never on "Ustaw"), a panel chosen from the menu has the focus
+// on its first input, a run gives the focus back to its button, and the
+// access-code dialog is named and ordered as the installers know it without
+// giving the code away.
 // COM1 to COM4 are paths that do not exist; every modal window that a
 // pressed button opens is answered by the test.
 
@@ -25,6 +28,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,6 +187,12 @@ private slots:
     void tabFollowsReadingOrder();
     void spacePressesEveryButton_data() { addPanelRows(); }
     void spacePressesEveryButton();
+    void returnPressesTheFocusedButton_data() { addPanelRows(); }
+    void returnPressesTheFocusedButton();
+    void returnInTheMenuActsOnTheMenu_data();
+    void returnInTheMenuActsOnTheMenu();
+    void menuChoiceFocusesTheFirstInput_data() { addPanelRows(); }
+    void menuChoiceFocusesTheFirstInput();
     void arrowsChooseWithinARadioGroup();
     void setIsTheFrequencyPanelsDefault();
     void accessCodeDialog();
@@ -346,6 +356,93 @@ void A11yWindowTest::spacePressesEveryButton()
         QTRY_VERIFY_WITH_TIMEOUT(
             w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
     }
+}
+
+// Return presses the focused button, whatever panel it is on ("Anuluj" of
+// the frequency panel too, never "Ustaw" instead), and after a run the focus
+// is back on the button that started it.
+void A11yWindowTest::returnPressesTheFocusedButton()
+{
+    QFETCH(QString, panel);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto* set = w.form->findChild<QPushButton*>("Button7");
+    const QList<QPushButton*> buttons = w.open(panel)->findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (QPushButton* b : buttons) {
+        w.open(panel);
+        w.form->activateWindow();
+        QVERIFY2(QTest::qWaitForWindowActive(w.form.get()), qPrintable(b->text()));
+        b->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), b);
+        QSignalSpy pressed(b, &QPushButton::clicked);
+        QSignalSpy setPressed(set, &QPushButton::clicked);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(setPressed.count(), b == set ? 1 : 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
+        if (b->isVisible()) // "Anuluj", "Wybierz" and "Ustaw" close their panel
+            QTRY_COMPARE(QApplication::focusWidget(), b);
+    }
+}
+
+// With the frequency panel shown, Return in the menu acts on the menu item:
+// it never starts a frequency run.
+void A11yWindowTest::returnInTheMenuActsOnTheMenu_data()
+{
+    QTest::addColumn<int>("rights"); // from "Wybór systemu"
+    QTest::addColumn<bool>("opensMenu");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Wybór systemu, first item") << 0 << true << "GroupBox1";
+    QTest::newRow("Opcje") << 2 << false << "GroupBox7";
+    QTest::newRow("Informacje") << 3 << false << "GroupBox4"; // the about box, answered
+}
+
+void A11yWindowTest::returnInTheMenuActsOnTheMenu()
+{
+    QFETCH(int, rights);
+    QFETCH(bool, opensMenu);
+    QFETCH(QString, shown);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QGroupBox* frequency = w.open("GroupBox4");
+    QSignalSpy setPressed(w.form->findChild<QPushButton*>("Button7"), &QPushButton::clicked);
+    const auto press = [](Qt::Key key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup != nullptr ? popup : QApplication::focusWidget(), key);
+    };
+    press(Qt::Key_Alt);
+    QTRY_VERIFY(w.form->menuBar()->hasFocus());
+    for (int i = 0; i < rights; ++i)
+        press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    if (opensMenu) {
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        press(Qt::Key_Return);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr &&
+                QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(setPressed.count(), 0);
+    QVERIFY(w.form->findChild<QGroupBox*>(shown)->isVisible());
+    QCOMPARE(frequency->isVisible(), shown == "GroupBox4");
+}
+
+// A panel chosen from the menu has the focus on its first input, where Tab
+// into it would land (of a radio group, the selected item).
+void A11yWindowTest::menuChoiceFocusesTheFirstInput()
+{
+    QFETCH(QString, panel);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QGroupBox* box = w.open(panel);
+    QWidget* first = readingOrder(box).value(0);
+    QVERIFY(first != nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    // Also when another panel had the focus before.
+    w.open(panel == "GroupBox7" ? "GroupBox4" : "GroupBox7");
+    w.open(panel);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
 }
 
 // An input's convention is changed from the keyboard: the arrows select the

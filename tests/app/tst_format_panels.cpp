@@ -4,8 +4,8 @@
 // The five format panels as built from the core's tables: every control with
 // its initial value, hint, label and unit; the checks on the event the table
 // names, with their messages and the value they put back; the panel's values
-// as the encoder reads them; and a layout in which nothing overlaps or leaves
-// the panel. Expected texts come from the tables, never retyped here.
+// as the encoder reads them. The layout is tst_layout's. Expected texts come
+// from the tables, never retyped here.
 
 #include "format_panel.h"
 #include "mask_edit.h"
@@ -79,8 +79,6 @@ private slots:
     void exitCheckDoesNotKeepTheFocus();
     void programSetRunsChangeChecksOnly();
     void stateFeedsTheEncoder();
-    void layoutFits_data();
-    void layoutFits();
 };
 
 namespace {
@@ -418,50 +416,6 @@ void FormatPanelsTest::stateFeedsTheEncoder()
     const Block b = larsOkt().blocks.at(0).encode(s);
     QCOMPARE(b[8], std::uint8_t{0xA7});
     QCOMPARE(b[9], std::uint8_t{0x18});
-}
-
-void FormatPanelsTest::layoutFits_data() { addFormatRows(); }
-
-// With the fonts of this machine every control lies inside the panel, no two
-// controls overlap, and every label gets the width its text needs.
-void FormatPanelsTest::layoutFits()
-{
-    QFETCH(QString, suffix);
-    PanelWindow w(formatBySuffix(suffix.toStdString()));
-    QList<QWidget*> leaves;
-    for (QWidget* c : w.panel->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c) &&
-            !qobject_cast<TMaskEdit*>(c))
-            continue;
-        leaves << c;
-    }
-    const QRect inside = w.panel->contentsRect();
-    for (QWidget* c : leaves) {
-        const QRect r(c->mapTo(w.panel, QPoint(0, 0)), c->size());
-        QVERIFY2(inside.contains(r),
-                 qPrintable(c->objectName() + " " + c->property("text").toString()));
-        if (auto* label = qobject_cast<QLabel*>(c))
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
-        if (auto* push = qobject_cast<QPushButton*>(c))
-            QVERIFY2(QFontMetrics(push->font()).horizontalAdvance(push->text()) + 10 <=
-                         push->width(),
-                     qPrintable(push->text()));
-        else if (auto* button = qobject_cast<QAbstractButton*>(c))
-            QVERIFY2(button->width() >= button->sizeHint().width(),
-                     qPrintable(button->objectName()));
-    }
-    for (int i = 0; i < leaves.size(); ++i) {
-        const QRect a(leaves[i]->mapTo(w.panel, QPoint(0, 0)), leaves[i]->size());
-        for (int j = i + 1; j < leaves.size(); ++j) {
-            if (leaves[i]->isAncestorOf(leaves[j]) || leaves[j]->isAncestorOf(leaves[i]))
-                continue;
-            const QRect b(leaves[j]->mapTo(w.panel, QPoint(0, 0)), leaves[j]->size());
-            QVERIFY2(!a.intersects(b),
-                     qPrintable(leaves[i]->objectName() + " / " + leaves[j]->objectName() + " " +
-                                leaves[i]->property("text").toString() + " / " +
-                                leaves[j]->property("text").toString()));
-        }
-    }
 }
 
 QTEST_MAIN(FormatPanelsTest)

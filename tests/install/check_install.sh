@@ -39,7 +39,7 @@ expected=$(
     echo share/icons/hicolor/scalable/apps/kn330.svg
     echo share/doc/kn330/README.md
     echo share/doc/kn330/guide.md
-    (cd "$source/docs" && ls screenshots/*.png | sed 's|^|share/doc/kn330/|')
+    (cd "$source/docs" && find screenshots -name '*.png' | sed 's|^|share/doc/kn330/|')
   } | sort
 )
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)

@@ -46,10 +46,21 @@ void TestKodpin::showsItsControls()
     TForm2 dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Podaj kod PIN"));
     QVERIFY(dialog.windowFlags() & Qt::Tool);
-    QCOMPARE(dialog.size(), QSize(335, 108));
+    // Drawn for a small font: the label and the field grow to their texts
+    // with the font in use and the field moves right as far as the label
+    // needs (tst_layout checks that they fit exactly where they must).
+    const auto atLeast = [](QSize s, QSize drawn) {
+        return s.width() >= drawn.width() && s.height() >= drawn.height();
+    };
+    QVERIFY(atLeast(dialog.size(), {335, 108}));
     QCOMPARE(dialog.Label1->text(), QStringLiteral("Wprowadź kod dostępu dla nadajnika KN330:"));
-    QCOMPARE(dialog.Label1->geometry(), QRect(26, 26, 217, 13));
-    QCOMPARE(dialog.MaskEdit1->geometry(), QRect(262, 20, 40, 21));
+    QCOMPARE(dialog.Label1->pos(), QPoint(26, 26));
+    QVERIFY(atLeast(dialog.Label1->size(), {217, 13}));
+    QCOMPARE(dialog.MaskEdit1->y(), 20);
+    QVERIFY(dialog.MaskEdit1->x() >= 262);
+    QVERIFY(dialog.MaskEdit1->x() > dialog.Label1->geometry().right());
+    QVERIFY(atLeast(dialog.MaskEdit1->size(), {40, 21}));
+    QVERIFY(dialog.MaskEdit1->geometry().right() < dialog.width());
     QCOMPARE(dialog.MaskEdit1->editMask(), QStringLiteral("CCCC;1;_"));
     QCOMPARE(dialog.MaskEdit1->shown(), QStringLiteral("XXXX"));
     QCOMPARE(dialog.MaskEdit1->maxLength(), 4);
