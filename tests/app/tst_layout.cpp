@@ -14,7 +14,7 @@
 #include "format_panel.h"
 #include "kodpin.h"
 #include "mask_edit.h"
-#include "pseudo_terminals.h"
+#include "pseudo_terminal.h"
 #include "test.h"
 #include "window_font.h"
 
@@ -106,7 +106,7 @@ QString textFault(const QWidget* w)
 class LayoutTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PseudoTerminals> ports_;
+    std::unique_ptr<kn330::testing::PseudoTerminals> ports_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TForm1> form_;
 
@@ -158,7 +158,7 @@ private slots:
     void initTestCase();
     void init()
     {
-        ports_ = std::make_unique<PseudoTerminals>();
+        ports_ = std::make_unique<kn330::testing::PseudoTerminals>();
         dir_ = std::make_unique<QTemporaryDir>();
         form_ = std::make_unique<TForm1>(dir_->path());
         form_->show();
