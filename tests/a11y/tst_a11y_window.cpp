@@ -382,8 +382,12 @@ void A11yWindowTest::returnPressesTheFocusedButton()
         QCOMPARE(setPressed.count(), b == set ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(
             w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
-        if (b->isVisible()) // "Anuluj", "Wybierz" and "Ustaw" close their panel
-            QTRY_COMPARE(QApplication::focusWidget(), b);
+        if (!b->isVisible())
+            continue; // "Anuluj", "Wybierz" and "Ustaw" close their panel
+        // Back from the box or dialog (a desktop activates the window again).
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), b);
     }
 }
 

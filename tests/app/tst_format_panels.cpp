@@ -99,7 +99,8 @@ void FormatPanelsTest::initialControls()
     PanelWindow w(format);
     QCOMPARE(w.panel->objectName(), qs(format.panelName));
     QCOMPARE(w.panel->title(), qs(format.caption));
-    QCOMPARE(w.panel->size(), QSize(537, 425));
+    // Drawn 537 x 425; larger where the font needs more room (tst_layout).
+    QVERIFY(w.panel->width() >= 537 && w.panel->height() >= 425);
 
     for (const FieldDef& f : format.fields) {
         const QString name = qs(f.name);
@@ -181,7 +182,9 @@ void FormatPanelsTest::buttons()
         QCOMPARE(e.button->text(), qs(e.def.caption));
         QCOMPARE(e.button->toolTip(), qs(e.def.hint));
         QCOMPARE(e.button->font().bold(), e.def.bold);
-        QCOMPARE(e.button->geometry(), QRect(e.pos, QSize(75, 25)));
+        // At the bottom right: where the panel grew, they moved along.
+        const QPoint grown(w.panel->width() - 537, w.panel->height() - 425);
+        QCOMPARE(e.button->geometry(), QRect(e.pos + grown, QSize(75, 25)));
     }
 }
 
