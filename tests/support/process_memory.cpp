@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,10 @@
 #include <vector>
 
 namespace kn330::testing {
+
+namespace {
+constexpr std::uint64_t kLargestSearchedMapping = std::uint64_t{4} << 30;
+} // namespace
 
 std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle)
 {
@@ -33,6 +39,10 @@ std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle)
         const auto dash = range.find('-');
         const std::uint64_t from = std::stoull(range.substr(0, dash), nullptr, 16);
         const std::uint64_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        // A sanitizer's shadow memory is terabytes of reserved address space that
+        // reads as zeros; none of the program's own data lives in a mapping that large.
+        if (to - from > kLargestSearchedMapping)
+            continue;
         // Overlapping chunks, so a needle across a chunk's end is found.
         for (std::uint64_t at = from; !found && at < to; at += chunk.size() - needle.size()) {
             const auto n =
@@ -41,8 +51,8 @@ std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle)
             if (n <= 0)
                 break; // a region the kernel does not hand out ([vvar] and the like)
             readAny = true;
-            found = std::search(chunk.begin(), chunk.begin() + n, needle.begin(), needle.end()) !=
-                chunk.begin() + n;
+            // memmem, not std::search: a sanitizer build would check every byte compared.
+            found = ::memmem(chunk.data(), std::size_t(n), needle.data(), needle.size()) != nullptr;
             if (std::uint64_t(n) < chunk.size())
                 break;
         }
