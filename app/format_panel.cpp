@@ -399,6 +399,10 @@ void FormatPanel::createButtons()
     saveButton_ = createButton(format_.saveButton, kSavePos.x(), kSavePos.y());
     programButton_ = createButton(format_.programButton, kProgramPos.x(), kProgramPos.y());
     cancelButton_ = createButton(format_.cancelButton, kCancelPos.x(), kCancelPos.y());
+    connect(loadButton_, &QPushButton::clicked, this, &FormatPanel::loadRequested);
+    connect(saveButton_, &QPushButton::clicked, this, &FormatPanel::saveRequested);
+    connect(programButton_, &QPushButton::clicked, this, &FormatPanel::programRequested);
+    connect(cancelButton_, &QPushButton::clicked, this, &FormatPanel::cancelRequested);
     placeInside(); // the captions may need more room than drawn
 }
 

@@ -58,6 +58,13 @@ public:
     QPushButton* programButton() const { return programButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
+signals:
+    // The four buttons, by what they ask of the window.
+    void loadRequested();
+    void saveRequested();
+    void programRequested();
+    void cancelRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

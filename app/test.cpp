@@ -4,7 +4,6 @@
 #include "test.h"
 
 #include "application.h"
-#include "com_port_link.h"
 #include "fit_to_text.h"
 #include "format_panel.h"
 #include "left_caption.h"
@@ -92,7 +91,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     setObjectName("Form1");
     setFont(kn330::windowFont());
     setMainCaption();
-    kn330::configureForTransmitter(*comPort_);
+    // Set up for the transmitter by the programming run's session.
     comPort_->setPort(1); // replaced from config.dat before the port opens
 
     auto* client = new QWidget(this);
@@ -135,10 +134,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // The buttons of the programming run and of the settings files are
-    // handled in their own subsystems' files.
-    ConnectProgramming();
-    ConnectSettingsFiles();
+    connectHandlers();
     FormCreate();
 }
 
@@ -154,9 +150,6 @@ void TForm1::buildPanels(QWidget* panel1)
         auto* panel = new FormatPanel(
             *format, [this](const QString& m) { showMessage(m); }, panel1);
         panel->move(kFormatPanelPos);
-        const std::string suffix(format->suffix);
-        onEvent(panel->cancelButton(), &QPushButton::clicked,
-                [this, suffix] { cancelFormat(suffix); });
         formatPanels_.push_back(panel);
         openDialogs_.emplace_back(qs(format->openDialog), TFileDialog::Mode::Open,
                                   qs(format->filterName), qs(format->suffix));
@@ -193,13 +186,13 @@ void TForm1::buildFrequencyPanel(QWidget* panel1)
         r->adjustSize();
         r->setChecked(i == 0);
         frequencies << r;
+        frequencyButtons_[i] = r;
     }
     kn330::keepTabStopOnSelected(frequencies);
-    QPushButton* set =
+    QPushButton* set = setFrequencyButton_ =
         boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
-    QPushButton* cancel =
+    cancelFrequencyButton_ =
         boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
-    onEvent(cancel, &QPushButton::clicked, [this] { Button8Click(); });
     // "Ustaw" is the window's default button while this panel is shown (the
     // window's keys, window_keys.h). Marked as default too, so that screen
     // readers say so.
@@ -227,12 +220,10 @@ void TForm1::buildPortPanel(QWidget* panel1)
     }
     portButtons_[0]->setChecked(true);
     kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
-    QPushButton* choose =
+    choosePortButton_ =
         boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
-    QPushButton* cancel =
+    cancelPortButton_ =
         boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
-    onEvent(choose, &QPushButton::clicked, [this] { Button13Click(); });
-    onEvent(cancel, &QPushButton::clicked, [this] { Button14Click(); });
     kn330::fitToText(portPanel_);
 }
 
@@ -246,35 +237,83 @@ void TForm1::buildMenu()
     for (const kn330::FormatDef* format : kn330::allFormats()) {
         QAction* item = systems->addAction(qs(format->menuText));
         item->setObjectName(itemName(format->menuHandler));
-        const std::string suffix(format->suffix);
-        onEvent(item, &QAction::triggered, [this, suffix] { chooseFormat(suffix); });
+        formatItems_.push_back(item);
     }
 
     const struct {
         const char* name;
         std::string_view text;
-        void (TForm1::*handler)();
+        QAction* TForm1::*item;
     } topItems[] = {
-        {"Opcje1", kn330::texts::kMenuFrequency, &TForm1::Opcje1Click},
-        {"Opcje2", kn330::texts::kMenuOptions, &TForm1::Opcje2Click},
-        {"Informacje1", kn330::texts::kMenuInfo, &TForm1::Informacje1Click},
+        {"Opcje1", kn330::texts::kMenuFrequency, &TForm1::frequencyItem_},
+        {"Opcje2", kn330::texts::kMenuOptions, &TForm1::optionsItem_},
+        {"Informacje1", kn330::texts::kMenuInfo, &TForm1::infoItem_},
     };
     for (const auto& top : topItems) {
         QAction* item = bar->addAction(qs(top.text));
         item->setObjectName(top.name);
-        onEvent(item, &QAction::triggered, [this, handler = top.handler] { (this->*handler)(); });
+        this->*top.item = item;
     }
 
     // The launchers of the maker's own tools: present, never shown.
     QMenu* extras = bar->addMenu(qs(kn330::texts::kMenuExtras));
     extras->setObjectName("Dodatki1");
     extras->menuAction()->setVisible(false);
-    QAction* runDos = extras->addAction(qs(kn330::texts::kMenuRunDos));
-    runDos->setObjectName("UruchomwersjDOSow1");
-    onEvent(runDos, &QAction::triggered, [this] { UruchomwersjDOSow1Click(); });
-    QAction* runFrequency = extras->addAction(qs(kn330::texts::kMenuRunFrequencyTool));
-    runFrequency->setObjectName("Czstotliwo1");
-    onEvent(runFrequency, &QAction::triggered, [this] { Czstotliwo1Click(); });
+    runDosItem_ = extras->addAction(qs(kn330::texts::kMenuRunDos));
+    runDosItem_->setObjectName("UruchomwersjDOSow1");
+    runFrequencyToolItem_ = extras->addAction(qs(kn330::texts::kMenuRunFrequencyTool));
+    runFrequencyToolItem_->setObjectName("Czstotliwo1");
+}
+
+void TForm1::connectHandlers()
+{
+    using Handler = void (TForm1::*)();
+
+    // The format panels, by suffix: "Załaduj", "Zapisz" and "Programuj";
+    // "Anuluj" hides the panel (Button3Click ... Button12Click).
+    const struct {
+        std::string_view suffix;
+        Handler load, save, program;
+    } panels[] = {
+        {"okt", &TForm1::Button15Click, &TForm1::Button16Click, &TForm1::Button1Click},
+        {"dec", &TForm1::Button17Click, &TForm1::Button18Click, &TForm1::Button2Click},
+        {"vis", &TForm1::Button23Click, &TForm1::Button24Click, &TForm1::Button5Click},
+        {"nok", &TForm1::Button19Click, &TForm1::Button20Click, &TForm1::Button9Click},
+        {"mul", &TForm1::Button21Click, &TForm1::Button22Click, &TForm1::Button11Click},
+    };
+    for (const auto& p : panels) {
+        const FormatPanel* panel = formatPanel(p.suffix);
+        onEvent(panel, &FormatPanel::loadRequested, [this, h = p.load] { (this->*h)(); });
+        onEvent(panel, &FormatPanel::saveRequested, [this, h = p.save] { (this->*h)(); });
+        onEvent(panel, &FormatPanel::programRequested, [this, h = p.program] { (this->*h)(); });
+        onEvent(panel, &FormatPanel::cancelRequested,
+                [this, suffix = std::string(p.suffix)] { cancelFormat(suffix); });
+    }
+
+    // "Wybór systemu" (LarsOkltalny1Click ...), in the menu's order.
+    const auto formats = kn330::allFormats();
+    for (std::size_t i = 0; i < formatItems_.size(); ++i)
+        onEvent(formatItems_[i], &QAction::triggered,
+                [this, suffix = std::string(formats[i]->suffix)] { chooseFormat(suffix); });
+
+    const std::pair<const QAction*, Handler> items[] = {
+        {frequencyItem_, &TForm1::Opcje1Click},
+        {optionsItem_, &TForm1::Opcje2Click},
+        {infoItem_, &TForm1::Informacje1Click},
+        {runDosItem_, &TForm1::UruchomwersjDOSow1Click},
+        {runFrequencyToolItem_, &TForm1::Czstotliwo1Click},
+    };
+    for (const auto& [item, handler] : items)
+        onEvent(item, &QAction::triggered, [this, h = handler] { (this->*h)(); });
+
+    const std::pair<const QPushButton*, Handler> buttons[] = {
+        {setFrequencyButton_, &TForm1::Button7Click},
+        {cancelFrequencyButton_, &TForm1::Button8Click},
+        {choosePortButton_, &TForm1::Button13Click},
+        {cancelPortButton_, &TForm1::Button14Click},
+    };
+    for (const auto& [button, handler] : buttons)
+        onEvent(button, &QPushButton::clicked, [this, h = handler] { (this->*h)(); });
 }
 
 void TForm1::buildStatusBar()

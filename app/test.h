@@ -9,11 +9,14 @@
 // close.
 //
 // The methods of the programming run and of the settings files are defined
-// in programming/ and settings/; they connect their buttons through
-// onEvent() (so their exceptions end in AppException) and use the accessors
-// below.
+// in programming/ and settings/ and use the accessors below. Every control
+// and menu item is connected to its handler in one place,
+// connectHandlers(), through onEvent() (so the handlers' exceptions end in
+// AppException); the window holds typed pointers to what it connects, so
+// no handler depends on an object name.
 
 #include "file_dialog.h"
+#include "frequency.h"
 #include "port_config.h"
 
 #include <QCoreApplication>
@@ -23,11 +26,13 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class FormatPanel;
+class QAction;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -75,8 +80,8 @@ public:
     void setMainCaption();
 
     // The load operation of the settings files (Odczyt_okt ...), which the
-    // format menu calls for an existing default file. Until one is set the
-    // menu only shows the panel.
+    // format menu calls for an existing default file: loadSettings unless
+    // replaced (tests put a stand-in here).
     using LoadOperation = std::function<void(TForm1&, const kn330::FormatDef&)>;
     void setLoadOperation(LoadOperation load) { loadOperation_ = std::move(load); }
 
@@ -123,6 +128,9 @@ private:
     void buildFrequencyPanel(QWidget* panel1);
     void buildPortPanel(QWidget* panel1);
     void buildStatusBar();
+    // Connects every control and menu item to its handler; called once,
+    // when everything is built.
+    void connectHandlers();
     QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos,
                             QWidget* parent);
     void runExternal(std::string_view commandLine);
@@ -134,17 +142,28 @@ private:
     std::unique_ptr<kn330::TCiaComPort> comPort_;
     std::vector<FormatPanel*> formatPanels_; // menu order
     QGroupBox* frequencyPanel_ = nullptr;
+    std::array<QRadioButton*, kn330::kFrequencyCount> frequencyButtons_{}; // A..D
+    QPushButton* setFrequencyButton_ = nullptr;                            // Button7 "Ustaw"
+    QPushButton* cancelFrequencyButton_ = nullptr;                         // Button8
     QGroupBox* portPanel_ = nullptr;
     std::array<QRadioButton*, kn330::kPortCount> portButtons_{}; // COM1..COM4
+    QPushButton* choosePortButton_ = nullptr;                    // Button13 "Wybierz"
+    QPushButton* cancelPortButton_ = nullptr;                    // Button14
+    std::vector<QAction*> formatItems_;                          // "Wybór systemu", menu order
+    QAction* frequencyItem_ = nullptr;                           // Opcje1
+    QAction* optionsItem_ = nullptr;                             // Opcje2
+    QAction* infoItem_ = nullptr;                                // Informacje1
+    QAction* runDosItem_ = nullptr;                              // UruchomwersjDOSow1
+    QAction* runFrequencyToolItem_ = nullptr;                    // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;
-    LoadOperation loadOperation_;
+    LoadOperation loadOperation_ = &TForm1::loadSettings;
 
     // ---- BEGIN programming: the programming and frequency runs ----------------
-    // Defined in programming/form1_programming.cpp. The handlers are connected
-    // to their buttons, and CiaComPort1DataAvailable to the port, by
-    // ConnectProgramming(), which the constructor calls once the panels exist.
+    // Defined in programming/form1_programming.cpp, on a
+    // kn330::TransmitterSession over CiaComPort1, which binds the port's
+    // data-available event to the run.
 public:
     int Init(int command); // the handshake: 0 stop, 1 code accepted, 2 code refused
     void Delay(int count); // waits about count / 400 ms, handling events
@@ -163,12 +182,14 @@ public:
     void Przepis_vis3();
     void Przepis_nok();
     void Przepis_mul();
-    // Connects the handlers above; does nothing when they are connected.
-    void ConnectProgramming();
 
 private:
     struct ProgrammingPart;
     static std::shared_ptr<ProgrammingPart> attachProgramming(TForm1* form);
+    // The programming run of a format, its blocks sent by `senders` (the
+    // Przepis_* of each block, in order).
+    void programFormat(const kn330::FormatDef& format,
+                       std::initializer_list<void (TForm1::*)()> senders);
     void sendFormatBlock(std::string_view suffix, std::size_t block);
     std::shared_ptr<ProgrammingPart> programming_ = attachProgramming(this);
     // ---- END programming ------------------------------------------------------
@@ -180,9 +201,7 @@ private:
     // both then put the file's name into the title. A failure shows a message
     // naming the file and the reason, changes no control and no title, and is
     // raised again (kn330::SettingsFileError) to end the calling handler, so a
-    // failing default file ends the format menu's action. The buttons and the
-    // format menu's load are connected by ConnectSettingsFiles(), which the
-    // constructor calls once the panels exist.
+    // failing default file ends the format menu's action.
 public:
     void Zapis_okt();
     void Zapis_dec();
@@ -206,15 +225,10 @@ public:
     void Button24Click();
     void saveSettings(const kn330::FormatDef& format);
     void loadSettings(const kn330::FormatDef& format);
-    // Connects the handlers above; does nothing when they are connected.
-    void ConnectSettingsFiles();
 
 private:
-    struct SettingsFilesPart;
-    static std::shared_ptr<SettingsFilesPart> attachSettingsFiles(TForm1* form);
     // The button flow: the dialog in the program's folder, then the
     // operation; a cancelled dialog touches no file.
     void settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
-    std::shared_ptr<SettingsFilesPart> settingsFiles_ = attachSettingsFiles(this);
     // ---- END settings files -----------------------------------------------------
 };

@@ -82,6 +82,7 @@ public:
     std::string due;
 
     bool TryOpen() override { return opens; }
+    bool Active() const override { return opens; }
     void SendStr(const std::string& text) override { sent += text; }
     std::string ReadStr() override { return std::exchange(due, std::string()); }
 };

@@ -28,6 +28,8 @@ void configureForTransmitter(TCiaComPort& com)
 
 bool ComPortLink::TryOpen() { return com_.TryOpen(); }
 
+bool ComPortLink::Active() const { return com_.Active(); }
+
 void ComPortLink::SendStr(const std::string& text) { com_.SendStr(text); }
 
 std::string ComPortLink::ReadStr()

@@ -21,6 +21,7 @@ public:
     explicit ComPortLink(TCiaComPort& com) : com_(com) {}
 
     bool TryOpen() override;
+    bool Active() const override;
     void SendStr(const std::string& text) override;
     std::string ReadStr() override;
 

@@ -6,7 +6,6 @@
 
 #include "test.h"
 
-#include "com_port_link.h"
 #include "errors.h"
 #include "event_wait.h"
 #include "format.h"
@@ -16,14 +15,9 @@
 #include "messages.h"
 #include "programmer.h"
 #include "qt_text.h"
-#include "uCiaComport.h"
+#include "transmitter_session.h"
 
-#include <QEvent>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
-
-#include <array>
 
 using kn330::qs;
 
@@ -41,33 +35,12 @@ std::string fieldForMessage(const kn330::FormatDef& format, const std::string& n
     return "\"" + std::string(label) + "\"";
 }
 
-struct ProgramButton {
-    std::string_view suffix;
-    void (TForm1::*handler)();
-};
-
-constexpr std::array<ProgramButton, 5> kProgramButtons{{
-    {"okt", &TForm1::Button1Click},
-    {"dec", &TForm1::Button2Click},
-    {"vis", &TForm1::Button5Click},
-    {"nok", &TForm1::Button9Click},
-    {"mul", &TForm1::Button11Click},
-}};
-
-constexpr std::array<const char*, kn330::kFrequencyCount> kFrequencyButtons{
-    "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
-
 } // namespace
 
-// The window as the run's host, the component as its port, and the run.
-struct TForm1::ProgrammingPart : QObject, kn330::RunHost {
-    explicit ProgrammingPart(TForm1& window) : form(window), link(window.CiaComPort1()) {}
-
-    ~ProgrammingPart() override
-    {
-        // Closing the port at the window's end may still report data.
-        form.CiaComPort1().OnDataAvailable = nullptr;
-    }
+// The window as the run's host, and the session that puts the run on the
+// window's serial component.
+struct TForm1::ProgrammingPart : kn330::RunHost {
+    explicit ProgrammingPart(TForm1& window) : form(window), session(window.CiaComPort1(), *this) {}
 
     std::string AskAccessCode() override { return TForm2::Ask(&form); }
     void ShowMessage(std::string_view text) override { form.showMessage(qs(text)); }
@@ -76,77 +49,56 @@ struct TForm1::ProgrammingPart : QObject, kn330::RunHost {
     void SetWindowEnabled(bool enabled) override { form.setEnabled(enabled); }
 
     TForm1& form;
-    kn330::ComPortLink link;
-    kn330::Programmer run{link, *this};
-    bool connected = false;
+    kn330::TransmitterSession session;
 };
 
 std::shared_ptr<TForm1::ProgrammingPart> TForm1::attachProgramming(TForm1* form)
 {
-    auto part = std::make_shared<ProgrammingPart>(*form);
-    form->CiaComPort1().OnDataAvailable = [form](kn330::TCiaComPort* sender) {
-        form->CiaComPort1DataAvailable(sender);
-    };
-    return part;
-}
-
-void TForm1::ConnectProgramming()
-{
-    if (programming_->connected)
-        return;
-    QPushButton* set =
-        frequencyPanel_ ? frequencyPanel_->findChild<QPushButton*>("Button7") : nullptr;
-    if (set == nullptr || formatPanels_.size() != kProgramButtons.size())
-        return; // not built yet
-    for (const ProgramButton& b : kProgramButtons)
-        onEvent(formatPanel(b.suffix)->programButton(), &QPushButton::clicked,
-                [this, handler = b.handler] { (this->*handler)(); });
-    onEvent(set, &QPushButton::clicked, [this] { Button7Click(); });
-    programming_->connected = true;
+    return std::make_shared<ProgrammingPart>(*form);
 }
 
 // --- the run's pieces ------------------------------------------------------------
 
 int TForm1::Init(int command)
 {
-    return static_cast<int>(programming_->run.Init(static_cast<std::uint8_t>(command)));
+    return static_cast<int>(
+        programming_->session.programmer().Init(static_cast<std::uint8_t>(command)));
 }
 
 void TForm1::Delay(int count) { kn330::waitHandlingEvents(count); }
 
-void TForm1::CiaComPort1DataAvailable(kn330::TCiaComPort*) { programming_->run.DataAvailable(); }
+void TForm1::CiaComPort1DataAvailable(kn330::TCiaComPort*)
+{
+    programming_->session.programmer().DataAvailable();
+}
 
 // --- "Programuj" and "Ustaw" ----------------------------------------------------
 
-void TForm1::Button1Click()
+void TForm1::programFormat(const kn330::FormatDef& format,
+                           std::initializer_list<void (TForm1::*)()> senders)
 {
-    programming_->run.RunOneBlock([this] { Przepis_okt(); });
+    // The session picks the blocks by the format; here each has its encoder.
+    programming_->session.Program(
+        format, [this, senders](std::size_t block) { (this->*senders.begin()[block])(); });
 }
 
-void TForm1::Button2Click()
-{
-    programming_->run.RunOneBlock([this] { Przepis_dec(); });
-}
+void TForm1::Button1Click() { programFormat(kn330::larsOkt(), {&TForm1::Przepis_okt}); }
+
+void TForm1::Button2Click() { programFormat(kn330::larsDec(), {&TForm1::Przepis_dec}); }
 
 void TForm1::Button5Click()
 {
-    programming_->run.RunThreeBlocks(
-        {[this] { Przepis_vis(); }, [this] { Przepis_vis2(); }, [this] { Przepis_vis3(); }});
+    programFormat(kn330::milcolVis(),
+                  {&TForm1::Przepis_vis, &TForm1::Przepis_vis2, &TForm1::Przepis_vis3});
 }
 
-void TForm1::Button9Click()
-{
-    programming_->run.RunOneBlock([this] { Przepis_nok(); });
-}
+void TForm1::Button9Click() { programFormat(kn330::centurionNok(), {&TForm1::Przepis_nok}); }
 
-void TForm1::Button11Click()
-{
-    programming_->run.RunOneBlock([this] { Przepis_mul(); });
-}
+void TForm1::Button11Click() { programFormat(kn330::centurionMul(), {&TForm1::Przepis_mul}); }
 
 void TForm1::Button7Click()
 {
-    programming_->run.RunOneBlock([this] { SetCzest(); });
+    programming_->session.SetFrequency([this] { SetCzest(); });
     // The panel closes after every ending, whatever the outcome.
     Button8Click();
 }
@@ -158,7 +110,7 @@ void TForm1::sendFormatBlock(std::string_view suffix, std::size_t block)
     const FormatPanel* panel = formatPanel(suffix);
     const kn330::FormatDef& format = panel->format();
     const kn330::BlockCodec& encoder = format.blocks.at(block);
-    programming_->run.SendBlock(encoder.statusText, [&] {
+    programming_->session.programmer().SendBlock(encoder.statusText, [&] {
         try {
             return encoder.encode(panel->state());
         } catch (const kn330::ConversionError& e) {
@@ -177,12 +129,11 @@ void TForm1::Przepis_mul() { sendFormatBlock("mul", 0); }
 
 void TForm1::SetCzest()
 {
-    kn330::Programmer& run = programming_->run;
+    kn330::Programmer& run = programming_->session.programmer();
     run.SendBlock(kn330::texts::kSettingFrequency, [&] {
         int chosen = -1;
         for (int i = 0; i < kn330::kFrequencyCount && chosen < 0; ++i) {
-            const auto* button = frequencyPanel_->findChild<QRadioButton*>(kFrequencyButtons[i]);
-            if (button != nullptr && button->isChecked())
+            if (frequencyButtons_[static_cast<std::size_t>(i)]->isChecked())
                 chosen = i;
         }
         kn330::Block block = kn330::frequencyBlock(chosen < 0 ? 0 : chosen, run.AccessCode());

@@ -3,6 +3,8 @@
 
 #include "messages.h"
 
+#include "run_interfaces.h"
+
 namespace kn330::texts {
 
 std::string unreadableField(std::string_view field)
@@ -13,4 +15,57 @@ std::string unreadableField(std::string_view field)
     return text;
 }
 
+std::string connectionLost(RunStep step, int block, int blockCount)
+{
+    const std::string lost = "Połączenie z KN330 zostało przerwane ";
+    switch (step) {
+    case RunStep::VersionCheck:
+        return lost +
+            "w trakcie sprawdzania numeru wersji !!!\r\n"
+            "Sprawdź połączenie i ustaw nadajnik w tryb programowania !";
+    case RunStep::AccessCode:
+        return lost +
+            "w trakcie weryfikacji kodu !!!\r\n"
+            "Sprawdź połączenie i spróbuj ponownie.";
+    case RunStep::Block:
+        if (blockCount <= 1)
+            return lost +
+                "w trakcie przesyłania danych do nadajnika !!!\r\n"
+                "Sprawdź połączenie i spróbuj ponownie.";
+        return lost + "w trakcie programowania bloku " + std::to_string(block) + " z " +
+            std::to_string(blockCount) + " !!!\r\nNadajnik potwierdził " +
+            std::to_string(block - 1) + " z " + std::to_string(blockCount) +
+            " bloków. Sprawdź połączenie i zaprogramuj nadajnik ponownie.";
+    }
+    return lost + "!!!";
+}
+
+std::string outcomeMessage(const RunResult& result)
+{
+    switch (result.outcome) {
+    case RunOutcome::Programmed: return std::string(kProgrammedOk);
+    case RunOutcome::PortNotOpen: return std::string(kChoosePort);
+    case RunOutcome::NoCommunication: return std::string(kNoCommunication);
+    case RunOutcome::FaultyAnswer: return std::string(kBadReply);
+    case RunOutcome::UnsupportedSeries: return std::string(kUnsupportedSeries);
+    case RunOutcome::Cancelled: return {};
+    case RunOutcome::WrongCode: return std::string(kWrongCode);
+    case RunOutcome::EchoMismatch: return std::string(kProgrammingFailed);
+    case RunOutcome::UnreadableField: return unreadableField(result.field);
+    case RunOutcome::ConnectionLost:
+        return connectionLost(result.step, result.block, result.blockCount);
+    }
+    return {};
+}
+
 } // namespace kn330::texts
+
+namespace kn330 {
+
+void RunHost::ShowOutcome(const RunResult& result)
+{
+    if (const std::string text = texts::outcomeMessage(result); !text.empty())
+        ShowMessage(text);
+}
+
+} // namespace kn330

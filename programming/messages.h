@@ -6,6 +6,8 @@
 // installer sees it (UTF-8). The leading spaces and the odd line breaks are
 // part of the texts: they centre the lines in the message box.
 
+#include "run_outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -33,5 +35,13 @@ inline constexpr std::string_view kSettingFrequency = "Ustawianie częstotliwoś
 // A field the encoder could not read: the run stops before anything of the
 // block is sent, and the installer is told which field to correct.
 std::string unreadableField(std::string_view field);
+
+// The port closed during the run: in which step, and for several blocks how
+// many the transmitter had confirmed, so the installer knows what it holds.
+std::string connectionLost(RunStep step, int block, int blockCount);
+
+// The message that ends a run with `result`; empty for a cancelled access
+// code, which ends without one.
+std::string outcomeMessage(const RunResult& result);
 
 } // namespace kn330::texts

@@ -76,9 +76,19 @@ void Programmer::DataAvailable()
 
 HandshakeResult Programmer::Init(std::uint8_t command)
 {
+    const std::optional<RunResult> ending = handshake(command);
+    if (!ending)
+        return HandshakeResult::Accepted;
+    return ending->outcome == RunOutcome::WrongCode ? HandshakeResult::WrongCode
+                                                    : HandshakeResult::Stop;
+}
+
+std::optional<RunResult> Programmer::handshake(std::uint8_t command)
+{
     if (!port_.TryOpen()) {
-        host_.ShowMessage(texts::kChoosePort);
-        return HandshakeResult::Stop;
+        const RunResult notOpen{RunOutcome::PortNotOpen};
+        host_.ShowOutcome(notOpen);
+        return notOpen;
     }
     std::fill_n(buffer_.begin() + kEchoStart, kClearedEchoBytes, std::uint8_t{0});
     port_.SendStr(oneByte(command));
@@ -86,9 +96,12 @@ HandshakeResult Programmer::Init(std::uint8_t command)
     awaitingReply_ = 1;
     host_.Delay(kVersionWaitCount);
 
-    HandshakeResult result = HandshakeResult::Stop;
-    if (awaitingReply_ == 1) {
-        host_.ShowMessage(texts::kNoCommunication);
+    std::optional<RunResult> ending;
+    if (!port_.Active()) {
+        // Whatever arrived before, the exchange cannot go on.
+        ending = RunResult{RunOutcome::ConnectionLost, RunStep::VersionCheck};
+    } else if (awaitingReply_ == 1) {
+        ending = RunResult{RunOutcome::NoCommunication};
     } else {
         // The non-zero bytes among the first four received.
         std::string reply;
@@ -99,20 +112,23 @@ HandshakeResult Programmer::Init(std::uint8_t command)
         if (reply.size() < 2)
             reply = "**";
         switch (reply.front()) {
-        case '*': host_.ShowMessage(texts::kBadReply); break;
+        case '*': ending = RunResult{RunOutcome::FaultyAnswer}; break;
         case 'A':
         case 'Q':
         case 'N':
-        case 'H': host_.ShowMessage(texts::kUnsupportedSeries); break;
-        default: result = verifyAccessCode(); break;
+        case 'H': ending = RunResult{RunOutcome::UnsupportedSeries}; break;
+        default: ending = verifyAccessCode(); break;
         }
     }
+    if (ending && ending->outcome != RunOutcome::WrongCode)
+        host_.ShowOutcome(*ending);
     host_.SetStatus("");
-    return result;
+    return ending;
 }
 
-HandshakeResult Programmer::verifyAccessCode()
+std::optional<RunResult> Programmer::verifyAccessCode()
 {
+    const RunResult lost{RunOutcome::ConnectionLost, RunStep::AccessCode};
     host_.SetStatus("");
     // Before the code exists anywhere in this process, and until the run
     // has wiped it.
@@ -125,7 +141,9 @@ HandshakeResult Programmer::verifyAccessCode()
     accessCode_.assign(entered, 0, kAccessCodeLength);
     wipe(entered);
     if (cancelled)
-        return HandshakeResult::Stop;
+        return RunResult{RunOutcome::Cancelled};
+    if (!port_.Active())
+        return lost; // went while the dialog was open
 
     host_.SetStatus(texts::kVerifyingCode);
     for (std::size_t i = 0; i < accessCode_.size(); ++i) {
@@ -138,8 +156,12 @@ HandshakeResult Programmer::verifyAccessCode()
     // Not cleared before the wait: when nothing arrives, byte 12 still holds
     // the first byte of the version answer, which is never the acknowledgement.
     host_.Delay(kCodeWaitCount);
-    return buffer_[kEchoStart] == kCodeAccepted ? HandshakeResult::Accepted
-                                                : HandshakeResult::WrongCode;
+    // A line that dropped says nothing about the code: not "wrong code".
+    if (!port_.Active())
+        return lost;
+    if (buffer_[kEchoStart] == kCodeAccepted)
+        return std::nullopt;
+    return RunResult{RunOutcome::WrongCode};
 }
 
 void Programmer::SendBlock(std::string_view statusText, const std::function<Block()>& encode)
@@ -164,23 +186,42 @@ bool Programmer::VerifyEcho() const
     return true;
 }
 
-void Programmer::ReHandshake()
+bool Programmer::ReHandshake()
 {
     // The answers are not examined: the transmitter has just shown it is
     // there and that it takes the code.
-    port_.SendStr(oneByte(kCommandByte));
-    host_.Delay(kReHandshakeWaitCount);
-    (void)port_.ReadStr();
-    port_.SendStr(accessCode_);
-    host_.Delay(kReHandshakeWaitCount);
-    (void)port_.ReadStr();
+    const std::string command = oneByte(kCommandByte);
+    // Pointers, so that no copy of the code is left behind unwiped.
+    for (const std::string* text : {&command, &accessCode_}) {
+        if (!port_.Active())
+            return false;
+        port_.SendStr(*text);
+        host_.Delay(kReHandshakeWaitCount);
+        (void)port_.ReadStr();
+    }
+    return port_.Active();
 }
 
-bool Programmer::sendAndVerify(const Encoder& encoder)
+RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
 {
-    encoder();
-    host_.Delay(kEchoWaitCount);
-    return VerifyEcho();
+    const int count = static_cast<int>(encoders.size());
+    // A block whose echo does not match ends the run: sending the next one
+    // would leave the transmitter half programmed while the verdict could
+    // still read as success.
+    for (int i = 0; i < count; ++i) {
+        const RunResult lost{RunOutcome::ConnectionLost, RunStep::Block, i + 1, count};
+        if (i > 0 && !ReHandshake())
+            return lost;
+        encoders[static_cast<std::size_t>(i)]();
+        host_.Delay(kEchoWaitCount);
+        // An echo that matched is the transmitter's word that it holds the
+        // block, whatever happened to the line afterwards.
+        if (!VerifyEcho())
+            return port_.Active()
+                ? RunResult{RunOutcome::EchoMismatch, RunStep::Block, i + 1, count}
+                : lost;
+    }
+    return RunResult{RunOutcome::Programmed, RunStep::Block, count, count};
 }
 
 void Programmer::ForgetAccessCode() noexcept
@@ -199,7 +240,7 @@ void Programmer::ForgetAccessCode() noexcept
     noCoreDumps_.reset();
 }
 
-template <class Blocks> void Programmer::runGuarded(Blocks&& blocks)
+RunResult Programmer::Run(std::span<const Encoder> encoders)
 {
     // Whatever way the run ends, the code does not outlive it.
     struct Forget {
@@ -207,44 +248,30 @@ template <class Blocks> void Programmer::runGuarded(Blocks&& blocks)
         ~Forget() { run.ForgetAccessCode(); }
     } forget{*this};
     RunEnding ending(host_);
+    RunResult result;
     try {
-        switch (Init()) {
-        case HandshakeResult::Accepted: {
-            const bool ok = blocks();
-            host_.SetStatus("");
-            host_.ShowMessage(ok ? texts::kProgrammedOk : texts::kProgrammingFailed);
-            break;
+        if (const std::optional<RunResult> stop = handshake(kCommandByte)) {
+            if (stop->outcome == RunOutcome::WrongCode)
+                host_.ShowOutcome(*stop);
+            return *stop;
         }
-        case HandshakeResult::WrongCode: host_.ShowMessage(texts::kWrongCode); break;
-        case HandshakeResult::Stop: break;
-        }
+        result = sendBlocks(encoders);
     } catch (const ConversionError& e) {
         // Nothing of the block was sent; tell the installer what to correct
         // instead of leaving the progress text on screen.
-        host_.SetStatus("");
-        host_.ShowMessage(texts::unreadableField(e.subject().empty() ? e.text() : e.subject()));
+        result = RunResult{RunOutcome::UnreadableField};
+        result.field = e.subject().empty() ? e.text() : e.subject();
     }
+    host_.SetStatus("");
+    host_.ShowOutcome(result);
+    return result;
 }
 
-void Programmer::RunOneBlock(const Encoder& encoder)
-{
-    runGuarded([&] { return sendAndVerify(encoder); });
-}
+RunResult Programmer::RunOneBlock(const Encoder& encoder) { return Run({&encoder, 1}); }
 
-void Programmer::RunThreeBlocks(const std::array<Encoder, 3>& encoders)
+RunResult Programmer::RunThreeBlocks(const std::array<Encoder, 3>& encoders)
 {
-    runGuarded([&] {
-        // A block whose echo does not match ends the run: sending the next
-        // one would leave the transmitter half programmed while the verdict
-        // could still read as success.
-        for (std::size_t i = 0; i < encoders.size(); ++i) {
-            if (i > 0)
-                ReHandshake();
-            if (!sendAndVerify(encoders[i]))
-                return false;
-        }
-        return true;
-    });
+    return Run(encoders);
 }
 
 } // namespace kn330

@@ -15,6 +15,7 @@
 
 #include "line_protocol.h"
 #include "run_interfaces.h"
+#include "run_outcome.h"
 #include "secret_memory.h"
 #include "transfer_buffer.h"
 
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,13 +61,18 @@ public:
     // The ten echoed bytes equal the ten sent.
     bool VerifyEcho() const;
     // Command byte and access code again before MILCOL D blocks 2 and 3.
-    void ReHandshake();
+    // False when the port closed on the way; nothing more is sent then.
+    bool ReHandshake();
 
     // --- whole runs: window disabled, handshake, block(s), verdict ---
+    // The blocks in order, a re-handshake before each after the first; the
+    // first echo that does not match ends the run. The outcome is shown
+    // through RunHost::ShowOutcome at the moment the run ends and returned.
+    RunResult Run(std::span<const Encoder> encoders);
     // One block: the LARS, Centurion and frequency runs.
-    void RunOneBlock(const Encoder& encoder);
+    RunResult RunOneBlock(const Encoder& encoder);
     // The three MILCOL D blocks.
-    void RunThreeBlocks(const std::array<Encoder, 3>& encoders);
+    RunResult RunThreeBlocks(const std::array<Encoder, 3>& encoders);
 
     // The access code as the handshake of this run left it (bit-reversed),
     // which the frequency block carries. A secret: never print or store it.
@@ -81,12 +88,12 @@ public:
     const std::string& RxAccumulator() const noexcept { return rxAccumulator_; }
 
 private:
-    HandshakeResult verifyAccessCode();
-    bool sendAndVerify(const Encoder& encoder);
-    // Disables the window, runs the handshake and then `blocks` (returns
-    // whether every echo matched), shows the verdict, and leaves the window
-    // enabled with an empty status bar on every ending.
-    template <class Blocks> void runGuarded(Blocks&& blocks);
+    // The handshake: nothing when the code was accepted, otherwise how the
+    // run ends. Every ending but a refused code has been shown already, as
+    // the refused code is the "Programuj" handler's to report.
+    std::optional<RunResult> handshake(std::uint8_t command);
+    std::optional<RunResult> verifyAccessCode();
+    RunResult sendBlocks(std::span<const Encoder> encoders);
 
     RunPort& port_;
     RunHost& host_;

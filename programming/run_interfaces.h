@@ -7,6 +7,8 @@
 // command-line driver or a test can implement them with anything else, and
 // the run behaves the same.
 
+#include "run_outcome.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,10 @@ public:
     virtual ~RunPort() = default;
     // Opens the port unless it is open; false when it cannot be opened.
     virtual bool TryOpen() = 0;
+    // Whether the port is open. Between TryOpen() and the end of a run only
+    // the device going away closes it: the run takes that as the connection
+    // lost.
+    virtual bool Active() const = 0;
     // Sends the bytes of `text`, in order.
     virtual void SendStr(const std::string& text) = 0;
     // Hands over everything received and not yet handed over.
@@ -33,6 +39,10 @@ public:
     virtual std::string AskAccessCode() = 0;
     // A modal message with one OK button (UTF-8).
     virtual void ShowMessage(std::string_view text) = 0;
+    // How the run ended, at the moment the installer is to learn it. By
+    // default the outcome's message (texts::outcomeMessage), none for a
+    // cancelled code.
+    virtual void ShowOutcome(const RunResult& result);
     // Panel 0 of the status bar (UTF-8).
     virtual void SetStatus(std::string_view text) = 0;
     // Waits as Delay(count) does (see delay.h) while handling pending events,

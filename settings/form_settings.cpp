@@ -17,11 +17,8 @@
 #include "settings_messages.h"
 #include "texts.h"
 
-#include <QEvent>
 #include <QFile>
-#include <QPushButton>
 
-#include <array>
 #include <variant>
 
 using kn330::qs;
@@ -33,46 +30,7 @@ std::filesystem::path localPath(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-// The handlers of the ten buttons, by format and kind.
-struct SettingsButtons {
-    std::string_view suffix;
-    void (TForm1::*load)();
-    void (TForm1::*save)();
-};
-
-constexpr std::array<SettingsButtons, 5> kSettingsButtons{{
-    {"okt", &TForm1::Button15Click, &TForm1::Button16Click},
-    {"dec", &TForm1::Button17Click, &TForm1::Button18Click},
-    {"nok", &TForm1::Button19Click, &TForm1::Button20Click},
-    {"mul", &TForm1::Button21Click, &TForm1::Button22Click},
-    {"vis", &TForm1::Button23Click, &TForm1::Button24Click},
-}};
-
 } // namespace
-
-struct TForm1::SettingsFilesPart {
-    TForm1& form;
-    bool connected = false;
-};
-
-std::shared_ptr<TForm1::SettingsFilesPart> TForm1::attachSettingsFiles(TForm1* form)
-{
-    return std::make_shared<SettingsFilesPart>(SettingsFilesPart{*form});
-}
-
-void TForm1::ConnectSettingsFiles()
-{
-    if (settingsFiles_->connected || formatPanels_.size() != kSettingsButtons.size())
-        return;
-    for (const SettingsButtons& b : kSettingsButtons) {
-        FormatPanel* panel = formatPanel(b.suffix);
-        onEvent(panel->loadButton(), &QPushButton::clicked, [this, h = b.load] { (this->*h)(); });
-        onEvent(panel->saveButton(), &QPushButton::clicked, [this, h = b.save] { (this->*h)(); });
-    }
-    setLoadOperation(
-        [](TForm1& form, const kn330::FormatDef& format) { form.loadSettings(format); });
-    settingsFiles_->connected = true;
-}
 
 // --- save and load ------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "application.h"
 #include "format_panel.h"
 #include "mask_edit.h"
+#include "messages.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
 #include "test.h"
@@ -137,6 +138,7 @@ private slots:
     void portTooltipsNameDevices();
     void frequencyPanel();
     void launcherClosesPort();
+    void handlersDoNotHangOnNames();
     void exceptionsEndInAppException_data();
     void exceptionsEndInAppException();
 };
@@ -494,6 +496,45 @@ void MainWindowTest::frequencyPanel()
     action(*form, "Opcje1")->trigger();
     QTest::keyClick(form.get(), Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
+}
+
+// The handlers hang on the controls themselves: renaming every control and
+// menu item unhooks none of them.
+void MainWindowTest::handlersDoNotHangOnNames()
+{
+    PseudoTerminal::makeMissing(1); // each run ends at once, at the port
+    auto form = makeForm();
+    QPushButton* set = form->findChild<QPushButton*>("Button7");
+    QPushButton* cancelFrequency = form->findChild<QPushButton*>("Button8");
+    FormatPanel* vis = form->formatPanel("vis");
+    QAction* frequencyItem = action(*form, "Opcje1");
+    QAction* visItem = action(*form, "MILCOLD1");
+    QAction* infoItem = action(*form, "Informacje1");
+    for (QObject* child : form->findChildren<QObject*>())
+        child->setObjectName("renamed");
+    rig_->boxes.clear();
+
+    frequencyItem->trigger();
+    QVERIFY(form->frequencyPanel()->isVisible());
+    set->click(); // "Ustaw": the frequency run, then the panel closes
+    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kChoosePort)});
+    QVERIFY(!form->frequencyPanel()->isVisible());
+    frequencyItem->trigger();
+    cancelFrequency->click();
+    QVERIFY(!form->frequencyPanel()->isVisible());
+
+    visItem->trigger();
+    QCOMPARE(form->visibleFormatPanel(), vis);
+    rig_->boxes.clear();
+    vis->programButton()->click();
+    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kChoosePort)});
+    QVERIFY(form->isEnabled());
+    vis->cancelButton()->click();
+    QCOMPARE(form->visibleFormatPanel(), nullptr);
+
+    rig_->boxes.clear();
+    infoItem->trigger();
+    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kAboutText)});
 }
 
 void MainWindowTest::launcherClosesPort()

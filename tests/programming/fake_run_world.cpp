@@ -6,6 +6,7 @@
 #include "conversions.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <utility>
 
 namespace kn330::testing {
@@ -84,8 +85,25 @@ Programmer::Encoder FakeWorld::encoder(std::string_view statusText, const Block&
     };
 }
 
+bool FakeWorld::TryOpen()
+{
+    open_ = open_ || portOpens;
+    return open_;
+}
+
+bool FakeWorld::dropsHere() { return handOvers_++ == hangUpAt; }
+
+void FakeWorld::hangUp()
+{
+    open_ = false;
+    trace.emplace_back("hangup");
+}
+
 void FakeWorld::SendStr(const std::string& text)
 {
+    // The component refuses to send on a closed port.
+    if (!open_)
+        throw std::runtime_error("Port not open");
     trace.push_back("send " + hex(text));
     unanswered_.push_back(text);
 }
@@ -95,6 +113,8 @@ std::string FakeWorld::ReadStr() { return std::exchange(pending_, {}); }
 std::string FakeWorld::AskAccessCode()
 {
     trace.emplace_back("ask");
+    if (dropsHere())
+        hangUp();
     return enteredCode;
 }
 
@@ -112,7 +132,15 @@ void FakeWorld::SetStatus(std::string_view text)
 void FakeWorld::Delay(int count)
 {
     trace.push_back("delay " + std::to_string(count));
-    answer();
+    if (!dropsHere()) {
+        answer();
+    } else if (hangUpAfterAnswer) {
+        answer();
+        hangUp();
+    } else {
+        unanswered_.clear();
+        hangUp();
+    }
 }
 
 void FakeWorld::SetWindowEnabled(bool enabled)

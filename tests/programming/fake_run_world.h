@@ -13,6 +13,7 @@
 //   "ask"                           the access-code dialog was shown
 //   "msg <text>"                    a message box
 //   "enabled 0" / "enabled 1"       the window disabled / enabled
+//   "hangup"                        the port closed under the run
 //
 // The transmitter looks at what was sent since the previous wait and answers
 // during the wait, as the real one does: the command byte with its version
@@ -63,6 +64,11 @@ public:
 
     Transmitter transmitter;
     bool portOpens = true;
+    // The line drops at the N-th point where the run hands control away (its
+    // waits and the access-code dialog, counted from 0): before the
+    // transmitter answers, or just after.
+    int hangUpAt = -1;
+    bool hangUpAfterAnswer = false;
     std::string enteredCode = "XXXX";
 
     Memory memory;
@@ -84,7 +90,8 @@ public:
     Programmer::Encoder encoder(std::string_view statusText, const Block& logical);
 
     // RunPort
-    bool TryOpen() override { return portOpens; }
+    bool TryOpen() override;
+    bool Active() const override { return open_; }
     void SendStr(const std::string& text) override;
     std::string ReadStr() override;
 
@@ -97,11 +104,16 @@ public:
 
 private:
     void answer();
+    // Counts a point where the line may drop; true when it drops here.
+    bool dropsHere();
+    void hangUp();
 
     std::string pending_;
     std::vector<std::string> unanswered_; // SendStr calls since the last wait
     int blocksSeen_ = 0;
     int commandsSeen_ = 0;
+    bool open_ = false;
+    int handOvers_ = 0;
 };
 
 } // namespace kn330::testing

@@ -59,13 +59,16 @@ std::vector<std::string> delaysOf(const FakeWorld& w)
     return out;
 }
 
-void runOneBlock(FakeWorld& w) { w.programmer.RunOneBlock(w.encoder(kProgramming, kBlock)); }
-
-void runMilcol(FakeWorld& w)
+RunResult runOneBlock(FakeWorld& w)
 {
-    w.programmer.RunThreeBlocks({w.encoder("Programowanie parametrów...", kBlock),
-                                 w.encoder("Programowanie parametrów......", kBlock2),
-                                 w.encoder("Programowanie parametrów.........", kBlock3)});
+    return w.programmer.RunOneBlock(w.encoder(kProgramming, kBlock));
+}
+
+RunResult runMilcol(FakeWorld& w)
+{
+    return w.programmer.RunThreeBlocks({w.encoder("Programowanie parametrów...", kBlock),
+                                        w.encoder("Programowanie parametrów......", kBlock2),
+                                        w.encoder("Programowanie parametrów.........", kBlock3)});
 }
 
 void expectEndedCleanly(const FakeWorld& w)
@@ -80,7 +83,7 @@ void expectEndedCleanly(const FakeWorld& w)
 TEST(ProgrammerRun, SuccessfulOneBlockRunInOrder)
 {
     FakeWorld w;
-    runOneBlock(w);
+    EXPECT_EQ(runOneBlock(w).outcome, RunOutcome::Programmed);
 
     std::vector<std::string> expected{
         "enabled 0",
@@ -117,6 +120,7 @@ TEST(ProgrammerRun, SuccessfulOneBlockRunInOrder)
 struct HandshakeCase {
     const char* name;
     std::function<void(FakeWorld&)> setup;
+    RunOutcome outcome;
     std::vector<std::string> messages;
     std::vector<std::string> sent;
     bool asksForCode;
@@ -129,7 +133,7 @@ TEST_P(HandshakeEndings, ShowsTheRightMessageAndSendsNothingMore)
     const HandshakeCase& c = GetParam();
     FakeWorld w;
     c.setup(w);
-    runOneBlock(w);
+    EXPECT_EQ(runOneBlock(w).outcome, c.outcome);
 
     EXPECT_THAT(w.messages(), ElementsAreArray(c.messages));
     EXPECT_THAT(w.sent(), ElementsAreArray(c.sent));
@@ -149,11 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandshakeCase{"PortCannotBeOpened",
                       [](FakeWorld& w) { w.portOpens = false; },
+                      RunOutcome::PortNotOpen,
                       {std::string(texts::kChoosePort)},
                       {},
                       false},
         HandshakeCase{"SilentTransmitter",
                       [](FakeWorld& w) { w.transmitter.silent = true; },
+                      RunOutcome::NoCommunication,
                       {std::string(texts::kNoCommunication)},
                       {"E0"},
                       false},
@@ -161,31 +167,37 @@ INSTANTIATE_TEST_SUITE_P(
                       [](FakeWorld& w) {
                           w.transmitter.versionEvents = {wire({0, '3', 0, 0})};
                       },
+                      RunOutcome::FaultyAnswer,
                       {kBad},
                       {"E0"},
                       false},
         HandshakeCase{"FaultyAnswerMarker",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x54" + wire("5V3")}; },
+                      RunOutcome::FaultyAnswer,
                       {kBad},
                       {"E0"},
                       false},
         HandshakeCase{"SeriesA",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x82" + wire("5V3")}; },
+                      RunOutcome::UnsupportedSeries,
                       {kUnsupported},
                       {"E0"},
                       false},
         HandshakeCase{"SeriesQ",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x8A" + wire("5V3")}; },
+                      RunOutcome::UnsupportedSeries,
                       {kUnsupported},
                       {"E0"},
                       false},
         HandshakeCase{"SeriesN",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x72" + wire("5V3")}; },
+                      RunOutcome::UnsupportedSeries,
                       {kUnsupported},
                       {"E0"},
                       false},
         HandshakeCase{"SeriesH",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {"\x12" + wire("5V3")}; },
+                      RunOutcome::UnsupportedSeries,
                       {kUnsupported},
                       {"E0"},
                       false},
@@ -193,11 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
                       [](FakeWorld& w) {
                           w.transmitter.versionEvents = {wire({0, 'A', '5', 0})};
                       },
+                      RunOutcome::UnsupportedSeries,
                       {kUnsupported},
                       {"E0"},
                       false},
         HandshakeCase{"EightByteAnswerInOneEventIsHeldBack",
                       [](FakeWorld& w) { w.transmitter.versionEvents = {wire("35V3abcd")}; },
+                      RunOutcome::FaultyAnswer,
                       {kBad},
                       {"E0"},
                       false},
@@ -205,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](FakeWorld& w) {
                           w.transmitter.versionEvents = {wire("35V3abcd"), wire("ef")};
                       },
+                      RunOutcome::Programmed,
                       {kOk},
                       concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}),
                       true},
@@ -212,18 +227,25 @@ INSTANTIATE_TEST_SUITE_P(
                       [](FakeWorld& w) {
                           w.transmitter.versionEvents = {wire({0, '3', 0, '5'})};
                       },
+                      RunOutcome::Programmed,
                       {kOk},
                       concat({{"E0", kCodeOnLine}, sendsOf(kBlock)}),
                       true},
-        HandshakeCase{
-            "CancelledDialog", [](FakeWorld& w) { w.enteredCode = "****"; }, {}, {"E0"}, true},
+        HandshakeCase{"CancelledDialog",
+                      [](FakeWorld& w) { w.enteredCode = "****"; },
+                      RunOutcome::Cancelled,
+                      {},
+                      {"E0"},
+                      true},
         HandshakeCase{"WrongCode",
                       [](FakeWorld& w) { w.enteredCode = "ABCD"; },
+                      RunOutcome::WrongCode,
                       {std::string(texts::kWrongCode)},
                       {"E0", hex(wire("ABCD"))},
                       true},
         HandshakeCase{"NoAnswerToTheCode",
                       [](FakeWorld& w) { w.transmitter.ignoresCode = true; },
+                      RunOutcome::WrongCode,
                       {std::string(texts::kWrongCode)},
                       {"E0", kCodeOnLine},
                       true}),
@@ -271,7 +293,7 @@ TEST_P(EchoVerification, Verdict)
     const EchoCase& c = GetParam();
     FakeWorld w;
     w.transmitter.echo = [&](const std::string& block, int) { return c.echo(block); };
-    runOneBlock(w);
+    EXPECT_EQ(runOneBlock(w).outcome, c.passes ? RunOutcome::Programmed : RunOutcome::EchoMismatch);
 
     EXPECT_THAT(w.messages(),
                 ElementsAre(c.passes ? texts::kProgrammedOk : texts::kProgrammingFailed));
@@ -308,10 +330,12 @@ TEST(ProgrammerRun, UnreadableFieldStopsBeforeSendingAndSaysWhich)
     runOneBlock(w); // a first run leaves a block and its echo behind
     w.trace.clear();
 
-    w.programmer.RunOneBlock([&] {
+    const RunResult r = w.programmer.RunOneBlock([&] {
         w.programmer.SendBlock(kProgramming,
                                []() -> Block { throw ConversionError("Nr_nad_okt", "1_3"); });
     });
+    EXPECT_EQ(r.outcome, RunOutcome::UnreadableField);
+    EXPECT_EQ(r.field, "Nr_nad_okt");
 
     EXPECT_THAT(w.sent(), ElementsAre("E0", kCodeOnLine));
     EXPECT_THAT(delaysOf(w), ElementsAre("30000", "30000"));
@@ -472,7 +496,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MilcolRun, ThreeBlocksWithReHandshakes)
 {
     FakeWorld w;
-    runMilcol(w);
+    const RunResult r = runMilcol(w);
+    EXPECT_EQ(r.outcome, RunOutcome::Programmed);
+    EXPECT_EQ(r.confirmedBlocks(), 3);
 
     EXPECT_THAT(w.sent(),
                 ElementsAreArray(concat({
@@ -503,7 +529,9 @@ TEST_P(MilcolBlockFails, OneErrorAndNoLaterBlock)
     w.transmitter.echo = [failing](const std::string& block, int n) {
         return std::vector<std::string>{n == failing ? std::string(10, '\0') : block};
     };
-    runMilcol(w);
+    const RunResult r = runMilcol(w);
+    EXPECT_EQ(r.outcome, RunOutcome::EchoMismatch);
+    EXPECT_EQ(r.block, failing + 1);
 
     EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammingFailed));
     EXPECT_EQ(w.encoderCalls, failing + 1);
@@ -522,6 +550,93 @@ TEST(MilcolRun, ReHandshakeAnswersStillUnreadAreDiscarded)
     FakeWorld w;
     w.transmitter.reHandshakeAnswersPending = true;
     runMilcol(w);
+    EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
+}
+
+// The line drops under the run: at each step the run says where it was lost
+// (for MILCOL D how many blocks were confirmed) and sends nothing more,
+// instead of blaming the code, the echo or the port.
+struct HangUpCase {
+    const char* name;
+    bool milcol;
+    int at; // FakeWorld::hangUpAt
+    bool afterAnswer;
+    RunResult result; // outcome, step, block, blockCount
+    std::size_t sends;
+};
+
+class LineDrops : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(LineDrops, SaysWhereAndSendsNothingMore)
+{
+    const HangUpCase& c = GetParam();
+    FakeWorld w;
+    w.hangUpAt = c.at;
+    w.hangUpAfterAnswer = c.afterAnswer;
+    const RunResult r = c.milcol ? runMilcol(w) : runOneBlock(w);
+
+    EXPECT_EQ(r.outcome, c.result.outcome);
+    if (r.outcome == RunOutcome::ConnectionLost) {
+        EXPECT_EQ(r.step, c.result.step);
+        EXPECT_EQ(r.block, c.result.block);
+        EXPECT_EQ(r.blockCount, c.result.blockCount);
+    }
+    EXPECT_THAT(w.messages(), ElementsAre(texts::outcomeMessage(r)));
+    EXPECT_EQ(w.sent().size(), c.sends);
+    const auto drop = std::find(w.trace.begin(), w.trace.end(), "hangup");
+    ASSERT_NE(drop, w.trace.end());
+    EXPECT_EQ(std::count_if(drop, w.trace.end(),
+                            [](const std::string& line) { return line.starts_with("send "); }),
+              0);
+    expectEndedCleanly(w);
+}
+
+constexpr RunOutcome kLost = RunOutcome::ConnectionLost;
+
+// Points where the run hands control away: one block 0 version wait, 1 dialog,
+// 2 code wait, 3 echo wait; MILCOL D then 4 and 5 the re-handshake, 6 echo 2,
+// 7 and 8, 9 echo 3. Sends: command 1, code 1, block 10.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LineDrops,
+    ::testing::Values(
+        HangUpCase{"WhileWaitingForTheVersion", false, 0, false, {kLost, RunStep::VersionCheck}, 1},
+        HangUpCase{"RightAfterTheVersionAnswer", false, 0, true, {kLost, RunStep::VersionCheck}, 1},
+        HangUpCase{"WhileTheDialogIsOpen", false, 1, false, {kLost, RunStep::AccessCode}, 1},
+        HangUpCase{"WhileTheCodeIsOnTheLine", false, 2, false, {kLost, RunStep::AccessCode}, 2},
+        HangUpCase{"RightAfterTheAcknowledgement", false, 2, true, {kLost, RunStep::AccessCode}, 2},
+        HangUpCase{"WhileTheBlockIsOnTheLine", false, 3, false, {kLost, RunStep::Block, 1, 1}, 12},
+        HangUpCase{"AfterTheEchoMatched", false, 3, true, {RunOutcome::Programmed}, 12},
+        HangUpCase{"MilcolDuringBlockOne", true, 3, false, {kLost, RunStep::Block, 1, 3}, 12},
+        HangUpCase{"MilcolBeforeBlockTwo", true, 4, false, {kLost, RunStep::Block, 2, 3}, 13},
+        HangUpCase{"MilcolAfterTheSecondCode", true, 5, true, {kLost, RunStep::Block, 2, 3}, 14},
+        HangUpCase{"MilcolDuringBlockTwo", true, 6, false, {kLost, RunStep::Block, 2, 3}, 24},
+        HangUpCase{"MilcolDuringBlockThree", true, 9, false, {kLost, RunStep::Block, 3, 3}, 36},
+        HangUpCase{"MilcolAfterTheLastEcho", true, 9, true, {RunOutcome::Programmed}, 36}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgrammerRun, LostLineMessagesNameTheStepAndTheConfirmedBlocks)
+{
+    const std::string version = texts::connectionLost(RunStep::VersionCheck, 0, 0);
+    const std::string code = texts::connectionLost(RunStep::AccessCode, 0, 0);
+    const std::string block = texts::connectionLost(RunStep::Block, 1, 1);
+    const std::string milcol = texts::connectionLost(RunStep::Block, 2, 3);
+    for (const std::string& m : {version, code, block, milcol})
+        EXPECT_TRUE(m.starts_with("Połączenie z KN330 zostało przerwane")) << m;
+    EXPECT_NE(version.find("numeru wersji"), std::string::npos);
+    EXPECT_NE(code.find("kodu"), std::string::npos);
+    EXPECT_NE(milcol.find("bloku 2 z 3"), std::string::npos);
+    EXPECT_NE(milcol.find("potwierdził 1 z 3"), std::string::npos);
+    EXPECT_EQ(block.find("potwierdził"), std::string::npos) << "one block has no count";
+}
+
+TEST(ProgrammerRun, NextRunAfterALostLineOpensThePortAgain)
+{
+    FakeWorld w;
+    w.hangUpAt = 2;
+    EXPECT_EQ(runOneBlock(w).outcome, RunOutcome::ConnectionLost);
+    w.trace.clear();
+    w.hangUpAt = -1;
+    EXPECT_EQ(runOneBlock(w).outcome, RunOutcome::Programmed);
     EXPECT_THAT(w.messages(), ElementsAre(texts::kProgrammedOk));
 }
 

@@ -5,13 +5,13 @@
 // pseudo-terminal: where the component's 200 ms quiet period decides how a
 // reply is cut into receptions.
 
-#include "com_port_link.h"
 #include "encoders.h"
 #include "event_wait.h"
 #include "format.h"
 #include "messages.h"
 #include "programmer.h"
 #include "pty_transmitter.h"
+#include "transmitter_session.h"
 #include "uCiaComport.h"
 
 #include <QtTest>
@@ -35,29 +35,20 @@ public:
     void SetWindowEnabled(bool) override {}
 };
 
-// One tool, wired as the window wires CiaComPort1, with COM1 on the peer.
+// One tool on the session the window and kn330ctl use, with COM1 on the peer.
 struct Rig {
     PtyTransmitter peer;
     TCiaComPort com;
-    ComPortLink link{com};
     RecordingHost host;
-    Programmer run{link, host};
+    TransmitterSession session{com, host};
 
     Rig()
     {
         qputenv("KN330_COM1", peer.devicePath().toLocal8Bit());
-        configureForTransmitter(com);
         com.setPort(1);
-        com.OnDataAvailable = [this](TCiaComPort*) { run.DataAvailable(); };
     }
 
-    void programLarsOctal()
-    {
-        const PanelState panel(larsOkt());
-        run.RunOneBlock([&] {
-            run.SendBlock(larsOkt().blocks[0].statusText, [&] { return encodeOkt(panel); });
-        });
-    }
+    RunResult programLarsOctal() { return session.Program(PanelState(larsOkt())); }
 };
 
 QByteArray lineBytes(const Block& block)
@@ -82,7 +73,7 @@ private slots:
 void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
 {
     Rig rig;
-    rig.programLarsOctal();
+    QCOMPARE(rig.programLarsOctal().outcome, RunOutcome::Programmed);
 
     QCOMPARE(rig.host.messages, QStringList{kOk});
     const QByteArray expected = QByteArray::fromHex("E0") + QByteArray::fromHex("1A1A1A1A") +
@@ -94,7 +85,7 @@ void TestRunOnPty::echoSplitByAPauseFailsVerification()
 {
     Rig rig;
     rig.peer.options().splitEcho = true;
-    rig.programLarsOctal();
+    QCOMPARE(rig.programLarsOctal().outcome, RunOutcome::EchoMismatch);
     QCOMPARE(rig.host.messages, QStringList{kFailed});
     QCOMPARE(rig.peer.blocksReceived(), 1);
 }
@@ -106,7 +97,7 @@ void TestRunOnPty::eightByteVersionAnswerIsHeldBack()
     rig.programLarsOctal();
     QCOMPARE(rig.host.messages, QStringList{QString::fromUtf8(texts::kBadReply)});
     QCOMPARE(rig.peer.received.toHex(), QByteArray("e0"));
-    QCOMPARE(rig.run.RxAccumulator().size(), std::size_t{8});
+    QCOMPARE(rig.session.programmer().RxAccumulator().size(), std::size_t{8});
 }
 
 QTEST_GUILESS_MAIN(TestRunOnPty)

@@ -40,6 +40,11 @@ const QString kBadReply = qs(kn330::texts::kBadReply);
 const QString kWrongCode = qs(kn330::texts::kWrongCode);
 const QString kChoosePort = qs(kn330::texts::kChoosePort);
 
+QString lostAt(kn330::RunStep step, int block = 0, int blockCount = 0)
+{
+    return qs(kn330::texts::connectionLost(step, block, blockCount));
+}
+
 } // namespace
 
 class TransmitterFaultsTest : public QObject {
@@ -108,14 +113,23 @@ void TransmitterFaultsTest::deviceVanishesDuringRun_data()
     QTest::addColumn<int>("afterBlocks");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("on the command byte") << "okt" << int(Step::Command) << 0 << kNoCommunication;
-    // The version answer is all the echo area holds: not the acknowledgement.
-    QTest::newRow("on the access code") << "okt" << int(Step::Code) << 0 << kWrongCode;
-    QTest::newRow("while the block goes out") << "nok" << int(Step::Block) << 0 << kFailed;
-    // The MILCOL D re-handshake sends the code on a port that has closed
-    // meanwhile: the component's error, shown by the window's handler.
+    // The installer is told the line dropped, and in which step: not that
+    // the transmitter is silent, the code wrong or the echo bad, nor the
+    // component's "Port not open".
+    using kn330::RunStep;
+    QTest::newRow("on the command byte")
+        << "okt" << int(Step::Command) << 0 << lostAt(RunStep::VersionCheck);
+    QTest::newRow("on the access code")
+        << "okt" << int(Step::Code) << 0 << lostAt(RunStep::AccessCode);
+    QTest::newRow("while the block goes out")
+        << "nok" << int(Step::Block) << 0 << lostAt(RunStep::Block, 1, 1);
+    // MILCOL D names the block and how many the transmitter had confirmed.
     QTest::newRow("before the second MILCOL D block")
-        << "vis" << int(Step::Command) << 1 << QStringLiteral("Port not open");
+        << "vis" << int(Step::Command) << 1 << lostAt(RunStep::Block, 2, 3);
+    QTest::newRow("on the code before the second MILCOL D block")
+        << "vis" << int(Step::Code) << 1 << lostAt(RunStep::Block, 2, 3);
+    QTest::newRow("while the third MILCOL D block goes out")
+        << "vis" << int(Step::Block) << 2 << lostAt(RunStep::Block, 3, 3);
 }
 
 void TransmitterFaultsTest::deviceVanishesDuringRun()

@@ -14,6 +14,7 @@ enum class ExitCode : int {
     BadInput = 2,          // usage, field name or value, settings file, port name
     PortUnavailable = 3,   // the port exists but cannot be opened
     NoCommunication = 4,   // the transmitter did not answer the command byte
+    ConnectionLost = 4,    // the line dropped during the run: check the cable as well
     BadReply = 5,          // the version answer was faulty
     UnsupportedSeries = 6, // a transmitter of an older series
     WrongCode = 7,         // the transmitter refused the access code

@@ -4,39 +4,31 @@
 #include "transmitter_run.h"
 
 #include "cli_error.h"
-#include "com_port_link.h"
 #include "event_wait.h"
-#include "frequency.h"
 #include "messages.h"
-#include "programmer.h"
+#include "transmitter_session.h"
 #include "uCiaComport.h"
-
-#include <algorithm>
-#include <array>
-#include <optional>
 
 namespace kn330::cli {
 
-namespace {
+ExitCode exitCodeOf(RunOutcome outcome)
+{
+    switch (outcome) {
+    case RunOutcome::Programmed: return ExitCode::Ok;
+    case RunOutcome::PortNotOpen: return ExitCode::PortUnavailable;
+    case RunOutcome::NoCommunication: return ExitCode::NoCommunication;
+    case RunOutcome::FaultyAnswer: return ExitCode::BadReply;
+    case RunOutcome::UnsupportedSeries: return ExitCode::UnsupportedSeries;
+    // The code is checked before the run; "****" never reaches it.
+    case RunOutcome::Cancelled: return ExitCode::BadInput;
+    case RunOutcome::WrongCode: return ExitCode::WrongCode;
+    case RunOutcome::EchoMismatch: return ExitCode::EchoMismatch;
+    case RunOutcome::UnreadableField: return ExitCode::BadInput;
+    case RunOutcome::ConnectionLost: return ExitCode::ConnectionLost;
+    }
+    return ExitCode::Internal;
+}
 
-// How each message the run shows ends the command.
-struct Verdict {
-    std::string_view message;
-    ExitCode code;
-};
-
-const std::array<Verdict, 7> kVerdicts = {{
-    {texts::kProgrammedOk, ExitCode::Ok},
-    {texts::kChoosePort, ExitCode::PortUnavailable},
-    {texts::kNoCommunication, ExitCode::NoCommunication},
-    {texts::kBadReply, ExitCode::BadReply},
-    {texts::kUnsupportedSeries, ExitCode::UnsupportedSeries},
-    {texts::kWrongCode, ExitCode::WrongCode},
-    {texts::kProgrammingFailed, ExitCode::EchoMismatch},
-}};
-
-// A message box becomes lines on the terminal; the box's own line breaks
-// ("\r\r\n", "\r\n") become plain ones.
 std::string asLines(std::string_view message)
 {
     std::string out;
@@ -49,6 +41,8 @@ std::string asLines(std::string_view message)
     return out;
 }
 
+namespace {
+
 // The terminal in the window's place: the status bar and the message boxes
 // become lines on `progress`, the access code was asked for beforehand.
 class TerminalHost : public RunHost {
@@ -59,14 +53,7 @@ public:
     // in the form it sends, and the plain text is gone.
     std::string AskAccessCode() override { return code_.release(); }
 
-    void ShowMessage(std::string_view text) override
-    {
-        progress_ << asLines(text) << std::endl;
-        const auto it = std::find_if(kVerdicts.begin(), kVerdicts.end(),
-                                     [&](const Verdict& v) { return v.message == text; });
-        // The only other message of the run names a field it could not read.
-        outcome_ = it != kVerdicts.end() ? it->code : ExitCode::BadInput;
-    }
+    void ShowMessage(std::string_view text) override { progress_ << asLines(text) << std::endl; }
 
     void SetStatus(std::string_view text) override
     {
@@ -81,13 +68,10 @@ public:
 
     void SetWindowEnabled(bool) override {}
 
-    ExitCode outcome() const { return outcome_.value_or(ExitCode::Internal); }
-
 private:
     SecretCode& code_;
     std::ostream& progress_;
     std::string lastStatus_;
-    std::optional<ExitCode> outcome_;
 };
 
 template <class Run>
@@ -95,16 +79,12 @@ ExitCode runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run
 {
     try {
         TCiaComPort com;
-        configureForTransmitter(com);
         com.setPort(port);
-        ComPortLink link(com);
         TerminalHost host(code, progress);
-        Programmer programmer(link, host);
-        com.OnDataAvailable = [&](TCiaComPort*) { programmer.DataAvailable(); };
-        run(programmer);
-        return host.outcome();
+        TransmitterSession session(com, host);
+        return exitCodeOf(run(session).outcome);
     } catch (const ECiaComPort& e) {
-        // The port went away during the run (an adapter pulled out).
+        // The component failed in a way the run does not know of.
         throw CliError(ExitCode::PortUnavailable, e.what());
     }
 }
@@ -114,31 +94,14 @@ ExitCode runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run
 ExitCode programTransmitter(const PanelState& panel, int port, SecretCode& code,
                             std::ostream& progress)
 {
-    return runOnPort(port, code, progress, [&](Programmer& programmer) {
-        const auto& blocks = panel.format().blocks;
-        auto encoder = [&](std::size_t i) {
-            return [&, i] {
-                programmer.SendBlock(blocks[i].statusText,
-                                     [&, i] { return blocks[i].encode(panel); });
-            };
-        };
-        if (blocks.size() == 3)
-            programmer.RunThreeBlocks({encoder(0), encoder(1), encoder(2)});
-        else
-            programmer.RunOneBlock(encoder(0));
-    });
+    return runOnPort(port, code, progress,
+                     [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
 ExitCode setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress)
 {
-    return runOnPort(port, code, progress, [&](Programmer& programmer) {
-        programmer.RunOneBlock([&] {
-            // The code as the handshake left it, already bit-reversed.
-            programmer.SendBlock(texts::kSettingFrequency, [&] {
-                return frequencyBlock(frequency, programmer.AccessCode());
-            });
-        });
-    });
+    return runOnPort(port, code, progress,
+                     [&](TransmitterSession& session) { return session.SetFrequency(frequency); });
 }
 
 } // namespace kn330::cli

@@ -5,15 +5,25 @@
 // A programming or frequency run from the command line: the shared run
 // logic (kn330::Programmer) over the serial component, with the terminal in
 // the window's place. Status texts and messages go to `progress` as lines;
-// the outcome is the exit code.
+// the run's outcome decides the exit code.
 
 #include "access_code.h"
 #include "exit_codes.h"
 #include "format.h"
+#include "run_outcome.h"
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace kn330::cli {
+
+// What each ending of a run tells a script.
+ExitCode exitCodeOf(RunOutcome outcome);
+
+// A message box's text as terminal lines: its breaks ("\r\r\n", "\r\n")
+// become plain line feeds.
+std::string asLines(std::string_view message);
 
 // Needs a QCoreApplication: the serial component delivers its events
 // through the Qt event loop, which the waits of the run keep turning. The

@@ -9,9 +9,11 @@
 #include "cli_runner.h"
 #include "flooding_line.h"
 #include "format.h"
+#include "messages.h"
 #include "process_memory.h"
 #include "qt_text.h"
 #include "record_codec.h"
+#include "transmitter_run.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -61,11 +63,14 @@ public:
         }
     }
 
-    // Stops the simulator and returns its events after the ready line.
+    // Stops the simulator (unless it has stopped by itself, as after a
+    // hang-up) and returns its events after the ready line.
     std::vector<QJsonObject> stop()
     {
-        sim_.terminate();
-        EXPECT_TRUE(sim_.waitForFinished(kStartDeadlineMs));
+        if (sim_.state() != QProcess::NotRunning) {
+            sim_.terminate();
+            EXPECT_TRUE(sim_.waitForFinished(kStartDeadlineMs));
+        }
         std::vector<QJsonObject> events;
         for (const QByteArray& line : (seen_ + sim_.readAllStandardOutput()).split('\n'))
             if (!line.isEmpty())
@@ -279,6 +284,43 @@ TEST_F(ProgramRun, MidRunThePlainCodeIsNoLongerInMemory)
     EXPECT_EQ(ctl.exitCode(), 8) << ctl.readAllStandardError().toStdString();
     if (holds) {
         EXPECT_FALSE(*holds) << "the plain access code is in kn330ctl's memory mid-run";
+    }
+}
+
+// The transmitter hangs up as the N-th byte reaches it: the run says the
+// connection was lost in that step (for MILCOL D with the blocks confirmed),
+// exit 4, and sends nothing after the drop.
+TEST_F(ProgramRun, ALineThatDropsIsReportedAsLostInItsStep)
+{
+    struct Drop {
+        QStringList command;
+        int hangUpAfter;
+        std::string message;
+    };
+    const QStringList nok{"program", "default.nok"};
+    const Drop drops[] = {
+        {nok, 1, texts::connectionLost(RunStep::VersionCheck, 0, 0)},
+        // While the access code is on the line: not "wrong code".
+        {nok, 2, texts::connectionLost(RunStep::AccessCode, 0, 0)},
+        {{"frequency", "B"}, 3, texts::connectionLost(RunStep::AccessCode, 0, 0)},
+        // While the block is on the line: not "echo mismatch".
+        {nok, 8, texts::connectionLost(RunStep::Block, 1, 1)},
+        // MILCOL D, on the command byte before block 2: not "Port not open".
+        {{"program", "default.vis"}, 16, texts::connectionLost(RunStep::Block, 2, 3)},
+    };
+    for (const Drop& d : drops) {
+        SCOPED_TRACE(d.command.join(' ').toStdString() + " hanging up on byte " +
+                     std::to_string(d.hangUpAfter));
+        auto sim = transmitter({"--hangup-after", QString::number(d.hangUpAfter)});
+        const CliResult r =
+            cli(d.command + QStringList{"--port", "COM1", "--code-stdin"}, "XXXX\n");
+        const auto events = sim->stop();
+        const std::string err = r.err.toStdString();
+        const std::string expected = asLines(d.message) + "\n";
+        EXPECT_EQ(r.exitCode, 4) << err;
+        EXPECT_TRUE(err.ends_with(expected)) << err;
+
+        EXPECT_FALSE(received(events, "hangup").empty()) << "the simulator did not hang up";
     }
 }
 

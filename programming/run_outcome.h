@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// How a programming or frequency run ended, as a value. The window turns it
+// into its message box, kn330ctl into its message and exit code; nothing
+// downstream looks at message texts to learn what happened.
+
+#include <array>
+#include <string>
+
+namespace kn330 {
+
+enum class RunOutcome {
+    Programmed,        // every block went out and its echo matched
+    PortNotOpen,       // the port could not be opened; nothing was sent
+    NoCommunication,   // no reply to the command byte
+    FaultyAnswer,      // a version answer too short or marked faulty
+    UnsupportedSeries, // a transmitter of an older series
+    Cancelled,         // the installer backed out of the access code
+    WrongCode,         // the transmitter did not acknowledge the access code
+    EchoMismatch,      // an echo differed from its block
+    UnreadableField,   // a field could not be encoded; nothing of its block was sent
+    ConnectionLost,    // the port closed under the run (device unplugged, line hung up)
+};
+
+// Every member, for whoever must handle them all.
+inline constexpr std::array kRunOutcomes{
+    RunOutcome::Programmed,     RunOutcome::PortNotOpen,       RunOutcome::NoCommunication,
+    RunOutcome::FaultyAnswer,   RunOutcome::UnsupportedSeries, RunOutcome::Cancelled,
+    RunOutcome::WrongCode,      RunOutcome::EchoMismatch,      RunOutcome::UnreadableField,
+    RunOutcome::ConnectionLost,
+};
+
+// The step of the exchange a run was in.
+enum class RunStep {
+    VersionCheck, // the command byte and its version answer
+    AccessCode,   // the access-code dialog, the code and its acknowledgement
+    Block,        // a block (after the first, with its re-handshake) and its echo
+};
+
+struct RunResult {
+    RunResult() = default;
+    // Not explicit: an outcome alone is a whole result.
+    RunResult(RunOutcome outcome_, RunStep step_ = RunStep::VersionCheck, int block_ = 0,
+              int blockCount_ = 0)
+        : outcome(outcome_), step(step_), block(block_), blockCount(blockCount_)
+    {
+    }
+
+    RunOutcome outcome = RunOutcome::Programmed;
+
+    // ConnectionLost: where the line dropped. For RunStep::Block, the block
+    // (counted from 1) of how many; the blocks before it were confirmed.
+    RunStep step = RunStep::VersionCheck;
+    int block = 0;
+    int blockCount = 0;
+
+    // UnreadableField: the field as the installer knows it.
+    std::string field;
+
+    int confirmedBlocks() const noexcept
+    {
+        if (outcome == RunOutcome::Programmed)
+            return blockCount;
+        return step == RunStep::Block && block > 0 ? block - 1 : 0;
+    }
+};
+
+} // namespace kn330
