@@ -11,12 +11,12 @@
 // Prints one line per run. Exit status 1 when a run did not end in success,
 // and with --check 2 when a run took more than 3 % over its minimum.
 
-#include "com_port_link.h"
 #include "delay.h"
 #include "event_wait.h"
 #include "format.h"
 #include "messages.h"
 #include "programmer.h"
+#include "transmitter_session.h"
 #include "uCiaComport.h"
 
 #include <QCoreApplication>
@@ -101,19 +101,9 @@ int main(int argc, char** argv)
     qputenv("KN330_COM1", pty.toLocal8Bit());
 
     TCiaComPort com;
-    configureForTransmitter(com);
     com.setPort(1);
-    ComPortLink link(com);
     BenchHost host;
-    Programmer run(link, host);
-    com.OnDataAvailable = [&run](TCiaComPort*) { run.DataAvailable(); };
-
-    auto encoderOf = [&run](const FormatDef& format, std::size_t block, const PanelState& panel) {
-        return [&run, &format, block, &panel] {
-            const BlockCodec& encoder = format.blocks.at(block);
-            run.SendBlock(encoder.statusText, [&] { return encoder.encode(panel); });
-        };
-    };
+    TransmitterSession session(com, host);
     const PanelState okt(larsOkt());
     const PanelState vis(milcolVis());
 
@@ -131,16 +121,12 @@ int main(int argc, char** argv)
     const std::array<Measured, 2> results{
         measure("one block (LARS octal)",
                 minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount}),
-                [&] { run.RunOneBlock(encoderOf(larsOkt(), 0, okt)); }),
+                [&] { session.Program(okt); }),
         measure("MILCOL D (three blocks)",
                 minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
                            kReHandshakeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
                            kReHandshakeWaitCount, kEchoWaitCount}),
-                [&] {
-                    run.RunThreeBlocks({encoderOf(milcolVis(), 0, vis),
-                                        encoderOf(milcolVis(), 1, vis),
-                                        encoderOf(milcolVis(), 2, vis)});
-                }),
+                [&] { session.Program(vis); }),
     };
 
     com.setActive(false);
