@@ -192,7 +192,8 @@ bool Programmer::ReHandshake()
     // there and that it takes the code.
     const std::string command = oneByte(kCommandByte);
     // Pointers, so that no copy of the code is left behind unwiped.
-    for (const std::string* text : {&command, &accessCode_}) {
+    for (const std::string* text :
+         std::initializer_list<const std::string*>{&command, &accessCode_}) {
         if (!port_.Active())
             return false;
         port_.SendStr(*text);
