@@ -4,17 +4,62 @@
 // kn330: programs the KN330 radio alarm transmitter.
 
 #include "application.h"
+#include "command_line.h"
 #include "program_dir.h"
+#include "qt_translation.h"
 #include "test.h"
 #include "texts.h"
+#include "window_icon.h"
+
+#include "kn330_version.h"
+
+#include <QTimer>
+
+#include <iostream>
+
+namespace {
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    using kn330::WindowArguments;
+    // --help and --version answer before the GUI starts, so that they work
+    // without a display (help2man, a terminal over ssh).
+    switch (kn330::parseWindowArguments(argumentList(argc, argv)).action) {
+    case WindowArguments::Action::Help:
+        std::cout << kn330::windowHelpText().toStdString();
+        return 0;
+    case WindowArguments::Action::Version: std::cout << kn330::versionText("kn330"); return 0;
+    default: break; // an error may be an option of Qt's, judged once Qt took its own
+    }
+
     Kn330Application app(argc, argv);
     Kn330Application::setApplicationName(QString::fromUtf8(kn330::texts::kApplicationTitle));
+    Kn330Application::setApplicationVersion(QString::fromUtf8(kn330::kVersion));
     // Names the desktop entry, so the desktop shows the window with its icon.
     Kn330Application::setDesktopFileName(QStringLiteral("kn330"));
+    Kn330Application::setWindowIcon(kn330::windowIcon());
+    kn330::installQtPolish(app);
+
+    const WindowArguments arguments = kn330::parseWindowArguments(Kn330Application::arguments());
+    if (arguments.action == WindowArguments::Action::Error) {
+        std::cerr << "kn330: " << arguments.error.toStdString() << std::endl;
+        return 2;
+    }
+
     TForm1 form(kn330::programDir());
     form.show();
+    if (!arguments.file.isEmpty())
+        QTimer::singleShot(0, &form,
+                           [&form, file = arguments.file] { form.openSettingsFile(file); });
     return Kn330Application::exec();
 }

@@ -225,6 +225,10 @@ public:
     void Button24Click();
     void saveSettings(const kn330::FormatDef& format);
     void loadSettings(const kn330::FormatDef& format);
+    // `kn330 FILE`: loads FILE into the panel of the format its extension
+    // names, as that panel's "Załaduj" would, and shows the panel. A failure
+    // or an unknown extension shows its message; the panels stay as they were.
+    void openSettingsFile(const QString& path);
 
 private:
     // The button flow: the dialog in the program's folder, then the

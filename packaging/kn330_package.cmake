@@ -1,39 +1,70 @@
 # SPDX-FileCopyrightText: the kn330 developers
 # SPDX-License-Identifier: MIT
 # What an installation holds besides the executables (their install() rules
-# sit with their targets): the desktop entry, the icon and the documentation;
-# and the Debian package built from it all with `cpack -G DEB`.
+# sit with their targets): the desktop entry and icon, the settings-file
+# types, the AppStream metainfo, the man pages, bash completion and the
+# documentation. The Debian package (debian/) installs exactly this.
 include(GNUInstallDirs)
 
 set(_kn330_packaging ${CMAKE_CURRENT_LIST_DIR})
 
-install(FILES ${_kn330_packaging}/kn330.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Where the project lives on the web: the metainfo's homepage and the base of
+# its screenshots (docs/screenshots/ published there). Set the real one before
+# publishing, as the maintainer in debian/control.
+set(KN330_HOMEPAGE "https://kn330.example.org/" CACHE STRING
+    "The project's web page, ending in /; software centres load screenshots/*.png from it")
+# AppStream's component id, the reverse of the homepage's domain.
+set(KN330_APPSTREAM_ID org.example.kn330)
+
+# The MIME types of the settings files, named once in kn330-mime.xml: the
+# desktop entry opens them and the metainfo declares them.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kn330_packaging}/kn330-mime.xml)
+file(READ ${_kn330_packaging}/kn330-mime.xml _kn330_mime)
+string(REGEX MATCHALL "<mime-type type=\"[^\"]+\"" _kn330_mime_types "${_kn330_mime}")
+list(TRANSFORM _kn330_mime_types REPLACE "<mime-type type=\"([^\"]+)\"" "\\1")
+list(JOIN _kn330_mime_types ";" KN330_DESKTOP_MIME_TYPES)
+string(APPEND KN330_DESKTOP_MIME_TYPES ";")
+list(TRANSFORM _kn330_mime_types REPLACE "(.+)" "    <mediatype>\\1</mediatype>"
+     OUTPUT_VARIABLE _kn330_mediatypes)
+list(JOIN _kn330_mediatypes "\n" KN330_APPSTREAM_MEDIATYPES)
+
+set(_kn330_generated ${PROJECT_BINARY_DIR}/packaging)
+configure_file(${_kn330_packaging}/kn330.desktop.in ${_kn330_generated}/kn330.desktop @ONLY)
+configure_file(${_kn330_packaging}/kn330.metainfo.xml.in
+               ${_kn330_generated}/${KN330_APPSTREAM_ID}.metainfo.xml @ONLY)
+
+install(FILES ${_kn330_generated}/kn330.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_kn330_packaging}/kn330.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${_kn330_packaging}/kn330-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME kn330.xml)
+install(FILES ${_kn330_generated}/${KN330_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_kn330_packaging}/completions/kn330ctl ${_kn330_packaging}/completions/kn330-sim
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # DOCDIR is share/doc/kn330; the guide's pictures keep their relative place.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR}
         FILES_MATCHING PATTERN "*.png")
 
-set(KN330_PACKAGE_CONTACT "kn330 maintainers <kn330@localhost>"
-    CACHE STRING "Maintainer named in the Debian package")
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME kn330)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${KN330_PACKAGE_CONTACT})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programs the KN330 radio alarm transmitter over a serial line")
-set(CPACK_PACKAGE_DESCRIPTION
-    "kn330 sets the parameters and the radio frequency of the KN330 alarm transmitter \
-(LARS octal, LARS1 decimal, MILCOL D, Centurion NR4-K3, Centurion MULTI) over a serial \
-line at 150 baud. The window is in Polish. kn330-sim simulates a transmitter on a \
-pseudo-terminal; kn330ctl does the same work from the command line.")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The Qt 6 libraries, found by dpkg-shlibdeps from what the executables link.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The platform plugins (xcb) are loaded at run time, out of shlibdeps' sight;
-# some releases ship them apart from libqt6gui6.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-include(CPack)
+# The man pages: each program's --help and --version, put into roff by
+# help2man at build time, so they say what the program says (in UTF-8, for
+# the window's Polish names).
+find_program(KN330_HELP2MAN help2man REQUIRED)
+function(kn330_man_page target summary)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  set(page ${_kn330_generated}/${target}.1)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${KN330_HELP2MAN} --no-info --section=1 --locale=C.UTF-8
+            --name=${summary} --output=${page} $<TARGET_FILE:${target}>
+    DEPENDS ${target}
+    COMMENT "Man page ${target}(1)"
+    VERBATIM)
+  add_custom_target(${target}_man ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+kn330_man_page(kn330 "program the KN330 radio alarm transmitter (the window)")
+kn330_man_page(kn330ctl "program the KN330 radio alarm transmitter from the command line")
+kn330_man_page(kn330-sim "a simulated KN330 transmitter on a pseudo-terminal")

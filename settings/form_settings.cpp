@@ -18,6 +18,7 @@
 #include "texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <variant>
 
@@ -28,6 +29,16 @@ namespace {
 std::filesystem::path localPath(const QString& name)
 {
     return QFile::encodeName(name).toStdString();
+}
+
+// The format whose extension `suffix` is, in any case (a file manager hands
+// over SITE.OKT as readily as site.okt); nullptr for none.
+const kn330::FormatDef* formatOfExtension(const QString& suffix)
+{
+    for (const kn330::FormatDef* format : kn330::allFormats())
+        if (suffix.compare(qs(format->suffix), Qt::CaseInsensitive) == 0)
+            return format;
+    return nullptr;
 }
 
 } // namespace
@@ -80,6 +91,23 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
             loaded.value);
     }
     setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
+}
+
+void TForm1::openSettingsFile(const QString& path)
+{
+    guarded([this, path] {
+        const QFileInfo file(path);
+        const kn330::FormatDef* format = formatOfExtension(file.suffix());
+        if (!format) {
+            showMessage(kn330::unknownKindMessage(file.absoluteFilePath()));
+            return;
+        }
+        // As if confirmed in the panel's open dialog, which keeps the name
+        // for a later "Załaduj".
+        openDialog(format->suffix).setFileName(file.absoluteFilePath());
+        loadSettings(*format); // a failure shows its message and ends here
+        showOnlyPanel(formatPanel(format->suffix));
+    });
 }
 
 void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)

@@ -3,6 +3,8 @@
 
 #include "settings_messages.h"
 
+#include "format.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,6 +46,17 @@ QString loadFailedMessage(const SettingsFileError& error)
 {
     return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
+}
+
+QString unknownKindMessage(const QString& fileName)
+{
+    QStringList extensions;
+    for (const FormatDef* format : allFormats())
+        extensions << QString::fromUtf8(format->suffix.data(),
+                                        static_cast<qsizetype>(format->suffix.size()));
+    return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n"
+                          "To nie jest plik ustawień: rozszerzenie pliku musi być jednym z: %2.")
+        .arg(fileName, extensions.join(QStringLiteral(", ")));
 }
 
 } // namespace kn330

@@ -18,5 +18,7 @@ QString settingsCaption(const QString& mainCaption, const QString& fileName);
 // Names the file and the reason, in the window's language.
 QString saveFailedMessage(const SettingsFileError& error);
 QString loadFailedMessage(const SettingsFileError& error);
+// A file to load whose extension names none of the formats.
+QString unknownKindMessage(const QString& fileName);
 
 } // namespace kn330

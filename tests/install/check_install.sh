@@ -2,10 +2,12 @@
 # SPDX-FileCopyrightText: the kn330 developers
 # SPDX-License-Identifier: MIT
 # Installs a build into a temporary prefix and checks what an installation
-# holds: exactly the executables, the desktop entry with its icon, and the
-# documentation with every picture the guide shows; that the entry starts
-# the installed program; that the installed programs run, the window with
-# its files in the user's configuration folder.
+# holds: exactly the executables, their man pages and bash completion, the
+# desktop entry with its icon, the settings-file types, the AppStream
+# metainfo, and the documentation with every picture the guide shows; that
+# the entry starts the installed program and opens the settings-file types;
+# that the installed programs run, the window with its files in the user's
+# configuration folder.
 #
 # Environment: KN330_INSTALL_BUILD_DIR (the build folder), KN330_INSTALL_SOURCE_DIR,
 # KN330_INSTALL_WITH_CTL (1 when kn330ctl is built).
@@ -34,9 +36,18 @@ expected=$(
   {
     echo bin/kn330
     echo bin/kn330-sim
-    [ "${KN330_INSTALL_WITH_CTL:-0}" = 1 ] && echo bin/kn330ctl
+    echo share/man/man1/kn330.1
+    echo share/man/man1/kn330-sim.1
+    if [ "${KN330_INSTALL_WITH_CTL:-0}" = 1 ]; then
+      echo bin/kn330ctl
+      echo share/man/man1/kn330ctl.1
+    fi
+    echo share/bash-completion/completions/kn330ctl
+    echo share/bash-completion/completions/kn330-sim
     echo share/applications/kn330.desktop
     echo share/icons/hicolor/scalable/apps/kn330.svg
+    echo share/mime/packages/kn330.xml
+    echo share/metainfo/org.example.kn330.metainfo.xml
     echo share/doc/kn330/README.md
     echo share/doc/kn330/guide.md
     (cd "$source/docs" && find screenshots -name '*.png' | sed 's|^|share/doc/kn330/|')
@@ -58,18 +69,30 @@ for exe in kn330 kn330-sim kn330ctl; do
   fi
 done
 
-# --- the desktop entry: Polish name and comment, Utility, our icon, our program
+# --- the desktop entry: English and Polish names, Utility and Electronics, our
+# icon, our program taking a file, the five settings-file types
 entry=$prefix/share/applications/kn330.desktop
 value() { sed -n "s/^$1=//p" "$entry" | head -n1; }
 [ "$(head -n1 "$entry")" = "[Desktop Entry]" ] || fail "desktop entry lacks its group header"
 [ "$(value Type)" = Application ] || fail "Type is not Application"
-[ -n "$(value Name)" ] || fail "no Name"
-[ -n "$(value Comment)" ] || fail "no Comment"
-value Name | grep -q 'nadajnika' || fail "Name is not the Polish one: $(value Name)"
-value Comment | grep -q 'nadajnika' || fail "Comment is not the Polish one: $(value Comment)"
-case ";$(value Categories);" in *";Utility;"*) ;; *) fail "Categories lack Utility: $(value Categories)" ;; esac
+[ "$(value Name)" = "KN330 Programmer" ] || fail "Name is not the English one: $(value Name)"
+[ "$(value 'Name\[pl\]')" = "Program ustawienia nadajnika KN330" ] || fail "Name[pl] is not the Polish one"
+for key in GenericName Comment Keywords; do
+  [ -n "$(value "$key")" ] || fail "no $key"
+  [ -n "$(value "$key\\[pl\\]")" ] || fail "no $key[pl]"
+done
+value 'Comment\[pl\]' | grep -q 'nadajnika' || fail "Comment[pl] is not the Polish one: $(value 'Comment\[pl\]')"
+[ "$(value Categories)" = "Utility;Electronics;" ] || fail "Categories are not Utility;Electronics;: $(value Categories)"
+[ "$(value Exec)" = "kn330 %f" ] || fail "Exec does not take a file: $(value Exec)"
 exec_name=$(value Exec | cut -d' ' -f1)
 [ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+mime_xml=$prefix/share/mime/packages/kn330.xml
+declared=$(grep -o '<mime-type type="[^"]*"' "$mime_xml" | sed 's/.*type="//; s/"$//' | sort | xargs)
+[ "$(value MimeType | tr ';' '\n' | sort | xargs)" = "$declared" ] ||
+  fail "MimeType=$(value MimeType) differs from the types of kn330.xml: $declared"
+for ext in okt dec vis nok mul; do
+  grep -q "<glob pattern=\"\*\.$ext\"/>" "$mime_xml" || fail "kn330.xml has no type for *.$ext"
+done
 icon=$(value Icon)
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no installed SVG"
 if command -v desktop-file-validate >/dev/null; then
@@ -77,8 +100,14 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 
 svg=$prefix/share/icons/hicolor/scalable/apps/kn330.svg
+metainfo=$prefix/share/metainfo/org.example.kn330.metainfo.xml
 if command -v xmllint >/dev/null; then
-  xmllint --noout "$svg" || fail "the icon is not well-formed XML"
+  for xml in "$svg" "$mime_xml" "$metainfo"; do
+    xmllint --noout "$xml" || fail "$xml is not well-formed XML"
+  done
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli refuses the metainfo"
 fi
 grep -q '<svg' "$svg" || fail "the icon is no SVG"
 

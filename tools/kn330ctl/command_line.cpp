@@ -61,19 +61,23 @@ Invocation parseCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({"h", "help"}, "Show the usage.");
+    const QCommandLineOption version("version", "Show the version.");
     const QCommandLineOption format("format", "Settings file kind.", "KIND");
     const QCommandLineOption set("set", "Field override.", "NAME=VALUE");
     const QCommandLineOption port("port", "Serial port.", "COMn");
     const QCommandLineOption codeFile("code-file", "Access code file.", "PATH");
     const QCommandLineOption codeStdin("code-stdin", "Access code on standard input.");
     const QCommandLineOption json("json", "Machine-readable output.");
-    parser.addOptions({help, format, set, port, codeFile, codeStdin, json});
+    parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json});
 
     if (!parser.parse(arguments))
         throw badInput(parser.errorText().toStdString());
 
     Invocation inv;
     inv.help = parser.isSet(help);
+    inv.version = parser.isSet(version) && !inv.help;
+    if (inv.version)
+        return inv;
     std::vector<std::string> positional = toStd(parser.positionalArguments());
     if (positional.empty()) {
         if (inv.help)
@@ -157,11 +161,18 @@ Options:
                       (without either, it is asked for on the terminal, not echoed)
   --json              machine-readable output
   -h, --help          this text
+  --version           the version
 
 Exit codes:
-  0 done (programmed and verified)   1 internal error   2 bad input
-  3 port cannot be opened   4 no communication   5 faulty answer
-  6 unsupported transmitter series   7 wrong access code   8 echo mismatch
+  0   done (programmed and verified)
+  1   internal error
+  2   bad input
+  3   port cannot be opened
+  4   no communication
+  5   faulty answer
+  6   unsupported transmitter series
+  7   wrong access code
+  8   echo mismatch
 )";
 }
 

@@ -33,6 +33,7 @@ struct Invocation {
     bool codeStdin = false;
     bool json = false;
     bool help = false;
+    bool version = false; // --version: the version, nothing else
 };
 
 // Parses the arguments (the program name first, as QCoreApplication gives

@@ -7,6 +7,7 @@
 #include "cli_error.h"
 #include "command_line.h"
 #include "commands.h"
+#include "kn330_version.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,10 @@ int main(int argc, char* argv[])
         const Invocation invocation = parseCommandLine(QCoreApplication::arguments());
         if (invocation.help) {
             std::cout << usageText();
+            return toInt(ExitCode::Ok);
+        }
+        if (invocation.version) {
+            std::cout << kn330::versionText("kn330ctl");
             return toInt(ExitCode::Ok);
         }
         const ExitCode code = runCommand(invocation, std::cout, std::cerr);

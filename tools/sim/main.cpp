@@ -6,6 +6,8 @@
 #include "options.h"
 #include "simulator.h"
 
+#include "kn330_version.h"
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,10 @@ int main(int argc, char** argv)
     }
     if (parsed.options->help) {
         std::fputs(kn330::sim::usage().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::fputs(kn330::versionText("kn330-sim").c_str(), stdout);
         return 0;
     }
     return kn330::sim::runSimulator(*parsed.options);

@@ -138,6 +138,11 @@ const std::vector<OptionDef>& optionTable()
              o.help = true;
              return std::string{};
          }},
+        {"--version", "", "show the version and exit",
+         [](SimOptions& o, std::string_view) {
+             o.version = true;
+             return std::string{};
+         }},
     };
     return table;
 }

@@ -21,6 +21,7 @@ struct SimOptions {
     bool fast = false;
     std::optional<long> exitAfter; // stop once this many exchanges have ended
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -1,0 +1,70 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#include "command_line.h"
+
+#include <QCommandLineParser>
+
+namespace kn330 {
+
+WindowArguments parseWindowArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help({"h", "help"}, {});
+    const QCommandLineOption version({"v", "version"}, {});
+    parser.addOptions({help, version});
+    const bool parsed = parser.parse(arguments);
+
+    WindowArguments result;
+    if (parser.isSet(help))
+        result.action = WindowArguments::Action::Help;
+    else if (parser.isSet(version))
+        result.action = WindowArguments::Action::Version;
+    else if (!parsed)
+        result = {WindowArguments::Action::Error, {}, parser.errorText() + " (try --help)"};
+    else if (parser.positionalArguments().size() > 1)
+        result = {WindowArguments::Action::Error, {}, "one settings file at most (try --help)"};
+    else if (!parser.positionalArguments().isEmpty())
+        result.file = parser.positionalArguments().front();
+    return result;
+}
+
+QString windowHelpText()
+{
+    return QStringLiteral(
+        R"(Usage: kn330 [OPTION] [FILE]
+Programs the KN330 radio alarm transmitter over a serial line: a window in
+Polish where the installer picks the monitoring system ("Wybór systemu"),
+fills in its parameters, saves and loads them, and presses "Programuj".
+
+FILE, a settings file (*.okt, *.dec, *.vis, *.nok or *.mul), opens in the
+panel of its format, chosen by the extension, as that panel's "Załaduj"
+would load it; a file that cannot be loaded is reported in the window,
+which then starts without it.
+
+Options:
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+
+Qt's own options (such as -platform or -style) apply as well.
+
+Environment:
+  KN330_COMn       the device of COMn, n from 1 to 4 (default /dev/ttyS0 to
+                   /dev/ttyS3), e.g. KN330_COM1=/dev/ttyUSB0
+
+Files:
+  config.dat       the chosen serial port
+  default.EXT      the settings that choosing a format in the menu loads
+                   (default.okt, default.dec, default.vis, default.nok,
+                   default.mul)
+
+An installed kn330 keeps these files in $XDG_CONFIG_HOME/kn330 (by default
+~/.config/kn330), which it creates; run from its build folder, it keeps them
+next to the executable.
+
+See also kn330ctl(1), the same work from the command line, and kn330-sim(1),
+a simulated transmitter for trying kn330 without one.
+)");
+}
+
+} // namespace kn330
