@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace kn330;
+using kn330::testing::ModalAnswerer;
 
 namespace {
 
@@ -84,7 +85,7 @@ class WindowDesktopTest : public QObject {
         form->show();
         // COM1 is a path that does not exist: its message at start is not
         // the test's.
-        if (!QTest::qWaitFor([this] { return !boxes_->texts().isEmpty(); }))
+        if (!QTest::qWaitFor([this] { return !boxes_->messages.isEmpty(); }))
             qWarning("the window reported no port at start");
         boxes_->clear();
         return form;
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(!form->frequencyPanel()->isVisibleTo(form.get()));
         QCOMPARE(form->windowTitle(), kMainCaption + " - (" + name + ")");
         QCOMPARE(form->openDialog(e.suffix).fileName(), path);
-        QCOMPARE(boxes_->texts(), QStringList{});
+        QCOMPARE(boxes_->messages, QStringList{});
     }
 
     // A relative name is the working folder's file, as a shell means it.
@@ -227,7 +228,7 @@ private slots:
 
         const std::unique_ptr<TForm1> form = newWindow();
         form->openSettingsFile(path);
-        QCOMPARE(boxes_->texts(), QStringList{loadFailure(path, format)});
+        QCOMPARE(boxes_->messages, QStringList{loadFailure(path, format)});
         QCOMPARE(visibleFormatPanels(*form), QStringList{});
         QCOMPARE(form->windowTitle(), kMainCaption);
         QVERIFY(form->isEnabled());
@@ -246,8 +247,8 @@ private slots:
         const QString path = dir_->filePath(name);
         const std::unique_ptr<TForm1> form = newWindow();
         form->openSettingsFile(path);
-        QCOMPARE(boxes_->texts().size(), 1);
-        const QString message = boxes_->texts().front();
+        QCOMPARE(boxes_->messages.size(), 1);
+        const QString message = boxes_->messages.front();
         QCOMPARE(message, unknownKindMessage(path));
         QVERIFY2(message.contains(path), qPrintable(message));
         for (const FormatDef* f : allFormats())
