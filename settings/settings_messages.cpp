@@ -4,6 +4,7 @@
 #include "settings_messages.h"
 
 #include "format.h"
+#include "qt_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,8 +53,7 @@ QString unknownKindMessage(const QString& fileName)
 {
     QStringList extensions;
     for (const FormatDef* format : allFormats())
-        extensions << QString::fromUtf8(format->suffix.data(),
-                                        static_cast<qsizetype>(format->suffix.size()));
+        extensions << qs(format->suffix);
     return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n"
                           "To nie jest plik ustawień: rozszerzenie pliku musi być jednym z: %2.")
         .arg(fileName, extensions.join(QStringLiteral(", ")));

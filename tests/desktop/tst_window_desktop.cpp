@@ -15,6 +15,7 @@
 #include "window_icon.h"
 
 #include "format.h"
+#include "qt_text.h"
 #include "settings_file.h"
 #include "settings_messages.h"
 
@@ -30,11 +31,6 @@ using namespace kn330;
 using kn330::testing::ModalAnswerer;
 
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QString kMainCaption = qs(texts::kMainCaption);
 
