@@ -16,7 +16,7 @@ namespace kn330 {
 QString settingsCaption(const QString& mainCaption, const QString& fileName);
 
 // Names the file and the reason, in the window's language.
-QString saveFailedMessage(const SettingsFileError& error);
-QString loadFailedMessage(const SettingsFileError& error);
+QString saveFailedMessage(const FileError& error);
+QString loadFailedMessage(const FileError& error);
 
 } // namespace kn330
