@@ -31,14 +31,15 @@ int selectedPort(const PortSelection& selection, int fallback);
 // Selection to bytes, 1 for selected and 0 for not.
 PortRecord portRecordOf(const PortSelection& selection);
 
-// Reads the first four bytes. No file: nothing. A file that cannot be opened
-// for reading and writing, or is shorter than four bytes, raises
-// std::filesystem::filesystem_error.
+// Reads the first four bytes. No file: nothing. A file that is not a
+// regular file, is marked read-only, or is shorter than four bytes raises
+// FileError.
 std::optional<PortRecord> readPortRecord(const std::filesystem::path& file);
 
-// Writes the four bytes at the start of the file, creating it when missing;
-// a longer file keeps its length and every byte after the record. Raises
-// std::filesystem::filesystem_error when it cannot.
+// Writes the four bytes at the start of the file as every record file is
+// saved (writeRecord): a new file gets exactly the record, a longer file
+// keeps its length and every byte after the record, and a failure leaves the
+// old file as it was. Raises FileError when it cannot.
 void writePortRecord(const std::filesystem::path& file, const PortRecord& record);
 
 } // namespace kn330

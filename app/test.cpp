@@ -7,6 +7,7 @@
 #include "fit_to_text.h"
 #include "format_panel.h"
 #include "left_caption.h"
+#include "local_path.h"
 #include "message_box.h"
 #include "port_failure_message.h"
 #include "qt_text.h"
@@ -424,7 +425,7 @@ void TForm1::FormClose()
     // The file records the radio buttons, which may differ from the port in
     // use after "Anuluj". A failure to write is not reported.
     guarded([this] {
-        kn330::writePortRecord(kn330::portConfigPath(QFile::encodeName(programDir_).toStdString()),
+        kn330::writePortRecord(kn330::portConfigPath(kn330::localPath(programDir_)),
                                kn330::portRecordOf(portSelection()));
     });
 }

@@ -200,7 +200,7 @@ private:
     // its open dialog into the panel (change checks run as for typed input);
     // both then put the file's name into the title. A failure shows a message
     // naming the file and the reason, changes no control and no title, and is
-    // raised again (kn330::SettingsFileError) to end the calling handler, so a
+    // raised again (kn330::FileError) to end the calling handler, so a
     // failing default file ends the format menu's action.
 public:
     void Zapis_okt();

@@ -6,15 +6,11 @@
 // Kn330Error, so the window's application handler can tell them from foreign
 // exceptions and from the serial component's ECiaComPort.
 
-#include <stdexcept>
+#include "kn330_error.h"
+
 #include <string>
 
 namespace kn330 {
-
-class Kn330Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A text that cannot be read as a number (the toolkit's integer conversion
 // error). `what` names the thing that could not be read: a field of a panel

@@ -8,6 +8,8 @@
 
 #include "port_config.h"
 
+#include "file_error.h"
+
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(std::equal(record->begin(), record->end(), data));
         selection = applyPortRecord(*record, initial);
         port = selectedPort(selection, 1);
-    } catch (const std::filesystem::filesystem_error&) {
+    } catch (const FileError& e) {
+        FUZZ_REQUIRE(e.reason() == FileError::Reason::TooShort);
         FUZZ_REQUIRE(size < kPortCount);
     }
     FUZZ_REQUIRE(std::count(selection.begin(), selection.end(), true) <= 1);

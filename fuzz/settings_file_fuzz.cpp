@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> record;
     try {
         record = readRecordFile(scratchFile(), recordSize);
-    } catch (const SettingsFileError& e) {
+    } catch (const FileError& e) {
         FUZZ_REQUIRE(size < recordSize);
-        FUZZ_REQUIRE(e.reason() == SettingsFileError::Reason::TooShort);
+        FUZZ_REQUIRE(e.reason() == FileError::Reason::TooShort);
         return 0;
     }
     FUZZ_REQUIRE(size >= recordSize);
@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         (void)loadRecord(f, bytes.first(recordSize - 1));
         FUZZ_REQUIRE(false);
-    } catch (const ShortRecordError&) {
+    } catch (const FileError& e) {
+        FUZZ_REQUIRE(e.reason() == FileError::Reason::TooShort);
     }
 
     PanelState panel(f);

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "errors.h"
+#include "kn330_error.h"
 
 namespace kn330 {
 

@@ -11,13 +11,13 @@
 
 #include "format.h"
 #include "format_panel.h"
+#include "local_path.h"
 #include "qt_text.h"
 #include "record_codec.h"
 #include "settings_file.h"
 #include "settings_messages.h"
 #include "texts.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <variant>
@@ -25,11 +25,6 @@
 using kn330::qs;
 
 namespace {
-
-std::filesystem::path localPath(const QString& name)
-{
-    return QFile::encodeName(name).toStdString();
-}
 
 // The format whose extension `suffix` is, in any case (a file manager hands
 // over SITE.OKT as readily as site.okt); nullptr for none.
@@ -50,8 +45,8 @@ void TForm1::saveSettings(const kn330::FormatDef& format)
     const QString name = saveDialog(format.suffix).fileName();
     const std::vector<std::uint8_t> record = kn330::saveRecord(formatPanel(format.suffix)->state());
     try {
-        kn330::writeRecordFile(localPath(name), record);
-    } catch (const kn330::SettingsFileError& e) {
+        kn330::writeRecordFile(kn330::localPath(name), record);
+    } catch (const kn330::FileError& e) {
         showMessage(kn330::saveFailedMessage(e));
         throw;
     }
@@ -63,9 +58,9 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
     const QString name = openDialog(format.suffix).fileName();
     std::vector<std::uint8_t> record;
     try {
-        record =
-            kn330::readRecordFile(localPath(name), static_cast<std::size_t>(format.recordSize));
-    } catch (const kn330::SettingsFileError& e) {
+        record = kn330::readRecordFile(kn330::localPath(name),
+                                       static_cast<std::size_t>(format.recordSize));
+    } catch (const kn330::FileError& e) {
         showMessage(kn330::loadFailedMessage(e));
         throw;
     }

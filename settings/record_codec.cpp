@@ -11,13 +11,6 @@
 
 namespace kn330 {
 
-ShortRecordError::ShortRecordError(std::size_t expected, std::size_t actual)
-    : Kn330Error("settings record needs " + std::to_string(expected) + " bytes, got " +
-                 std::to_string(actual)),
-      expected_(expected), actual_(actual)
-{
-}
-
 namespace {
 
 constexpr int kChoiceBytes = 4;
@@ -78,7 +71,7 @@ std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std
 {
     const auto size = static_cast<std::size_t>(format.recordSize);
     if (bytes.size() < size)
-        throw ShortRecordError(size, bytes.size());
+        throw FileError::tooShort({}, bytes.size(), size);
 
     // The controls are set in the order of their slots in the record.
     std::vector<int> order;

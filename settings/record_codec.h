@@ -12,7 +12,7 @@
 //   choice index:          32-bit signed little-endian, -1 = no item
 //   everything else:       zero (reserved and filler bytes)
 
-#include "errors.h"
+#include "file_error.h"
 #include "format.h"
 
 #include <cstddef>
@@ -21,18 +21,6 @@
 #include <vector>
 
 namespace kn330 {
-
-// Fewer bytes than one record: nothing can be loaded from them.
-class ShortRecordError : public Kn330Error {
-public:
-    ShortRecordError(std::size_t expected, std::size_t actual);
-    std::size_t expected() const noexcept { return expected_; }
-    std::size_t actual() const noexcept { return actual_; }
-
-private:
-    std::size_t expected_;
-    std::size_t actual_;
-};
 
 // The record of the panel's current values: recordSize bytes. A text slot
 // takes the field's text (not its shown text, so unfilled positions at the
@@ -50,8 +38,8 @@ struct LoadedValue {
 // The values of the record at the start of `bytes`, in slot-offset order
 // (the order in which the controls are set). Bytes after the record are
 // ignored. A length byte above the slot's capacity is taken as the capacity:
-// a text never reaches past its slot. Throws ShortRecordError when `bytes`
-// holds less than one record.
+// a text never reaches past its slot. Throws FileError (TooShort, naming no
+// file) when `bytes` holds less than one record.
 std::vector<LoadedValue> loadRecord(const FormatDef& format, std::span<const std::uint8_t> bytes);
 
 // Puts loaded values into a panel without a window: texts are fitted to their

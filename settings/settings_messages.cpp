@@ -13,22 +13,25 @@ namespace kn330 {
 
 namespace {
 
-QString reasonOf(const SettingsFileError& error)
+QString reasonOf(const FileError& error)
 {
     switch (error.reason()) {
-    case SettingsFileError::Reason::ReadOnly: return QStringLiteral("Plik jest tylko do odczytu.");
-    case SettingsFileError::Reason::NotAFile: return QStringLiteral("To nie jest zwykły plik.");
-    case SettingsFileError::Reason::TooShort:
+    case FileError::Reason::ReadOnly: return QStringLiteral("Plik jest tylko do odczytu.");
+    case FileError::Reason::NotAFile: return QStringLiteral("To nie jest zwykły plik.");
+    case FileError::Reason::TooShort:
         return QStringLiteral("Plik jest krótszy niż zapis ustawień (%1 z %2 bajtów).")
             .arg(error.actualSize())
             .arg(error.expectedSize());
-    case SettingsFileError::Reason::System: break;
+    case FileError::Reason::InexactName:
+        return QStringLiteral("Nazwa pliku zawiera znaki, których nie da się przekazać systemowi "
+                              "bez zmian (np. \uFFFD). Wybierz inną nazwę.");
+    case FileError::Reason::System: break;
     }
     // The system's own words, in the user's language where it has them.
     return QString::fromLocal8Bit(error.reasonText()) + QLatin1Char('.');
 }
 
-QString fileOf(const SettingsFileError& error) { return QFile::decodeName(error.file().c_str()); }
+QString fileOf(const FileError& error) { return QFile::decodeName(error.file().c_str()); }
 
 } // namespace
 
@@ -37,13 +40,13 @@ QString settingsCaption(const QString& mainCaption, const QString& fileName)
     return mainCaption + QStringLiteral(" - (") + QFileInfo(fileName).fileName() + QLatin1Char(')');
 }
 
-QString saveFailedMessage(const SettingsFileError& error)
+QString saveFailedMessage(const FileError& error)
 {
     return QStringLiteral("Nie udało się zapisać ustawień do pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
 }
 
-QString loadFailedMessage(const SettingsFileError& error)
+QString loadFailedMessage(const FileError& error)
 {
     return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));

@@ -16,8 +16,8 @@ namespace kn330 {
 QString settingsCaption(const QString& mainCaption, const QString& fileName);
 
 // Names the file and the reason, in the window's language.
-QString saveFailedMessage(const SettingsFileError& error);
-QString loadFailedMessage(const SettingsFileError& error);
+QString saveFailedMessage(const FileError& error);
+QString loadFailedMessage(const FileError& error);
 // A file to load whose extension names none of the formats.
 QString unknownKindMessage(const QString& fileName);
 

@@ -7,6 +7,9 @@
 
 #include "port_config.h"
 
+#include "file_error.h"
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,26 +106,52 @@ TEST_F(PortFile, LongerFileKeepsItsLengthAndTail)
     EXPECT_EQ(bytes(), (std::vector<unsigned char>{0, 1, 0, 0, 9, 8, 7, 6, 5, 4}));
 }
 
+FileError::Reason readFailure(const fs::path& file)
+{
+    try {
+        readPortRecord(file);
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.file(), file);
+        return e.reason();
+    }
+    ADD_FAILURE() << "read " << file;
+    return FileError::Reason::System;
+}
+
 TEST_F(PortFile, ShortFileIsAnError)
 {
     put({1, 0});
-    EXPECT_THROW(readPortRecord(file_), fs::filesystem_error);
+    EXPECT_EQ(readFailure(file_), FileError::Reason::TooShort);
 }
 
+// Refused by its mark, also for root, whom the system would let write it.
 TEST_F(PortFile, ReadOnlyFileIsAnError)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens read-only files for writing";
     put({1, 0, 0, 0});
     fs::permissions(file_, fs::perms::owner_read);
-    EXPECT_THROW(readPortRecord(file_), fs::filesystem_error);
-    EXPECT_THROW(writePortRecord(file_, {0, 1, 0, 0}), fs::filesystem_error);
+    EXPECT_EQ(readFailure(file_), FileError::Reason::ReadOnly);
+    EXPECT_THROW(writePortRecord(file_, {0, 1, 0, 0}), FileError);
+    EXPECT_EQ(bytes(), (std::vector<unsigned char>{1, 0, 0, 0}));
 }
 
 TEST_F(PortFile, MissingFolderIsAnErrorOnWrite)
 {
-    EXPECT_THROW(writePortRecord(dir_ / "absent" / "config.dat", {1, 0, 0, 0}),
-                 fs::filesystem_error);
+    EXPECT_THROW(writePortRecord(dir_ / "absent" / "config.dat", {1, 0, 0, 0}), FileError);
+}
+
+// config.dat is saved like a settings file: a write that fails half way (the
+// disk fills up after two bytes) leaves the old record whole, and a new file
+// that could not be written whole does not appear at all.
+TEST_F(PortFile, FailedWriteLeavesTheOldRecordWhole)
+{
+    put({0, 0, 1, 0, 9});
+    {
+        const FileSizeLimit limit(2);
+        EXPECT_THROW(writePortRecord(file_, {0, 1, 0, 0}), FileError);
+        EXPECT_THROW(writePortRecord(dir_ / "new.dat", {0, 1, 0, 0}), FileError);
+    }
+    EXPECT_EQ(bytes(), (std::vector<unsigned char>{0, 0, 1, 0, 9}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // in a state that cannot be read or written neither stops the window from
 // starting nor from closing.
 
+#include "file_size_limit.h"
 #include "modal_answerer.h"
 #include "pty_transmitter.h"
 #include "test.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,30 +36,6 @@ void putFile(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
 }
-
-// A disk that is full after `bytes` bytes of any file this process writes.
-// SIGXFSZ is ignored meanwhile, so the write fails with EFBIG instead of
-// killing the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 enum class Disk { Roomy, FullAfter50Bytes };
 
@@ -97,6 +75,7 @@ private slots:
     void failedSaveKeepsOldFile();
     void configDatUnusable_data();
     void configDatUnusable();
+    void inexactNameIsRefused();
 };
 
 void FileFaultsTest::failedSaveKeepsOldFile_data()
@@ -204,6 +183,51 @@ void FileFaultsTest::configDatUnusable()
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.exists(), before.exists());
     QVERIFY(replier_->messages.isEmpty());
+}
+
+// Latin-1 names copied from another system (café, cafè) are no UTF-8: as
+// text both read "caf\uFFFD.okt", which as bytes names a third file. The
+// window refuses such a name instead of writing or reading another file.
+void FileFaultsTest::inexactNameIsRefused()
+{
+    const QByteArray folder = QFile::encodeName(dir_->path());
+    const QByteArray acute = folder + "/caf\xe9.okt", grave = folder + "/caf\xe8.okt";
+    const QByteArray old(96, '\x05');
+    for (const QByteArray& name : {acute, grave}) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, old.constData(), old.size()), ssize_t(old.size()));
+        ::close(fd);
+    }
+    const QString asText = QFile::decodeName(acute);
+    QVERIFY(asText.contains(QChar::ReplacementCharacter));
+
+    for (const bool save : {true, false}) {
+        auto form = makeForm();
+        form->chooseFormat("okt");
+        const QString title = form->windowTitle();
+        replier_->messages.clear();
+        if (save) {
+            form->saveDialog("okt").setFileName(asText);
+            form->guarded([&] { form->Zapis_okt(); });
+        } else {
+            form->openDialog("okt").setFileName(asText);
+            form->guarded([&] { form->Odczyt_okt(); });
+        }
+        QCOMPARE(replier_->messages.size(), 1);
+        QVERIFY2(replier_->messages[0].contains("Nazwa pliku zawiera znaki"),
+                 qPrintable(replier_->messages[0]));
+        QCOMPARE(form->windowTitle(), title);
+        QVERIFY(!QFile::exists(asText));
+        for (const QByteArray& name : {acute, grave}) {
+            QByteArray now(200, '\0');
+            const int fd = ::open(name.constData(), O_RDONLY);
+            QVERIFY(fd >= 0);
+            now.resize(::read(fd, now.data(), now.size()));
+            ::close(fd);
+            QCOMPARE(now, old);
+        }
+    }
 }
 
 QTEST_MAIN(FileFaultsTest)

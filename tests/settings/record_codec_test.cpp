@@ -287,9 +287,10 @@ TEST(SettingsRecord, ShortRecordsAreRefused)
             try {
                 loadRecord(*format, std::span(one).first(actual));
                 ADD_FAILURE() << "loaded " << actual << " bytes";
-            } catch (const ShortRecordError& e) {
-                EXPECT_EQ(e.expected(), size);
-                EXPECT_EQ(e.actual(), actual);
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.reason(), FileError::Reason::TooShort);
+                EXPECT_EQ(e.expectedSize(), size);
+                EXPECT_EQ(e.actualSize(), actual);
             }
         }
     }

@@ -638,7 +638,7 @@ void FormSettingsTest::failedSaveChangesNothing()
     rig_->form->saveDialog("okt").setFileName(target);
 
     // The error also ends the handler that called the save.
-    QVERIFY_THROWS_EXCEPTION(SettingsFileError, rig_->form->Zapis_okt());
+    QVERIFY_THROWS_EXCEPTION(FileError, rig_->form->Zapis_okt());
 
     QCOMPARE(rig_->boxes.messages.size(), 1);
     QVERIFY2(rig_->boxes.messages[0].contains(target), qPrintable(rig_->boxes.messages[0]));

@@ -4,6 +4,10 @@
 #include "access_code.h"
 
 #include "cli_error.h"
+#include "file_error.h"
+#include "file_kind.h"
+#include "io_loops.h"
+#include "unique_fd.h"
 
 #include <cerrno>
 #include <csignal>
@@ -24,22 +28,6 @@ constexpr std::size_t kMaxLine = 256;
 constexpr std::string_view kCancelMarker = "****";
 // The caption of the window's access-code dialog.
 constexpr std::string_view kPrompt = "Wprowadź kod dostępu dla nadajnika KN330: ";
-
-class Fd {
-public:
-    explicit Fd(int fd) noexcept : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Echo off on the terminal while the code is typed, and back on however the
 // read ends, also when the user presses Ctrl-C.
@@ -120,23 +108,21 @@ SecretCode checkedCode(std::string text, const std::string& source)
 std::string readFirstLine(int fd, const std::string& source)
 {
     std::string line;
-    char c = 0;
+    std::uint8_t c = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
+        const ReadResult got = readUpTo(fd, std::span(&c, 1));
+        if (got.error != 0) {
             wipe(line);
             throw badInput("cannot read the access code from " + source + ": " +
-                           std::strerror(errno));
+                           std::strerror(got.error));
         }
-        if (n == 0 || c == '\n')
+        if (got.count == 0 || c == '\n')
             break;
         if (line.size() >= kMaxLine) {
             wipe(line);
             throw badInput("access code from " + source + ": the first line is too long");
         }
-        line.push_back(c);
+        line.push_back(static_cast<char>(c));
     }
     c = 0;
     if (!line.empty() && line.back() == '\r')
@@ -148,15 +134,24 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
 {
     const NoCoreDumps whileReading; // the SecretCode returned takes over
     if (codeFile) {
-        const Fd fd(::open(codeFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-        if (fd.get() < 0)
-            throw badInput(*codeFile + ": " + std::strerror(errno));
-        return checkedCode(readFirstLine(fd.get(), *codeFile), *codeFile);
+        // Opened without waiting, so a pipe that nobody writes cannot hang
+        // the run; only a file or a terminal is read.
+        OpenedFile file;
+        try {
+            file = openForReading(*codeFile);
+        } catch (const FileError& e) {
+            throw badInput(e.what());
+        }
+        if (file.kind != FileKind::Regular && file.kind != FileKind::Terminal)
+            throw badInput(*codeFile + ": " + std::string(describe(file.kind)) +
+                           ", not a regular file or a terminal");
+        readBlocking(file);
+        return checkedCode(readFirstLine(file.fd.get(), *codeFile), *codeFile);
     }
     if (codeStdin)
         return checkedCode(readFirstLine(STDIN_FILENO, "standard input"), "standard input");
 
-    const Fd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
+    const UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.get() < 0)
         throw badInput("no terminal to ask for the access code; use --code-file or --code-stdin");
     return askOnTerminal(tty.get());

@@ -45,18 +45,27 @@ const CommandSpec* findCommand(std::string_view name)
     return it == kCommands.end() ? nullptr : &*it;
 }
 
-std::vector<std::string> toStd(const QStringList& list)
+// The parser reads text; Latin-1 carries every byte to one character and
+// back unchanged, so the arguments' bytes pass through it whatever they are.
+QString fromBytes(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+std::vector<std::string> toBytes(const QStringList& list)
 {
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(list.size()));
     for (const QString& s : list)
-        out.push_back(s.toStdString());
+        out.push_back(toBytes(s));
     return out;
 }
 
 } // namespace
 
-Invocation parseCommandLine(const QStringList& arguments)
+Invocation parseCommandLine(const std::vector<std::string>& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -70,15 +79,18 @@ Invocation parseCommandLine(const QStringList& arguments)
     const QCommandLineOption json("json", "Machine-readable output.");
     parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json});
 
-    if (!parser.parse(arguments))
-        throw badInput(parser.errorText().toStdString());
+    QStringList texts;
+    for (const std::string& a : arguments)
+        texts << fromBytes(a);
+    if (!parser.parse(texts))
+        throw badInput(toBytes(parser.errorText()));
 
     Invocation inv;
     inv.help = parser.isSet(help);
     inv.version = parser.isSet(version) && !inv.help;
     if (inv.version)
         return inv;
-    std::vector<std::string> positional = toStd(parser.positionalArguments());
+    std::vector<std::string> positional = toBytes(parser.positionalArguments());
     if (positional.empty()) {
         if (inv.help)
             return inv;
@@ -113,12 +125,12 @@ Invocation parseCommandLine(const QStringList& arguments)
             throw badInput("--" + single->names().front().toStdString() + " given more than once");
 
     if (parser.isSet(format))
-        inv.format = parser.value(format).toStdString();
+        inv.format = toBytes(parser.value(format));
     if (parser.isSet(port))
-        inv.port = parser.value(port).toStdString();
+        inv.port = toBytes(parser.value(port));
     if (parser.isSet(codeFile))
-        inv.codeFile = parser.value(codeFile).toStdString();
-    inv.sets = toStd(parser.values(set));
+        inv.codeFile = toBytes(parser.value(codeFile));
+    inv.sets = toBytes(parser.values(set));
     inv.codeStdin = parser.isSet(codeStdin);
     inv.json = parser.isSet(json);
     if (inv.codeFile && inv.codeStdin)

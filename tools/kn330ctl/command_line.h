@@ -15,8 +15,6 @@
 // There is deliberately no option that takes the access code itself: an
 // argument shows in the process list of every user of the machine.
 
-#include <QStringList>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +34,12 @@ struct Invocation {
     bool version = false; // --version: the version, nothing else
 };
 
-// Parses the arguments (the program name first, as QCoreApplication gives
-// them). Throws CliError (BadInput) for an unknown command or option, a
-// missing or surplus operand, or an option the command does not take.
-Invocation parseCommandLine(const QStringList& arguments);
+// Parses the arguments (the program name first, as main() gets them). They
+// are bytes, not text: a file name that is no valid UTF-8 (a Latin-1 name
+// from another system) comes out exactly as given. Throws CliError
+// (BadInput) for an unknown command or option, a missing or surplus
+// operand, or an option the command does not take.
+Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();
 

@@ -5,6 +5,7 @@
 
 #include "access_code.h"
 #include "cli_error.h"
+#include "errors.h"
 #include "field_overrides.h"
 #include "field_report.h"
 #include "format_choice.h"
@@ -138,7 +139,7 @@ ExitCode save(const Invocation& inv, std::ostream&, std::ostream&)
     }
     try {
         writeRecordFile(file, saveRecord(panel));
-    } catch (const SettingsFileError& e) {
+    } catch (const FileError& e) {
         throw badInput(e.what());
     }
     return ExitCode::Ok;

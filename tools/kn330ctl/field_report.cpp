@@ -5,6 +5,7 @@
 
 #include "field_words.h"
 #include "qt_text.h"
+#include "terminal_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -92,25 +93,29 @@ std::string renderText(const PanelState& panel, const std::string& source,
                        const std::vector<FieldEntry>& entries)
 {
     const FormatDef& format = panel.format();
+    // What came from the file (its name, its texts, what is wrong with them)
+    // may hold any byte: escaped, so that nothing reaches the terminal as a
+    // control sequence.
+    const auto shown = [](std::string_view s) { return qs(escapeForTerminal(s)); };
     // Widths in characters, not bytes: the labels are Polish.
     qsizetype nameWidth = 0, labelWidth = 0, valueWidth = 0;
     for (const FieldEntry& e : entries) {
         nameWidth = std::max(nameWidth, qs(e.field->name).size());
         labelWidth = std::max(labelWidth, qs(e.label).size());
-        valueWidth = std::max(valueWidth, qs(e.value + " " + std::string(e.field->unit)).size());
+        valueWidth = std::max(valueWidth, (shown(e.value) + " " + qs(e.field->unit)).size());
     }
-    QString out = qs(format.caption) + " (" + qs(format.suffix) + "): " + qs(source) + "\n";
+    QString out = qs(format.caption) + " (" + qs(format.suffix) + "): " + shown(source) + "\n";
     for (const FieldEntry& e : entries) {
         QString line = "  " + qs(e.field->name).leftJustified(nameWidth) + "  " +
             qs(e.label).leftJustified(labelWidth) + "  ";
-        QString value = qs(e.value);
+        QString value = shown(e.value);
         if (!e.field->unit.empty())
             value += " " + qs(e.field->unit);
         QStringList notes;
         if (!e.stored)
             notes << "not stored in settings files; the panel's initial value";
         if (!e.problem.empty())
-            notes << qs(e.problem);
+            notes << shown(e.problem);
         if (notes.isEmpty())
             line += value;
         else

@@ -8,10 +8,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "kn330_version.h"
+#include "terminal_text.h"
 
 #include <QCoreApplication>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -19,7 +22,9 @@ int main(int argc, char* argv[])
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);
     try {
-        const Invocation invocation = parseCommandLine(QCoreApplication::arguments());
+        // argv as given, not QCoreApplication::arguments(): those are text,
+        // and a file name that is no UTF-8 would come back as another name.
+        const Invocation invocation = parseCommandLine(std::vector<std::string>(argv, argv + argc));
         if (invocation.help) {
             std::cout << usageText();
             return toInt(ExitCode::Ok);
@@ -32,10 +37,11 @@ int main(int argc, char* argv[])
         std::cout.flush();
         return toInt(code);
     } catch (const CliError& e) {
-        std::cerr << "kn330ctl: " << e.what() << std::endl;
+        // Messages quote file names and file contents: escaped like "show".
+        std::cerr << "kn330ctl: " << escapeForTerminal(e.what()) << std::endl;
         return toInt(e.code());
     } catch (const std::exception& e) {
-        std::cerr << "kn330ctl: internal error: " << e.what() << std::endl;
+        std::cerr << "kn330ctl: internal error: " << escapeForTerminal(e.what()) << std::endl;
         return toInt(ExitCode::Internal);
     }
 }

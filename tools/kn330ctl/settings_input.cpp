@@ -9,6 +9,7 @@
 #include "settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kn330::cli {
 
@@ -42,7 +43,15 @@ std::map<std::string, std::string> maskProblems(const FormatDef& format,
 LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
 {
     const auto recordSize = static_cast<std::uintmax_t>(format.recordSize);
+    // The kind first: a pipe or a device has no size to compare.
     std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec)
+        throw badInput(file.string() + ": " + ec.message());
+    if (fs::is_directory(status))
+        throw badInput(FileError::system(file, EISDIR).what());
+    if (!fs::is_regular_file(status))
+        throw badInput(FileError::notAFile(file).what());
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec)
         throw badInput(file.string() + ": " + ec.message());
@@ -54,7 +63,7 @@ LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
     std::vector<std::uint8_t> bytes;
     try {
         bytes = readRecordFile(file, static_cast<std::size_t>(recordSize));
-    } catch (const SettingsFileError& e) {
+    } catch (const FileError& e) {
         throw badInput(e.what());
     }
     const std::vector<LoadedValue> values = loadRecord(format, bytes);

@@ -5,12 +5,20 @@
 // Runs the built kn330ctl as a user would, and what it printed and returned.
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace kn330::cli::testing {
 
@@ -41,6 +49,42 @@ inline CliResult runCli(const QStringList& args, const QString& workDir = {},
     EXPECT_TRUE(p.waitForFinished(kRunDeadlineMs)) << args.join(' ').toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// The same with arguments as bytes: QProcess passes text, and a name that is
+// no UTF-8 would not reach kn330ctl as it was given. No standard input; the
+// output goes through files in `workDir`.
+inline CliResult runCliBytes(const std::vector<std::string>& args, const QString& workDir)
+{
+    const QByteArray dir = workDir.toLocal8Bit();
+    const std::string out = dir.toStdString() + "/.cli-out", err = dir.toStdString() + "/.cli-err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> all{KN330CTL_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || o < 0 || e < 0 || ::chdir(dir.constData()) != 0 || ::dup2(in, 0) < 0 ||
+            ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            ::_exit(127);
+        ::execv(KN330CTL_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    const auto slurp = [](const std::string& name) {
+        QFile f(QString::fromLocal8Bit(name));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.remove();
+        return bytes;
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
 }
 
 } // namespace kn330::cli::testing

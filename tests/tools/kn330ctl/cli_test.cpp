@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kn330::cli {
 namespace {
 
@@ -253,6 +256,57 @@ TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops)
               "01 FF 1C CA A0 0C 50 10 03 04\n");
 }
 
+// A text slot holding ESC [ 2 J would clear the user's screen; the file's
+// name may hold control bytes as well. Both are shown escaped; --json
+// escapes them as JSON does.
+TEST_F(Cli, ShowEscapesControlBytes)
+{
+    std::vector<std::uint8_t> record = saveRecord(PanelState(larsDec()));
+    const std::uint8_t clearScreen[] = {4, 0x1b, '[', '2', 'J'}; // Nr_nad_dec's slot
+    std::copy(std::begin(clearScreen), std::end(clearScreen), record.begin() + 2);
+    writeFile("esc\x07.dec", record);
+
+    const CliResult shown = cli({"show", "esc\x07.dec"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_FALSE(shown.out.contains('\x1b'));
+    EXPECT_FALSE(shown.out.contains('\x07'));
+    EXPECT_TRUE(shown.out.contains("esc\\x07.dec")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("\"\\x1b[2J\" does not fit")) << shown.out.toStdString();
+
+    const CliResult json = cli({"show", "esc\x07.dec", "--json"});
+    EXPECT_FALSE(json.out.contains('\x1b'));
+    int found = 0;
+    for (const QJsonValue f : QJsonDocument::fromJson(json.out).object()["fields"].toArray()) {
+        if (f.toObject()["name"] == QJsonValue("Nr_nad_dec")) {
+            EXPECT_TRUE(f.toObject()["problem"].toString().contains("\x1b[2J"));
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+// Names from another system (Latin-1 café and cafè) are no UTF-8. Each
+// reaches the system as the bytes given: two files, each shown by its name.
+TEST_F(Cli, NamesThatAreNoUtf8ReachTheSystemAsGiven)
+{
+    const std::string acute = "caf\xe9.okt", grave = "caf\xe8.okt";
+    const QByteArray dir = QFile::encodeName(dir_.path());
+    ASSERT_EQ(
+        testing::runCliBytes({"save", acute, "--set", "Nr_nad_okt=017"}, dir_.path()).exitCode, 0);
+    ASSERT_EQ(
+        testing::runCliBytes({"save", grave, "--set", "Nr_nad_okt=025"}, dir_.path()).exitCode, 0);
+    for (const std::string& name : {acute, grave})
+        EXPECT_EQ(::access((dir.toStdString() + "/" + name).c_str(), F_OK), 0) << name;
+    // Not the name both would become as text.
+    EXPECT_NE(::access((dir.toStdString() + "/caf\xef\xbf\xbd.okt").c_str(), F_OK), 0);
+
+    const CliResult shown = testing::runCliBytes({"show", acute}, dir_.path());
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.contains("caf\\xe9.okt")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(" 017\n")) << shown.out.toStdString();
+    EXPECT_TRUE(testing::runCliBytes({"show", grave}, dir_.path()).out.contains(" 025\n"));
+}
+
 struct BadInput {
     QStringList args;
     const char* error;
@@ -272,6 +326,9 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
     writeFile("noitem.mul", saveRecord(noItem));
     writeFile("port", {});
     env_.insert("KN330_COM3", path("port")); // exists; never opened below
+    // Nobody writes these pipes: reading them would wait for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.okt")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("code-fifo")).constData(), 0600), 0);
 
     const BadInput cases[] = {
         {{}, "no command given"},
@@ -282,6 +339,8 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
          "96 bytes, but a LARS1 Dziesiętny settings file"},
         {{"show", "default.okt", "--format", "xyz"}, "--format xyz: unknown kind"},
         {{"show", "notes.txt"}, "notes.txt: cannot tell the kind from the extension"},
+        {{"show", "fifo.okt"}, "fifo.okt: not a regular file"},
+        {{"show", "/dev/zero", "--format", "okt"}, "/dev/zero: not a regular file"},
         {{"encode", "default.okt", "--set", "Nr_grup=A"}, "no field Nr_grup in LARS Oktalny (okt)"},
         {{"encode", "default.okt", "--set", "Nr_nad_okt=018"},
          "--set Nr_nad_okt=018: refused by the field's check: \"Wartość oktalna 000-777\""},
@@ -303,6 +362,10 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
          "XX\n"},
         {{"frequency", "A", "--port", "COM3", "--code-stdin"}, "\"****\" would cancel", "****\n"},
         {{"frequency", "A", "--port", "COM3", "--code-file", "no-code"}, "no-code: No such file"},
+        {{"frequency", "A", "--port", "COM3", "--code-file", "code-fifo"},
+         "code-fifo: a pipe, not a regular file or a terminal"},
+        {{"frequency", "A", "--port", "COM3", "--code-file", "/dev/zero"},
+         "/dev/zero: a character device, not a regular file or a terminal"},
     };
     for (const BadInput& c : cases) {
         const CliResult r = cli(c.args, c.input);

@@ -14,10 +14,30 @@
 namespace kn330::cli {
 namespace {
 
-Invocation parse(QStringList args)
+Invocation parse(const QStringList& args)
 {
-    args.prepend("kn330ctl");
-    return parseCommandLine(args);
+    std::vector<std::string> bytes{"kn330ctl"};
+    for (const QString& a : args)
+        bytes.push_back(a.toStdString());
+    return parseCommandLine(bytes);
+}
+
+// File names from another system (Latin-1 é is the byte E9) are no UTF-8:
+// they come out of the parser as the bytes that went in, in operands and in
+// option values alike.
+TEST(CommandLine, ArgumentsThatAreNoUtf8PassAsTheirBytes)
+{
+    const std::string name = "caf\xe9.okt", code = "kod\xff\x80";
+    const Invocation p =
+        parseCommandLine({"kn330ctl", "program", name, "--port", "COM1", "--code-file=" + code});
+    EXPECT_EQ(p.operands, std::vector<std::string>{name});
+    EXPECT_EQ(p.codeFile, code);
+    try {
+        parseCommandLine({"kn330ctl", "show", "--caf\xe9"});
+        ADD_FAILURE() << "took an unknown option";
+    } catch (const CliError& e) {
+        EXPECT_NE(std::string(e.what()).find("caf\xe9"), std::string::npos) << e.what();
+    }
 }
 
 TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand)
