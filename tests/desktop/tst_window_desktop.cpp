@@ -61,7 +61,7 @@ QString loadFailure(const QString& path, const FormatDef& format)
     try {
         readRecordFile(QFile::encodeName(path).toStdString(),
                        static_cast<std::size_t>(format.recordSize));
-    } catch (const SettingsFileError& e) {
+    } catch (const FileError& e) {
         return loadFailedMessage(e);
     }
     return "<loads fine>";
