@@ -58,6 +58,9 @@ std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle)
         }
     }
     ::close(mem);
+    // What was read may hold the needle; freed unwiped (a sanitizer keeps freed
+    // blocks aside untouched) the next search would find this copy.
+    ::explicit_bzero(chunk.data(), chunk.size());
     if (!readAny)
         return std::nullopt;
     return found;

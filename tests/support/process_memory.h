@@ -17,4 +17,13 @@ namespace kn330::testing {
 // all: the process cannot be dumped or traced by this user.
 std::optional<bool> processMemoryHolds(pid_t pid, std::string_view needle);
 
+// AddressSanitizer keeps freed blocks aside untouched and reserves terabytes of
+// address space for its shadow: searching another process of such a build for
+// leftovers, or limiting its address space, tells nothing about the program.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizerBuild = true;
+#else
+inline constexpr bool kAddressSanitizerBuild = false;
+#endif
+
 } // namespace kn330::testing

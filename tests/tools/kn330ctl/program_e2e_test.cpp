@@ -236,6 +236,8 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage)
 // where it may take no more than 200 MiB of address space.
 TEST_F(ProgramRun, ALineThatNeverGoesQuietEndsAsNoCommunicationInLittleMemory)
 {
+    if (kn330::testing::kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer's shadow does not fit in a 200 MiB address space";
     kn330::testing::FloodingLine flood;
     ASSERT_TRUE(QFile::link(QString::fromStdString(flood.device()), dir_.filePath("com1")));
 
@@ -264,6 +266,8 @@ TEST_F(ProgramRun, ALineThatNeverGoesQuietEndsAsNoCommunicationInLittleMemory)
 // this user may not read kn330ctl's memory at all, it cannot be dumped.)
 TEST_F(ProgramRun, MidRunThePlainCodeIsNoLongerInMemory)
 {
+    if (kn330::testing::kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer keeps freed blocks unwiped in its quarantine";
     // Without an echo the run waits its full 2.5 s after the block.
     auto sim = transmitter({"--code", "Q7w%", "--drop-echo"});
     QProcess ctl;
