@@ -196,6 +196,7 @@ TCiaCommThread::Received TCiaCommThread::Receive(short revents)
         if (room > 0) {
             rxBuffer_.Commit(std::int32_t(n));
             stalled_ = false;
+            heldAtChange_ = false;
             overflowing_ = false;
             if (settings_.mode == RxMode::Timeout)
                 rxAvailable_ = std::uint32_t(rxBuffer_.Unread());
@@ -226,7 +227,7 @@ void TCiaCommThread::Offer(bool arrived)
             window_.Post(NotifyRestartRxTimer, 0, session_);
         return;
     }
-    if (awaitingReply_ || stalled_)
+    if (awaitingReply_ || stalled_ || heldAtChange_)
         return;
     const std::uint32_t offer =
         NextOffer(settings_.mode, settings_.thresholdAmount, settings_.lineEnd);
@@ -315,9 +316,22 @@ void TCiaCommThread::DiscardReceived()
     rxAvailable_ = 0;
 }
 
+std::uint32_t TCiaCommThread::RxUnread() const
+{
+    std::lock_guard lock(rxMutex_);
+    return std::uint32_t(rxBuffer_.Unread());
+}
+
 void TCiaCommThread::SetRxSettings(RxSettings settings)
 {
     std::lock_guard lock(rxMutex_);
+    if (settings == settings_)
+        return;
+    // A change offers by itself only what was offered and left unread (the
+    // setter posts a notification for that); what the old settings held
+    // back, such as a partial line, waits for the next arrival.
+    if (std::uint32_t(rxBuffer_.Unread()) > rxAvailable_)
+        heldAtChange_ = true;
     settings_ = std::move(settings);
 }
 

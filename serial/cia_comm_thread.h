@@ -47,6 +47,7 @@ public:
         RxMode mode = RxMode::Direct;
         std::int32_t thresholdAmount = 0;
         std::string lineEnd;
+        bool operator==(const RxSettings&) const = default;
     };
     using Clock = std::chrono::steady_clock;
 
@@ -72,6 +73,9 @@ public:
 
     // --- receive side, UI thread ---
     std::uint32_t RxAvailable() const;
+    // Bytes held in the receive buffer, offered or not (a partial line, a
+    // remainder below the threshold).
+    std::uint32_t RxUnread() const;
     std::int32_t ReadBuf(void* destination, std::int32_t count);
     void DiscardReceived();
     void SetRxSettings(RxSettings settings);
@@ -121,6 +125,11 @@ private:
     TCiaCommBuffer rxBuffer_;
     std::uint32_t rxAvailable_ = 0;
     RxSettings settings_;
+    // A change of the receive settings found bytes that the old settings had
+    // not offered; they wait for the next arrival. Without this, whether they
+    // were offered at once would depend on whether the receive thread had
+    // handled the reply to its last notification before the change.
+    bool heldAtChange_ = false;
 
     std::atomic<Clock::rep> lastArrival_{0};
     std::atomic<bool> restartPending_{false};

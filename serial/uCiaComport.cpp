@@ -576,6 +576,8 @@ std::uint32_t TCiaComPort::EventMask() const { return thread_ ? thread_->EventMa
 
 std::uint64_t TCiaComPort::RxDiscarded() const { return thread_ ? thread_->RxDiscarded() : 0; }
 
+std::uint32_t TCiaComPort::RxUnread() const { return thread_ ? thread_->RxUnread() : 0; }
+
 pid_t TCiaComPort::CommThreadId() const { return thread_ ? thread_->ThreadId() : 0; }
 
 } // namespace kn330

@@ -161,6 +161,9 @@ public:
     // Received bytes dropped since the port opened because RxBuffer bytes
     // were waiting unread; 0 when closed.
     std::uint64_t RxDiscarded() const;
+    // Received bytes held unread, on offer or not yet (a partial line, a
+    // remainder below the threshold); 0 when closed.
+    std::uint32_t RxUnread() const;
     // Kernel thread id of the open port's receive thread; 0 when closed.
     pid_t CommThreadId() const;
 

@@ -59,6 +59,7 @@ private slots:
     void lineModeDeliversWholeLines();
     void switchingLineModeOffOffersUnreadLine();
     void handlerThatReadsNothingIsNotPestered();
+    void lineModeKeepsPartialLineAtSwitchAndClose_data();
     void lineModeKeepsPartialLineAtSwitchAndClose();
     void thresholdModeDeliversFullAmounts();
     void unassignedHandlerDiscards_data();
@@ -182,7 +183,8 @@ void TestComPortIo::lineModeDeliversWholeLines()
 
     // A line end split over two arrivals still ends the line.
     p.pty.write("\r");
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxUnread(), 2u, kWaitMs); // "Z\r" held
+    QCOMPARE(got.texts.size(), std::size_t(1));
     p.pty.write("\nW\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(got.joined(), std::string("XY\r\nZ\r\nW\r\n"), kWaitMs);
     QCOMPARE(got.texts[1], std::string("Z\r\n"));
@@ -228,23 +230,52 @@ void TestComPortIo::handlerThatReadsNothingIsNotPestered()
     QCOMPARE(offered[1], 3u);
 }
 
+void TestComPortIo::lineModeKeepsPartialLineAtSwitchAndClose_data()
+{
+    // Where line mode is switched off, if at all. Inside the handler the
+    // receive thread always learns that its notification was handled after
+    // the switch; after the delivery it may learn it before or after.
+    QTest::addColumn<QString>("switchOff");
+    QTest::newRow("never: closed in line mode") << "never";
+    QTest::newRow("after the delivery") << "after";
+    QTest::newRow("inside the handler") << "inside";
+}
+
 void TestComPortIo::lineModeKeepsPartialLineAtSwitchAndClose()
 {
+    QFETCH(QString, switchOff);
     OpenPort p;
     p.port.setLineMode(true);
-    Deliveries got;
-    got.attach(p.port);
+    std::vector<std::string> got;
+    p.port.OnDataAvailable = [&](TCiaComPort* sender) {
+        std::string s;
+        sender->ReadStr(s);
+        got.push_back(s);
+        if (switchOff == "inside")
+            sender->setLineMode(false);
+    };
     p.port.setActive(true);
     p.pty.write("XY\r\nZ");
-    QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(1), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), std::size_t(1), kWaitMs);
+    QCOMPARE(got[0], std::string("XY\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxUnread(), 1u, kWaitMs); // Z, never offered
+    QCOMPARE(p.port.RxCount(), 0u);
 
-    // Z was never offered: neither switching line mode off nor closing
-    // hands it over.
-    p.port.setLineMode(false);
-    QTest::qWait(300);
+    if (switchOff == "never") {
+        // Closing hands over only what was offered and left unread.
+        p.port.setActive(false);
+        QCOMPARE(got, std::vector<std::string>{"XY\r\n"});
+        return;
+    }
+    if (switchOff == "after")
+        p.port.setLineMode(false);
+    // Switching line mode off does not hand Z over on its own: it leads the
+    // next arrival, which direct mode offers at once.
+    p.pty.write("Q");
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), std::size_t(2), kWaitMs);
+    QCOMPARE(got, (std::vector<std::string>{"XY\r\n", "ZQ"}));
     p.port.setActive(false);
-    QTest::qWait(100);
-    QCOMPARE(got.texts, std::vector<std::string>{"XY\r\n"});
+    QCOMPARE(got.size(), std::size_t(2));
 }
 
 void TestComPortIo::thresholdModeDeliversFullAmounts()
@@ -258,7 +289,7 @@ void TestComPortIo::thresholdModeDeliversFullAmounts()
 
     p.pty.write("0123456789");
     QTRY_COMPARE_WITH_TIMEOUT(got.texts.size(), std::size_t(2), kWaitMs);
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(p.port.RxUnread(), 2u, kWaitMs); // "89" held
     QCOMPARE(got.texts, (std::vector<std::string>{"0123", "4567"}));
     QCOMPARE(p.port.RxCount(), 0u);
 
@@ -340,8 +371,23 @@ void TestComPortIo::receiveKeepsAtMostRxBuffer()
         stream[i] = char('a' + (i * 7 + i / 251) % 26); // no line end in it
     p.pty.write(stream); // the receive thread drains while this blocks
 
-    const auto accounted = [&] { return got.joined().size() + p.port.RxDiscarded(); };
-    QTRY_COMPARE_WITH_TIMEOUT(accounted(), std::size_t(total), kWaitMs);
+    // Every byte sent is delivered, dropped or held. Line and threshold modes
+    // hand over only a full buffer here, so a remainder shorter than one may
+    // stay held (which remainder depends on how reads and drops interleave);
+    // the other modes hand everything over.
+    const bool holdsRemainder = mode == "line" || mode == "threshold";
+    const auto accounting = [&] {
+        const std::size_t held = p.port.RxUnread();
+        return std::to_string(got.joined().size()) + " delivered + " +
+            std::to_string(p.port.RxDiscarded()) + " dropped + " + std::to_string(held) +
+            " held (" + std::to_string(p.port.RxCount()) + " on offer) of " + std::to_string(total);
+    };
+    const auto settled = [&] {
+        const std::size_t held = p.port.RxUnread();
+        return got.joined().size() + p.port.RxDiscarded() + held == std::size_t(total) &&
+            p.port.RxCount() == 0 && (holdsRemainder ? held < std::size_t(rxBuffer) : held == 0);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(settled(), accounting().c_str(), kWaitMs);
     QVERIFY(p.port.RxDiscarded() > 0);
     QVERIFY(!got.texts.empty());
     for (const std::string& text : got.texts)
@@ -350,10 +396,25 @@ void TestComPortIo::receiveKeepsAtMostRxBuffer()
     QCOMPARE(got.texts.front(), stream.substr(0, got.texts.front().size()));
     QVERIFY(std::find(errors.begin(), errors.end(), cia_errors::CE_RXOVER) != errors.end());
 
-    // Once read, the buffer takes a whole buffer's worth again.
+    // The held remainder leads the next bytes: topped up to exactly a full
+    // buffer it is handed over with them, in order, and nothing is dropped.
     got.texts.clear();
     const std::uint64_t discarded = p.port.RxDiscarded();
-    const std::string refill(std::size_t(rxBuffer), 'z');
+    const std::size_t held = p.port.RxUnread();
+    const std::string topUp(std::size_t(rxBuffer) - held, 'Z'); // not in the stream
+    p.pty.write(topUp);
+    QTRY_COMPARE_WITH_TIMEOUT(got.joined().size(), std::size_t(rxBuffer), kWaitMs);
+    const std::string delivered = got.joined();
+    QVERIFY(stream.find(delivered.substr(0, held)) != std::string::npos);
+    QCOMPARE(delivered.substr(held), topUp);
+    if (holdsRemainder)
+        QCOMPARE(got.texts.size(), std::size_t(1)); // the full buffer, whole
+    QCOMPARE(p.port.RxUnread(), 0u);
+    QCOMPARE(p.port.RxDiscarded(), discarded);
+
+    // Once read, the buffer takes a whole buffer's worth again.
+    got.texts.clear();
+    const std::string refill(std::size_t(rxBuffer), 'Y');
     p.pty.write(refill);
     QTRY_COMPARE_WITH_TIMEOUT(got.joined(), refill, kWaitMs);
     QCOMPARE(p.port.RxDiscarded(), discarded);
