@@ -13,7 +13,9 @@
 
 // Qt's event queue hands the event over under its own lock; a
 // ThreadSanitizer build cannot see into an uninstrumented Qt, so the
-// hand-over is announced to it here.
+// hand-over is announced to it here. The receiver reads the event (its
+// type) before it knows the event is one of ours, so both sides use one
+// fixed address rather than the event's own.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
@@ -73,6 +75,9 @@ NotificationPool& pool()
     return *p;
 }
 
+// Only its address matters: the hand-over token for ThreadSanitizer.
+[[maybe_unused]] char handoverToken;
+
 } // namespace
 
 QEvent::Type TCiaNotification::eventType()
@@ -102,15 +107,15 @@ void TCiaNotifyWindow::Post(TCiaNotifyKind kind, std::uint32_t param, std::uint3
                             std::uint64_t seq)
 {
     auto* notification = new TCiaNotification(kind, param, session, seq);
-    KN330_HANDOVER_RELEASE(notification);
+    KN330_HANDOVER_RELEASE(&handoverToken);
     QCoreApplication::postEvent(this, notification);
 }
 
 bool TCiaNotifyWindow::event(QEvent* e)
 {
+    KN330_HANDOVER_ACQUIRE(&handoverToken);
     if (e->type() != TCiaNotification::eventType())
         return QObject::event(e);
-    KN330_HANDOVER_ACQUIRE(e);
     owner_.HandleNotification(*static_cast<TCiaNotification*>(e));
     return true;
 }

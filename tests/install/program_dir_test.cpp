@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"RelativeHomeOnly", false, true, {{"HOME", "home/jan"}}, "/opt/kn330/bin"}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
-// The developer's flow: ./run starts build/app/kn330, whose folder is
+// The developer's flow: ./run starts build/bin/kn330, whose folder is
 // writable and holds no installation, so config.dat stays beside it.
 TEST(ProgramDir, BuildTreeExecutableKeepsItsOwnFolder)
 {

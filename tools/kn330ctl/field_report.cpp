@@ -3,6 +3,8 @@
 
 #include "field_report.h"
 
+#include "json_output.h"
+
 #include "field_words.h"
 #include "qt_text.h"
 #include "terminal_text.h"
@@ -162,7 +164,7 @@ std::string renderJson(const PanelState& panel, const std::string& source,
                            {"format", qs(format.suffix)},
                            {"caption", qs(format.caption)},
                            {"fields", fields}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    return renderJsonAnswer("show", root);
 }
 
 } // namespace kn330::cli

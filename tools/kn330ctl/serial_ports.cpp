@@ -3,6 +3,7 @@
 
 #include "serial_ports.h"
 
+#include "json_output.h"
 #include "port_names.h"
 
 #include <QJsonArray>
@@ -113,8 +114,7 @@ std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
             aliases.append(q(a));
         deviceArray.append(QJsonObject{{"path", q(d.path)}, {"by_id", aliases}});
     }
-    const QJsonObject root{{"ports", portArray}, {"devices", deviceArray}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    return renderJsonAnswer("ports", {{"ports", portArray}, {"devices", deviceArray}});
 }
 
 } // namespace kn330::cli

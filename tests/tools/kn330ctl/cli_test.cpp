@@ -215,6 +215,8 @@ TEST_F(Cli, ShowJsonKeepsEachValuesType)
     QJsonParseError error;
     const QJsonObject root = QJsonDocument::fromJson(r.out, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_EQ(root["schema"], QJsonValue(1));
+    EXPECT_EQ(root["command"], QJsonValue("show"));
     EXPECT_EQ(root["format"].toString(), "nok");
     EXPECT_EQ(root["caption"].toString(), "Centurion NR4-k3");
     const QJsonArray fields = root["fields"].toArray();
@@ -416,6 +418,8 @@ TEST_F(Cli, PortsListsEachComWithItsDevice)
     EXPECT_NE(out.find("\nSerial devices:\n"), std::string::npos) << out;
 
     const QJsonObject json = QJsonDocument::fromJson(cli({"ports", "--json"}).out).object();
+    EXPECT_EQ(json["schema"], QJsonValue(1));
+    EXPECT_EQ(json["command"], QJsonValue("ports"));
     const QJsonArray ports = json["ports"].toArray();
     ASSERT_EQ(ports.size(), 4);
     EXPECT_EQ(ports[1].toObject()["name"], QJsonValue("COM2"));

@@ -6,7 +6,8 @@
 // (default.okt ...). Next to the executable, as installers have always found
 // them; but an installed kn330 lives in a folder the user cannot or should
 // not write (/usr/bin), and then the files go to the user's configuration
-// folder instead, in the same formats.
+// folder instead, in the same formats. kn330ctl sits beside the window (in
+// /usr/bin, or build/bin) and so finds the same folder by the same rule.
 
 #include <QProcessEnvironment>
 #include <QString>
