@@ -20,22 +20,25 @@ namespace {
 // rather than ignored: a --set given to "show" is a mistake worth hearing of.
 struct CommandSpec {
     std::string_view name;
-    std::string_view operand; // "" = none
-    std::array<std::string_view, 5> options;
-    std::string_view required; // an option the command cannot run without
+    std::string_view operand;                 // "" = none
+    std::array<std::string_view, 10> options; // room for more; the rest stay empty
+    std::string_view required;                // an option the command cannot run without
 };
 
 constexpr std::array kCommands = {
     CommandSpec{"show", "FILE", {"format", "json"}, ""},
-    CommandSpec{"encode", "FILE", {"format", "set"}, ""},
-    CommandSpec{"save", "FILE", {"format", "set"}, ""},
-    CommandSpec{"program", "FILE", {"format", "set", "port", "code-file", "code-stdin"}, "port"},
-    CommandSpec{"frequency", "A|B|C|D", {"port", "code-file", "code-stdin"}, "port"},
+    CommandSpec{"encode", "FILE", {"format", "set", "json"}, ""},
+    CommandSpec{"save", "FILE", {"format", "set", "from"}, ""},
+    CommandSpec{"program",
+                "FILE",
+                {"format", "set", "port", "code-file", "code-stdin", "json", "as-loaded"},
+                "port"},
+    CommandSpec{"frequency", "A|B|C|D", {"port", "code-file", "code-stdin", "json"}, "port"},
     CommandSpec{"ports", "", {"json"}, ""},
 };
 
-constexpr std::array<std::string_view, 6> kAllOptions = {
-    "format", "set", "port", "code-file", "code-stdin", "json",
+constexpr std::array<std::string_view, 8> kAllOptions = {
+    "format", "set", "port", "code-file", "code-stdin", "json", "from", "as-loaded",
 };
 
 const CommandSpec* findCommand(std::string_view name)
@@ -77,7 +80,10 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption codeFile("code-file", "Access code file.", "PATH");
     const QCommandLineOption codeStdin("code-stdin", "Access code on standard input.");
     const QCommandLineOption json("json", "Machine-readable output.");
-    parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json});
+    const QCommandLineOption from("from", "Settings file to start from.", "OLD");
+    const QCommandLineOption asLoaded("as-loaded", "Send the file as the window loads it.");
+    parser.addOptions(
+        {help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded});
 
     QStringList texts;
     for (const std::string& a : arguments)
@@ -120,7 +126,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (!spec->required.empty() && !parser.isSet(qs(spec->required)))
         throw badInput(inv.command + " needs --" + std::string(spec->required));
 
-    for (const QCommandLineOption* single : {&format, &port, &codeFile})
+    for (const QCommandLineOption* single : {&format, &port, &codeFile, &from})
         if (parser.values(*single).size() > 1)
             throw badInput("--" + single->names().front().toStdString() + " given more than once");
 
@@ -131,10 +137,16 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (parser.isSet(codeFile))
         inv.codeFile = toBytes(parser.value(codeFile));
     inv.sets = toBytes(parser.values(set));
+    if (parser.isSet(from))
+        inv.from = toBytes(parser.value(from));
     inv.codeStdin = parser.isSet(codeStdin);
     inv.json = parser.isSet(json);
+    inv.asLoaded = parser.isSet(asLoaded);
     if (inv.codeFile && inv.codeStdin)
         throw badInput("give the access code either by --code-file or by --code-stdin, not both");
+    if (inv.codeStdin && inv.operands.front() == "-")
+        throw badInput("standard input cannot carry both the settings file and the access code; "
+                       "use --code-file or the terminal");
     return inv;
 }
 
@@ -146,34 +158,57 @@ Programs the KN330 radio alarm transmitter with the same core as the kn330 windo
 
 Commands:
   show FILE [--format KIND] [--json]
-      Print a settings file field by field, with the panel's labels and units.
-  encode FILE [--format KIND] [--set NAME=VALUE ...]
-      Print in hex the block(s) that "Programuj" would send (MILCOL D: three lines).
-  save FILE [--format KIND] [--set NAME=VALUE ...]
-      Write a settings file from the panel's initial values plus the overrides.
-  program FILE --port COMn [--format KIND] [--set NAME=VALUE ...]
-                [--code-file PATH | --code-stdin]
+      Print a settings file field by field, with the panel's labels and units, as
+      "Załaduj" puts it into the panel, with a note at each value the panel
+      changes or would change.
+  encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]
+      Print in hex the block(s) that "Programuj" would send for the file as the
+      window loads it (MILCOL D: three lines). The checks the panel runs when the
+      installer leaves a field do not run on load, as in the window: for each
+      loaded value such a check would have corrected when typed, a note on
+      standard error names the field and the value the check would put back.
+  save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
+      Write a settings file: the values of OLD as the window loads them (without
+      --from, the panel's initial values), plus the overrides. Writing over an
+      existing file keeps its bytes after the record, so FILE may be OLD itself
+      to change one field in place.
+  program FILE --port COMn [--format KIND] [--set NAME=VALUE ...] [--as-loaded]
+                [--code-file PATH | --code-stdin] [--json]
       Program a transmitter with the settings of FILE (progress on standard error).
-  frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin]
+      A file holding a value the panel changes on load, or one a check would have
+      corrected when typed, is refused; with --as-loaded it is sent as the window
+      sends it after "Załaduj", exactly what "encode" prints.
+  frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin] [--json]
       Set the transmitter's radio frequency.
   ports [--json]
       List COM1 to COM4 with their devices, and the serial devices present.
 
+Settings files are read as the window's "Załaduj" reads them: a file marked
+read-only is fine; of a file longer than one record the first record is used
+(said on standard error); a shorter one is refused. FILE "-" is standard input
+(save: standard output; give --format).
+
 Options:
   --format KIND       okt, dec, vis, nok or mul; default: the file's extension
-                      (save: the extension, or --format when it has none)
+                      (save --from: FILE's extension, else OLD's)
   --set NAME=VALUE    set the field NAME (its control name, as "show" lists it) as
                       the installer would type it; the panel's checks apply, and a
                       refused value is an error. Check boxes: 1/0/true/false;
                       input groups: 0/1 or NC/NO, B/P.
+  --from OLD          save: start from the settings file OLD ("-": standard input)
+  --as-loaded         program: send the file as the window loads it
   --port COMn         COM1 to COM4; COMn is the device in $KN330_COMn when set,
                       else /dev/ttyS<n-1>
   --code-file PATH    read the access code from the first line of PATH
   --code-stdin        read the access code from the first line of standard input
                       (without either, it is asked for on the terminal, not echoed)
-  --json              machine-readable output
+  --json              one JSON object on standard output, {"schema": 1,
+                      "command": ...}; its keys: docs/json.md
   -h, --help          this text
   --version           the version
+
+Every line on standard error starts with "kn330ctl: ": errors, notes, and the
+run's progress and messages (the window's Polish texts).
 
 Exit codes:
   0   done (programmed and verified)

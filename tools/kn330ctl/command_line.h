@@ -5,12 +5,14 @@
 // The command line of kn330ctl: one command, its operands and options.
 //
 //   kn330ctl show FILE [--format KIND] [--json]
-//   kn330ctl encode FILE [--format KIND] [--set NAME=VALUE ...]
-//   kn330ctl save FILE [--format KIND] [--set NAME=VALUE ...]
+//   kn330ctl encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]
+//   kn330ctl save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
 //   kn330ctl program FILE --port COMn [--format KIND] [--set NAME=VALUE ...]
-//                         [--code-file PATH | --code-stdin]
-//   kn330ctl frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin]
+//                         [--as-loaded] [--code-file PATH | --code-stdin] [--json]
+//   kn330ctl frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin] [--json]
 //   kn330ctl ports [--json]
+//
+// FILE "-" is standard input (save: standard output).
 //
 // There is deliberately no option that takes the access code itself: an
 // argument shows in the process list of every user of the machine.
@@ -26,6 +28,8 @@ struct Invocation {
     std::vector<std::string> operands; // FILE, or the frequency letter
     std::optional<std::string> format; // --format
     std::vector<std::string> sets;     // --set, in the order given
+    std::optional<std::string> from;   // save --from: the file whose values to start from
+    bool asLoaded = false;             // program --as-loaded
     std::optional<std::string> port;   // --port
     std::optional<std::string> codeFile;
     bool codeStdin = false;

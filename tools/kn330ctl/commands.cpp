@@ -9,19 +9,27 @@
 #include "field_overrides.h"
 #include "field_report.h"
 #include "format_choice.h"
+#include "json_output.h"
 #include "port_names.h"
+#include "qt_text.h"
 #include "record_codec.h"
 #include "serial_ports.h"
 #include "settings_file.h"
 #include "settings_input.h"
+#include "terminal_text.h"
 #include "transmitter_run.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 namespace kn330::cli {
 
@@ -39,17 +47,47 @@ std::vector<FieldOverride> overridesOf(const Invocation& inv)
     return list;
 }
 
-// The settings of FILE with the --set overrides, every value one the panel
-// would take. Shared by encode and program, so both send the same bytes.
-PanelState settingsToSend(const Invocation& inv)
+// A settings file as "Załaduj" leaves the panel. Of a file longer than one
+// record the window loads the first record without a word; here it is said.
+LoadedSettings loadSettings(const fs::path& file, const FormatDef& format, std::ostream& err)
+{
+    LoadedSettings loaded = readSettings(file, format);
+    if (loaded.bytesAfterRecord > 0) {
+        const auto record = static_cast<std::size_t>(format.recordSize);
+        writeMessage(err,
+                     inputName(file) + ": " + std::to_string(record + loaded.bytesAfterRecord) +
+                         " bytes, longer than one " + std::string(format.caption) +
+                         " settings record (" + std::to_string(record) +
+                         "); the first record is used, as the window loads it");
+    }
+    return loaded;
+}
+
+void noteCorrections(const fs::path& file, const std::vector<Correction>& corrections,
+                     std::ostream& err)
+{
+    for (const Correction& c : corrections)
+        writeMessage(
+            err, inputName(file) + ": field " + std::string(c.field->name) + ": " + describe(c));
+}
+
+// The panel after "Załaduj" of FILE and the --set overrides, with the
+// loaded values that the panel changed or would change and no override
+// replaced. Shared by encode and program, so both send the same bytes.
+struct SettingsToSend {
+    PanelState panel;
+    std::vector<Correction> corrections;
+};
+
+SettingsToSend settingsToSend(const Invocation& inv, std::ostream& err)
 {
     const fs::path file = inv.operands.at(0);
-    LoadedSettings loaded = readSettings(file, chooseFormat(file, inv.format));
+    LoadedSettings loaded = loadSettings(file, chooseFormat(file, inv.format), err);
     const std::vector<FieldOverride> overrides = overridesOf(inv);
     for (const FieldOverride& o : overrides)
         applyOverride(loaded.panel, o);
-    requireAcceptable(loaded, file, overrides);
-    return std::move(loaded.panel);
+    std::vector<Correction> corrections = remainingCorrections(loaded, overrides);
+    return {std::move(loaded.panel), std::move(corrections)};
 }
 
 // Every block of the format, computed before anything is printed or sent,
@@ -106,62 +144,151 @@ int frequencyIndex(const std::string& letter)
     throw badInput("frequency " + letter + ": expected A, B, C or D");
 }
 
-ExitCode show(const Invocation& inv, std::ostream& out, std::ostream&)
+QJsonArray blocksJson(const std::vector<Block>& blocks)
+{
+    QJsonArray list;
+    for (const Block& block : blocks)
+        list.append(QString::fromStdString(hexLine(block)));
+    return list;
+}
+
+// The keys of program and frequency that tell how the run ended.
+void addRunReport(QJsonObject& answer, const RunReport& report, const Invocation& inv)
+{
+    answer["port"] = QString::fromStdString(inv.port.value());
+    answer["outcome"] = qs(outcomeWord(report.result.outcome));
+    answer["exitCode"] = toInt(report.exitCode());
+    answer["message"] = QString::fromStdString(report.message);
+}
+
+ExitCode show(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const fs::path file = inv.operands.at(0);
-    const LoadedSettings loaded = readSettings(file, chooseFormat(file, inv.format));
-    const auto entries = describePanel(loaded.panel, loaded.problems);
-    out << (inv.json ? renderJson(loaded.panel, file.string(), entries)
+    const LoadedSettings loaded = loadSettings(file, chooseFormat(file, inv.format), err);
+    std::map<std::string, std::string> problems;
+    for (const Correction& c : loaded.corrections) {
+        std::string& problem = problems[std::string(c.field->name)];
+        problem += (problem.empty() ? "" : "; ") + describe(c);
+    }
+    const auto entries = describePanel(loaded.panel, problems);
+    out << (inv.json ? renderJson(loaded.panel, file.string(), entries, loaded.corrections)
                      : renderText(loaded.panel, file.string(), entries));
     return ExitCode::Ok;
 }
 
-ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream&)
+ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
-    const PanelState panel = settingsToSend(inv);
+    const fs::path file = inv.operands.at(0);
+    const SettingsToSend settings = settingsToSend(inv, err);
+    noteCorrections(file, settings.corrections, err);
+    const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
+    if (inv.json) {
+        const QJsonObject body{{"file", QString::fromStdString(file.string())},
+                               {"format", qs(settings.panel.format().suffix)},
+                               {"blocks", blocksJson(blocks)},
+                               {"corrections", correctionsJson(settings.corrections)}};
+        out << renderJsonAnswer("encode", body);
+        return ExitCode::Ok;
+    }
     std::string lines;
-    for (const Block& block : encodeAll(panel, inv.operands.at(0)))
+    for (const Block& block : blocks)
         lines += hexLine(block) + "\n";
     out << lines;
     return ExitCode::Ok;
 }
 
-ExitCode save(const Invocation& inv, std::ostream&, std::ostream&)
+// Binary bytes on a terminal are garbage at best and control sequences at
+// worst: standard output must go to a file or a pipe.
+void writeToStandardOutput(std::ostream& out, const std::vector<std::uint8_t>& record)
+{
+    if (::isatty(STDOUT_FILENO))
+        throw badInput("save -: standard output is a terminal; send it to a file or a pipe");
+    out.write(reinterpret_cast<const char*>(record.data()),
+              static_cast<std::streamsize>(record.size()));
+    out.flush();
+    if (!out)
+        throw badInput("save -: cannot write standard output");
+}
+
+ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const fs::path file = inv.operands.at(0);
-    PanelState panel(chooseFormat(file, inv.format));
-    for (const FieldOverride& o : overridesOf(inv)) {
-        const FieldDef* field = panel.format().find(o.name);
+    const FormatDef& format =
+        inv.from ? chooseFormat(file, *inv.from, inv.format) : chooseFormat(file, inv.format);
+    // Without --from, the panel as it stands before anything is loaded.
+    LoadedSettings start =
+        inv.from ? loadSettings(*inv.from, format, err) : LoadedSettings{PanelState(format), {}, 0};
+    const std::vector<FieldOverride> overrides = overridesOf(inv);
+    for (const FieldOverride& o : overrides) {
+        const FieldDef* field = format.find(o.name);
         if (field && field->slot.kind == SlotKind::None)
             throw badInput("--set " + o.name + "=" + o.value +
                            ": settings files do not store this field");
-        applyOverride(panel, o);
+        applyOverride(start.panel, o);
+    }
+    if (inv.from)
+        noteCorrections(*inv.from, remainingCorrections(start, overrides), err);
+    const std::vector<std::uint8_t> record = saveRecord(start.panel);
+    if (isStandardStream(file)) {
+        writeToStandardOutput(out, record);
+        return ExitCode::Ok;
     }
     try {
-        writeRecordFile(file, saveRecord(panel));
+        // Over an existing file, its bytes after the record stay: FILE may
+        // be OLD itself.
+        writeRecordFile(file, record);
     } catch (const FileError& e) {
         throw badInput(e.what());
     }
     return ExitCode::Ok;
 }
 
-ExitCode program(const Invocation& inv, std::ostream&, std::ostream& progress)
+ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
-    const PanelState panel = settingsToSend(inv);
+    const fs::path file = inv.operands.at(0);
+    const SettingsToSend settings = settingsToSend(inv, err);
+    // The window sends what it loaded; from a script, a value the panel
+    // would not have taken as typed is sent only when asked for.
+    if (!inv.asLoaded && !settings.corrections.empty()) {
+        const Correction& c = settings.corrections.front();
+        const std::string name(c.field->name);
+        throw badInput(inputName(file) + ": field " + name + ": " + describe(c) + "; give --set " +
+                       name +
+                       "=VALUE, or --as-loaded to send the file as "
+                       "the window loads it");
+    }
+    noteCorrections(file, settings.corrections, err);
     // The window finds an unreadable field only after the handshake; here
     // nothing reaches the transmitter unless every block can be computed.
-    encodeAll(panel, inv.operands.at(0));
+    const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
     const int port = comPort(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
-    return programTransmitter(panel, port, code, progress);
+    const RunReport report = programTransmitter(settings.panel, port, code, err);
+    if (inv.json) {
+        QJsonObject body{{"file", QString::fromStdString(file.string())},
+                         {"format", qs(settings.panel.format().suffix)},
+                         {"blocks", blocksJson(blocks)},
+                         {"corrections", correctionsJson(settings.corrections)},
+                         {"confirmedBlocks", report.result.confirmedBlocks()}};
+        addRunReport(body, report, inv);
+        out << renderJsonAnswer("program", body);
+    }
+    return report.exitCode();
 }
 
-ExitCode frequency(const Invocation& inv, std::ostream&, std::ostream& progress)
+ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const int index = frequencyIndex(inv.operands.at(0));
     const int port = comPort(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
-    return setFrequency(index, port, code, progress);
+    const RunReport report = setFrequency(index, port, code, err);
+    if (inv.json) {
+        QJsonObject body{
+            {"frequency", QString(kFrequencyLetters[static_cast<std::size_t>(index)])}};
+        addRunReport(body, report, inv);
+        out << renderJsonAnswer("frequency", body);
+    }
+    return report.exitCode();
 }
 
 ExitCode ports(const Invocation& inv, std::ostream& out, std::ostream&)

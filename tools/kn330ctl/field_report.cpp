@@ -127,8 +127,41 @@ std::string renderText(const PanelState& panel, const std::string& source,
     return out.toStdString();
 }
 
+QString textJson(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+static QString byJson(CorrectedBy by)
+{
+    switch (by) {
+    case CorrectedBy::Mask: return "mask";
+    case CorrectedBy::LoadCheck: return "load-check";
+    case CorrectedBy::ExitCheck: return "exit-check";
+    }
+    return {};
+}
+
+QJsonArray correctionsJson(const std::vector<Correction>& corrections)
+{
+    QJsonArray list;
+    for (const Correction& c : corrections) {
+        QJsonObject o{{"field", qs(c.field->name)},
+                      {"by", byJson(c.by)},
+                      {"fileValue", textJson(c.fileText)},
+                      {"sentValue", textJson(c.sentText)}};
+        if (c.by == CorrectedBy::ExitCheck)
+            o["checkValue"] = textJson(c.checkText);
+        if (!c.message.empty())
+            o["message"] = qs(c.message);
+        list.append(o);
+    }
+    return list;
+}
+
 std::string renderJson(const PanelState& panel, const std::string& source,
-                       const std::vector<FieldEntry>& entries)
+                       const std::vector<FieldEntry>& entries,
+                       const std::vector<Correction>& corrections)
 {
     const FormatDef& format = panel.format();
     QJsonArray fields;
@@ -141,7 +174,7 @@ std::string renderJson(const PanelState& panel, const std::string& source,
         switch (f.kind) {
         case FieldKind::MaskEdit:
             o["kind"] = "text";
-            o["value"] = qs(panel.text(f.name));
+            o["value"] = textJson(panel.text(f.name));
             break;
         case FieldKind::CheckBox:
             o["kind"] = "flag";
@@ -163,7 +196,8 @@ std::string renderJson(const PanelState& panel, const std::string& source,
     const QJsonObject root{{"file", qs(source)},
                            {"format", qs(format.suffix)},
                            {"caption", qs(format.caption)},
-                           {"fields", fields}};
+                           {"fields", fields},
+                           {"corrections", correctionsJson(corrections)}};
     return renderJsonAnswer("show", root);
 }
 

@@ -6,6 +6,9 @@
 // control, in panel order, with the label and unit the panel shows beside it.
 
 #include "format.h"
+#include "settings_input.h"
+
+#include <QJsonArray>
 
 #include <map>
 #include <string>
@@ -30,9 +33,18 @@ std::string renderText(const PanelState& panel, const std::string& source,
                        const std::vector<FieldEntry>& entries);
 
 // {"file", "format", "caption", "fields": [{"name", "label", "unit", "kind",
-// "value", "meaning"?, "stored", "problem"?}]}; values keep their type
-// (text: string, check box: bool, radio group: item index, -1 for none).
+// "value", "meaning"?, "stored", "problem"?}], "corrections"}; values keep
+// their type (text: string, check box: bool, radio group: item index, -1 for
+// none).
 std::string renderJson(const PanelState& panel, const std::string& source,
-                       const std::vector<FieldEntry>& entries);
+                       const std::vector<FieldEntry>& entries,
+                       const std::vector<Correction>& corrections);
+
+// [{"field", "by", "fileValue", "sentValue", "checkValue"?, "message"?}]:
+// the loaded values the panel changes or would change (docs/json.md).
+QJsonArray correctionsJson(const std::vector<Correction>& corrections);
+
+// A field's text as JSON: one byte, one character, as the panel takes it.
+QString textJson(std::string_view text);
 
 } // namespace kn330::cli

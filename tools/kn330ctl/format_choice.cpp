@@ -30,6 +30,24 @@ std::string kindList()
     return list;
 }
 
+const FormatDef* byExtension(const std::filesystem::path& file)
+{
+    std::string ext = file.extension().string();
+    if (!ext.empty())
+        ext.erase(0, 1);
+    return bySuffix(ext);
+}
+
+CliError noKind(const std::filesystem::path& file)
+{
+    if (file == "-")
+        return badInput("-: standard input and output have no extension to tell the kind; give "
+                        "--format (" +
+                        kindList() + ")");
+    return badInput(file.string() + ": cannot tell the kind from the extension; give --format (" +
+                    kindList() + ")");
+}
+
 } // namespace
 
 const FormatDef& chooseFormat(const std::filesystem::path& file,
@@ -40,13 +58,27 @@ const FormatDef& chooseFormat(const std::filesystem::path& file,
             return *f;
         throw badInput("--format " + *format + ": unknown kind (" + kindList() + ")");
     }
-    std::string ext = file.extension().string();
-    if (!ext.empty())
-        ext.erase(0, 1);
-    if (const FormatDef* f = bySuffix(ext))
+    if (const FormatDef* f = byExtension(file))
         return *f;
-    throw badInput(file.string() + ": cannot tell the kind from the extension; give --format (" +
-                   kindList() + ")");
+    throw noKind(file);
+}
+
+const FormatDef& chooseFormat(const std::filesystem::path& file, const std::filesystem::path& from,
+                              const std::optional<std::string>& format)
+{
+    if (format)
+        return chooseFormat(file, format);
+    const FormatDef* target = byExtension(file);
+    const FormatDef* source = byExtension(from);
+    if (target && source && target != source)
+        throw badInput(file.string() + " is a *." + std::string(target->suffix) + " file and " +
+                       from.string() + " a *." + std::string(source->suffix) +
+                       " file; give --format to read and write both as one kind");
+    if (target)
+        return *target;
+    if (source)
+        return *source;
+    throw noKind(file);
 }
 
 } // namespace kn330::cli

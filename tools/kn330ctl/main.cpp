@@ -38,10 +38,10 @@ int main(int argc, char* argv[])
         return toInt(code);
     } catch (const CliError& e) {
         // Messages quote file names and file contents: escaped like "show".
-        std::cerr << "kn330ctl: " << escapeForTerminal(e.what()) << std::endl;
+        writeMessage(std::cerr, e.what());
         return toInt(e.code());
     } catch (const std::exception& e) {
-        std::cerr << "kn330ctl: internal error: " << escapeForTerminal(e.what()) << std::endl;
+        writeMessage(std::cerr, std::string("internal error: ") + e.what());
         return toInt(ExitCode::Internal);
     }
 }

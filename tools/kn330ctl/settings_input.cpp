@@ -5,11 +5,16 @@
 
 #include "cli_error.h"
 #include "edit_mask.h"
+#include "io_loops.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "record_file.h"
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace kn330::cli {
 
@@ -19,30 +24,47 @@ namespace {
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The window fits a loaded text to the field's mask without a word; here a
-// character the mask drops is reported instead.
-std::map<std::string, std::string> maskProblems(const FormatDef& format,
-                                                const std::vector<LoadedValue>& values)
+CliError tooShort(const std::string& name, std::uintmax_t size, const FormatDef& format)
 {
-    std::map<std::string, std::string> problems;
-    for (const LoadedValue& v : values) {
-        const FieldDef& field = format.fields[static_cast<std::size_t>(v.field)];
-        const auto* text = std::get_if<std::string>(&v.value);
-        if (!text || field.kind != FieldKind::MaskEdit)
-            continue;
-        const EditMask mask(field.mask);
-        if (mask.textOf(mask.fit(*text)) != *text)
-            problems[std::string(field.name)] =
-                inQuotes(*text) + " does not fit the field's mask " + inQuotes(field.mask);
-    }
-    return problems;
+    return badInput(name + ": " + std::to_string(size) + " bytes, but a " +
+                    std::string(format.caption) + " settings file (*." +
+                    std::string(format.suffix) + ") has " + std::to_string(format.recordSize));
 }
 
-} // namespace
+struct RecordBytes {
+    std::vector<std::uint8_t> record;
+    std::size_t after = 0; // bytes after the record
+};
 
-LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
+// Standard input to its end: the first record is kept, the rest only
+// counted, so that whatever writes into the pipe is never cut off.
+RecordBytes readStandardInput(const FormatDef& format)
 {
-    const auto recordSize = static_cast<std::uintmax_t>(format.recordSize);
+    if (::isatty(STDIN_FILENO))
+        throw badInput("standard input is a terminal; give a settings file, or send one into "
+                       "standard input");
+    const auto recordSize = static_cast<std::size_t>(format.recordSize);
+    RecordBytes bytes;
+    bytes.record.resize(recordSize);
+    ReadResult got = readUpTo(STDIN_FILENO, bytes.record);
+    std::array<std::uint8_t, 4096> rest{};
+    while (got.error == 0 && got.count == recordSize) {
+        const ReadResult more = readUpTo(STDIN_FILENO, rest);
+        bytes.after += more.count;
+        got.error = more.error;
+        if (more.count < rest.size())
+            break;
+    }
+    if (got.error != 0)
+        throw badInput("cannot read standard input: " + std::string(std::strerror(got.error)));
+    if (got.count < recordSize)
+        throw tooShort("standard input", got.count, format);
+    return bytes;
+}
+
+RecordBytes readFile(const fs::path& file, const FormatDef& format)
+{
+    const auto recordSize = static_cast<std::size_t>(format.recordSize);
     // The kind first: a pipe or a device has no size to compare.
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -55,45 +77,115 @@ LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec)
         throw badInput(file.string() + ": " + ec.message());
-    if (size != recordSize)
-        throw badInput(file.string() + ": " + std::to_string(size) + " bytes, but a " +
-                       std::string(format.caption) + " settings file (*." +
-                       std::string(format.suffix) + ") has " + std::to_string(recordSize));
-
-    std::vector<std::uint8_t> bytes;
+    if (size < recordSize)
+        throw tooShort(file.string(), size, format);
+    RecordBytes bytes;
     try {
-        bytes = readRecordFile(file, static_cast<std::size_t>(recordSize));
+        // Loading writes nothing: a file marked read-only, on a read-only
+        // share or a write-protected stick, loads like any other.
+        bytes.record = readRecord(file, recordSize, RecordAccess::Read);
     } catch (const FileError& e) {
+        if (e.reason() == FileError::Reason::TooShort) // shortened since we looked
+            throw tooShort(file.string(), e.actualSize(), format);
         throw badInput(e.what());
     }
-    const std::vector<LoadedValue> values = loadRecord(format, bytes);
+    bytes.after = static_cast<std::size_t>(size - recordSize);
+    return bytes;
+}
 
-    LoadedSettings loaded{PanelState(format), maskProblems(format, values)};
-    applyLoaded(loaded.panel, values);
-    for (const FieldDef& field : format.fields) {
-        if (field.kind != FieldKind::MaskEdit || loaded.problems.count(std::string(field.name)))
+// Puts the loaded values into the panel in the record's order, as the
+// window sets its controls: a text is fitted to the field's mask, and when
+// that changes the field, the field's change check runs and may put another
+// text in. Checks on leaving a field do not run; a loaded text one of them
+// would replace is only recorded.
+LoadedSettings load(const FormatDef& format, const std::vector<LoadedValue>& values)
+{
+    LoadedSettings loaded{PanelState(format), {}, 0};
+    PanelState& panel = loaded.panel;
+    for (const LoadedValue& v : values) {
+        const FieldDef& field = format.fields.at(static_cast<std::size_t>(v.field));
+        const auto* fileText = std::get_if<std::string>(&v.value);
+        if (!fileText) {
+            panel.setValue(v.field, v.value);
             continue;
-        const std::string text = loaded.panel.text(field.name);
-        if (const auto message = checkRefusal(field, text))
-            loaded.problems[std::string(field.name)] =
-                inQuotes(text) + " is refused by the field's check: " + inQuotes(*message);
+        }
+        const std::string before = panel.shown(field.name);
+        panel.setText(field.name, *fileText);
+        Correction c{&field, CorrectedBy::Mask, *fileText, panel.text(field.name), {}, {}};
+        const bool changed = panel.shown(field.name) != before;
+        if (changed && field.check.when == CheckWhen::Change) {
+            if (const auto outcome = runCheck(field.check, panel.text(field.name))) {
+                panel.setText(field.name, outcome->newText);
+                c.by = CorrectedBy::LoadCheck;
+                c.sentText = panel.text(field.name);
+                c.message = outcome->message;
+            }
+        }
+        if (c.by == CorrectedBy::Mask && c.sentText != c.fileText)
+            loaded.corrections.push_back(c);
+        else if (c.by == CorrectedBy::LoadCheck)
+            loaded.corrections.push_back(c);
+        if (field.check.when == CheckWhen::Exit) {
+            if (const auto outcome = runCheck(field.check, panel.text(field.name)))
+                loaded.corrections.push_back({&field, CorrectedBy::ExitCheck, *fileText,
+                                              panel.text(field.name), outcome->newText,
+                                              outcome->message});
+        }
     }
     return loaded;
 }
 
-void requireAcceptable(const LoadedSettings& loaded, const fs::path& file,
-                       const std::vector<FieldOverride>& overrides)
+} // namespace
+
+bool isStandardStream(const fs::path& file) { return file == "-"; }
+
+std::string inputName(const fs::path& file)
 {
-    for (const FieldDef& field : loaded.panel.format().fields) {
-        const std::string name(field.name);
-        const auto problem = loaded.problems.find(name);
-        if (problem == loaded.problems.end())
-            continue;
-        const bool replaced = std::any_of(overrides.begin(), overrides.end(),
-                                          [&](const FieldOverride& o) { return o.name == name; });
-        if (!replaced)
-            throw badInput(file.string() + ": field " + name + ": " + problem->second);
+    return isStandardStream(file) ? "standard input" : file.string();
+}
+
+LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
+{
+    const RecordBytes bytes =
+        isStandardStream(file) ? readStandardInput(format) : readFile(file, format);
+    LoadedSettings loaded = load(format, loadRecord(format, bytes.record));
+    loaded.bytesAfterRecord = bytes.after;
+    return loaded;
+}
+
+std::string describe(const Correction& c)
+{
+    const auto putsIn = [](std::string_view text, std::string_view verb) {
+        return text.empty() ? std::string(verb == "puts" ? "clears the field" : "clear the field")
+                            : std::string(verb) + " " + inQuotes(text) + " in";
+    };
+    switch (c.by) {
+    case CorrectedBy::Mask:
+        return inQuotes(c.fileText) + " does not fit the field's mask " + inQuotes(c.field->mask) +
+            "; loaded as " + inQuotes(c.sentText);
+    case CorrectedBy::LoadCheck:
+        return inQuotes(c.fileText) + " is refused by the field's check on load, which shows " +
+            inQuotes(c.message) + " and " + putsIn(c.sentText, "puts");
+    case CorrectedBy::ExitCheck:
+        return inQuotes(c.sentText) +
+            " stands as loaded; the field's check on leaving the field would show " +
+            inQuotes(c.message) + " and " + putsIn(c.checkText, "put");
     }
+    return {};
+}
+
+std::vector<Correction> remainingCorrections(const LoadedSettings& loaded,
+                                             const std::vector<FieldOverride>& overrides)
+{
+    std::vector<Correction> remaining;
+    for (const Correction& c : loaded.corrections) {
+        const bool replaced =
+            std::any_of(overrides.begin(), overrides.end(),
+                        [&](const FieldOverride& o) { return o.name == c.field->name; });
+        if (!replaced)
+            remaining.push_back(c);
+    }
+    return remaining;
 }
 
 } // namespace kn330::cli

@@ -4,6 +4,7 @@
 #include "terminal_text.h"
 
 #include <cstdint>
+#include <sstream>
 
 namespace kn330::cli {
 
@@ -74,6 +75,27 @@ std::string escapeForTerminal(std::string_view text)
         text.remove_prefix(length);
     }
     return out;
+}
+
+std::string messageLines(std::string_view message)
+{
+    constexpr std::string_view kPrefix = "kn330ctl: ";
+    std::string out;
+    std::istringstream lines{std::string(message)};
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        out += kPrefix;
+        out += escapeForTerminal(std::string_view(line).substr(start));
+        out += '\n';
+    }
+    return out;
+}
+
+void writeMessage(std::ostream& err, std::string_view message)
+{
+    err << messageLines(message) << std::flush;
 }
 
 } // namespace kn330::cli

@@ -6,6 +6,7 @@
 #include "cli_error.h"
 #include "event_wait.h"
 #include "messages.h"
+#include "terminal_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
 
@@ -27,6 +28,23 @@ ExitCode exitCodeOf(RunOutcome outcome)
     case RunOutcome::ConnectionLost: return ExitCode::ConnectionLost;
     }
     return ExitCode::Internal;
+}
+
+std::string_view outcomeWord(RunOutcome outcome)
+{
+    switch (outcome) {
+    case RunOutcome::Programmed: return "programmed";
+    case RunOutcome::PortNotOpen: return "port-not-open";
+    case RunOutcome::NoCommunication: return "no-communication";
+    case RunOutcome::FaultyAnswer: return "faulty-answer";
+    case RunOutcome::UnsupportedSeries: return "unsupported-series";
+    case RunOutcome::Cancelled: return "cancelled";
+    case RunOutcome::WrongCode: return "wrong-code";
+    case RunOutcome::EchoMismatch: return "echo-mismatch";
+    case RunOutcome::UnreadableField: return "unreadable-field";
+    case RunOutcome::ConnectionLost: return "connection-lost";
+    }
+    return "unknown";
 }
 
 std::string asLines(std::string_view message)
@@ -53,12 +71,18 @@ public:
     // in the form it sends, and the plain text is gone.
     std::string AskAccessCode() override { return code_.release(); }
 
-    void ShowMessage(std::string_view text) override { progress_ << asLines(text) << std::endl; }
+    void ShowMessage(std::string_view text) override
+    {
+        lastMessage_ = asLines(text);
+        writeMessage(progress_, lastMessage_);
+    }
+
+    const std::string& lastMessage() const noexcept { return lastMessage_; }
 
     void SetStatus(std::string_view text) override
     {
         if (!text.empty() && text != lastStatus_)
-            progress_ << text << std::endl;
+            writeMessage(progress_, text);
         lastStatus_ = text;
     }
 
@@ -72,17 +96,19 @@ private:
     SecretCode& code_;
     std::ostream& progress_;
     std::string lastStatus_;
+    std::string lastMessage_;
 };
 
 template <class Run>
-ExitCode runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run)
+RunReport runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run)
 {
     try {
         TCiaComPort com;
         com.setPort(port);
         TerminalHost host(code, progress);
         TransmitterSession session(com, host);
-        return exitCodeOf(run(session).outcome);
+        RunResult result = run(session);
+        return {std::move(result), host.lastMessage()};
     } catch (const ECiaComPort& e) {
         // The component failed in a way the run does not know of.
         throw CliError(ExitCode::PortUnavailable, e.what());
@@ -91,14 +117,14 @@ ExitCode runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run
 
 } // namespace
 
-ExitCode programTransmitter(const PanelState& panel, int port, SecretCode& code,
-                            std::ostream& progress)
+RunReport programTransmitter(const PanelState& panel, int port, SecretCode& code,
+                             std::ostream& progress)
 {
     return runOnPort(port, code, progress,
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
-ExitCode setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress)
+RunReport setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress)
 {
     return runOnPort(port, code, progress,
                      [&](TransmitterSession& session) { return session.SetFrequency(frequency); });

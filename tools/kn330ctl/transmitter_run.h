@@ -21,6 +21,16 @@ namespace kn330::cli {
 // What each ending of a run tells a script.
 ExitCode exitCodeOf(RunOutcome outcome);
 
+// The ending as one word for --json: "programmed", "no-communication" ...
+std::string_view outcomeWord(RunOutcome outcome);
+
+// How a run ended, with the window's message for it.
+struct RunReport {
+    RunResult result;
+    std::string message; // the last message box, as lines; "" when none was shown
+    ExitCode exitCode() const { return exitCodeOf(result.outcome); }
+};
+
 // A message box's text as terminal lines: its breaks ("\r\r\n", "\r\n")
 // become plain line feeds.
 std::string asLines(std::string_view message);
@@ -28,10 +38,10 @@ std::string asLines(std::string_view message);
 // Needs a QCoreApplication: the serial component delivers its events
 // through the Qt event loop, which the waits of the run keep turning. The
 // run takes the code out of `code` at its handshake (see SecretCode::release).
-ExitCode programTransmitter(const PanelState& panel, int port, SecretCode& code,
-                            std::ostream& progress);
+RunReport programTransmitter(const PanelState& panel, int port, SecretCode& code,
+                             std::ostream& progress);
 
 // `frequency` 0 to 3 for A to D.
-ExitCode setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress);
+RunReport setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress);
 
 } // namespace kn330::cli

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -17,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,36 @@ inline CliResult runCliBytes(const std::vector<std::string>& args, const QString
         return bytes;
     };
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+// A --json answer's keys and the type of each, as docs/json.md gives them:
+// exactly these keys, each of its type. Optional keys list the types they
+// may have when present (Undefined: may be absent).
+using JsonShape = std::map<QString, std::vector<QJsonValue::Type>>;
+
+inline void expectShape(const QJsonObject& object, const JsonShape& shape, const std::string& where)
+{
+    for (const QString& key : object.keys())
+        EXPECT_TRUE(shape.count(key))
+            << where << ": key \"" << key.toStdString() << "\" is not in the documented shape";
+    for (const auto& [key, types] : shape) {
+        const QJsonValue::Type type = object.value(key).type();
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end())
+            << where << ": key \"" << key.toStdString() << "\" has type " << type;
+    }
+}
+
+// Standard output parsed as one --json answer, its envelope checked.
+inline QJsonObject jsonAnswer(const CliResult& r, const QString& command)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_TRUE(doc.isObject());
+    const QJsonObject answer = doc.object();
+    EXPECT_EQ(answer["schema"], QJsonValue(1));
+    EXPECT_EQ(answer["command"], QJsonValue(command));
+    return answer;
 }
 
 } // namespace kn330::cli::testing

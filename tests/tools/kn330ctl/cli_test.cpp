@@ -58,6 +58,12 @@ protected:
         return testing::runCli(args, dir_.path(), input, env_);
     }
 
+    static QByteArray readFileOf(const std::vector<std::uint8_t>& bytes)
+    {
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<qsizetype>(bytes.size()));
+    }
+
     QTemporaryDir dir_;
     QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
@@ -238,7 +244,9 @@ TEST_F(Cli, ShowJsonKeepsEachValuesType)
     EXPECT_EQ(field("Nr_nad_nok")["stored"], QJsonValue(true));
 }
 
-TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops)
+// As in the window, the change check of Nr_sys_okt runs on load: it shows
+// its message and clears the field, which then cannot be encoded.
+TEST_F(Cli, AValueTheLoadCheckClearsIsShownClearedAndCannotBeSent)
 {
     PanelState panel(larsOkt());
     panel.setText("Nr_sys_okt", "7");
@@ -247,15 +255,273 @@ TEST_F(Cli, ShowMarksValuesThePanelWouldRefuseAndEncodeStops)
     const CliResult shown = cli({"show", "sys7.okt"});
     EXPECT_EQ(shown.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(shown.out).contains(QRegularExpression(
-        R"(\n  Nr_sys_okt +Numer systemu: +7 +\("7" is refused by the field's check: "Wpisz wartość z zakresu 0-3"\)\n)")))
+        R"(\n  Nr_sys_okt +Numer systemu: +\(empty\) +\("7" is refused by the field's check on load, which shows "Wpisz wartość z zakresu 0-3" and clears the field\)\n)")))
         << shown.out.toStdString();
 
     const CliResult encoded = cli({"encode", "sys7.okt"});
     EXPECT_EQ(encoded.exitCode, 2);
     EXPECT_TRUE(encoded.out.isEmpty());
-    // Overriding the refused field makes the file usable.
+    EXPECT_TRUE(encoded.err.contains("kn330ctl: sys7.okt: field Nr_sys_okt: \"7\" is refused"))
+        << encoded.err.toStdString();
+    EXPECT_TRUE(encoded.err.contains("field Nr_sys_okt: \"_\" cannot be read as a value"))
+        << encoded.err.toStdString();
+    // Overriding the field makes the file usable.
     EXPECT_EQ(cli({"encode", "sys7.okt", "--set", "Nr_sys_okt=1"}).out,
               "01 FF 1C CA A0 0C 50 10 03 04\n");
+}
+
+QByteArray hexLines(const PanelState& panel)
+{
+    QByteArray lines;
+    for (const BlockCodec& codec : panel.format().blocks) {
+        const Block block = codec.encode(panel);
+        lines += QByteArray(reinterpret_cast<const char*>(block.data()),
+                            static_cast<qsizetype>(block.size()))
+                     .toHex(' ')
+                     .toUpper() +
+            "\n";
+    }
+    return lines;
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Files the installer meets: one marked read-only (on a share or a
+// write-protected stick), and one longer than a record, as the window
+// leaves it after saving over a longer file. Both load as in the window.
+TEST_F(Cli, ReadOnlyAndLongerFilesLoadAsTheWindowLoadsThem)
+{
+    PanelState site(larsOkt());
+    site.setText("Nr_nad_okt", "017");
+    const std::vector<std::uint8_t> record = saveRecord(site);
+    writeFile("ro.okt", record);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("ro.okt")).constData(), 0444), 0);
+    writeFile("long.okt", record + std::vector<std::uint8_t>(200 - record.size(), 0xA5));
+    const QByteArray expected = hexLines(site);
+
+    const struct {
+        const char* file;
+        const char* err;
+    } cases[] = {
+        {"ro.okt", ""},
+        {"long.okt",
+         "kn330ctl: long.okt: 200 bytes, longer than one LARS Oktalny settings "
+         "record (96); the first record is used, as the window loads it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult encoded = cli({"encode", c.file});
+        EXPECT_EQ(encoded.exitCode, 0);
+        EXPECT_EQ(encoded.out, expected);
+        EXPECT_EQ(encoded.err.toStdString(), c.err);
+        const CliResult shown = cli({"show", c.file});
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_TRUE(
+            QString::fromUtf8(shown.out).contains(QRegularExpression(R"(\n  Nr_nad_okt .* 017\n)")))
+            << shown.out.toStdString();
+        EXPECT_EQ(shown.err.toStdString(), c.err);
+    }
+    EXPECT_EQ(readFile("ro.okt").size(), 96);
+    EXPECT_EQ(readFile("long.okt").size(), 200);
+    ::chmod(QFile::encodeName(path("ro.okt")).constData(), 0644); // so that the folder can go
+}
+
+// Czas_testh_okt = 80: the check on leaving the field would put 63 back, but
+// a load does not leave the field, so "Programuj" sends 80. Licz_alarm_okt =
+// 0: the check on a change of the field runs on load and puts 4 in.
+TEST_F(Cli, EncodeSendsTheFileAsLoadedAndNamesWhatTheChecksChange)
+{
+    PanelState inFile(larsOkt());
+    inFile.setText("Czas_testh_okt", "80");
+    inFile.setText("Licz_alarm_okt", "0");
+    writeFile("odd.okt", saveRecord(inFile));
+    PanelState afterLoad(larsOkt());
+    afterLoad.setText("Czas_testh_okt", "80");
+    afterLoad.setText("Licz_alarm_okt", "4");
+
+    const char* loadNote =
+        "kn330ctl: odd.okt: field Licz_alarm_okt: \"0\" is refused by the field's "
+        "check on load, which shows \"";
+    const char* exitNote = "kn330ctl: odd.okt: field Czas_testh_okt: \"80\" stands as loaded; the "
+                           "field's check on leaving the field would show \"Wartość maksymalna - "
+                           "63!\" and put \"63\" in\n";
+    const CliResult encoded = cli({"encode", "odd.okt"});
+    EXPECT_EQ(encoded.exitCode, 0) << encoded.err.toStdString();
+    EXPECT_EQ(encoded.out, hexLines(afterLoad));
+    const QList<QByteArray> notes = encoded.err.split('\n');
+    ASSERT_EQ(notes.size(), 3) << encoded.err.toStdString(); // two lines, then ""
+    EXPECT_TRUE(notes[0].startsWith(loadNote)) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].endsWith("\" and puts \"4\" in")) << notes[0].toStdString();
+    EXPECT_EQ(notes[1] + "\n", exitNote);
+
+    // program refuses what a script did not ask for, and names the way out.
+    const QStringList program{"program", "odd.okt", "--port", "COM1", "--code-stdin"};
+    const CliResult refused = cli(program, "XXXX\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.startsWith(loadNote)) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("or --as-loaded to send the file as the window loads it\n"));
+    // Given values, or --as-loaded, it goes on (to the port, which is missing).
+    for (const QStringList& more :
+         {QStringList{"--set", "Licz_alarm_okt=4", "--set", "Czas_testh_okt=63"},
+          QStringList{"--as-loaded"}}) {
+        const CliResult r = cli(program + more, "XXXX\n");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("--port COM1: COM1 is ")) << r.err.toStdString();
+    }
+
+    // save --from keeps what the window would save after "Załaduj".
+    const CliResult saved = cli({"save", "kept.okt", "--from", "odd.okt"});
+    EXPECT_EQ(saved.exitCode, 0);
+    EXPECT_EQ(saved.err, encoded.err);
+    EXPECT_EQ(readFile("kept.okt"), readFileOf(saveRecord(afterLoad)));
+}
+
+// One field changed in an existing file: the rest of the record stays, and
+// so do the bytes after it.
+TEST_F(Cli, SaveFromChangesOneFieldAndKeepsTheRestAndTheTail)
+{
+    PanelState site(larsOkt());
+    site.setText("Nr_nad_okt", "017");
+    site.setText("Czas_testh_okt", "05");
+    site.setChecked("Alarm_zas_akt", false);
+    site.setIndex("Wej3_okt", 1);
+    const std::vector<std::uint8_t> tail(104, 0x5A);
+    writeFile("site.okt", saveRecord(site) + tail);
+
+    PanelState changed = site;
+    changed.setText("Nr_grup_okt", "C");
+    const CliResult inPlace =
+        cli({"save", "site.okt", "--from", "site.okt", "--set", "Nr_grup_okt=C"});
+    EXPECT_EQ(inPlace.exitCode, 0) << inPlace.err.toStdString();
+    EXPECT_EQ(readFile("site.okt"), readFileOf(saveRecord(changed) + tail));
+    EXPECT_TRUE(inPlace.err.contains("200 bytes, longer than one")) << inPlace.err.toStdString();
+
+    // Under a new name: the record alone.
+    EXPECT_EQ(cli({"save", "copy", "--from", "site.okt", "--set", "Nr_grup_okt=D"}).exitCode, 0);
+    changed.setText("Nr_grup_okt", "D");
+    EXPECT_EQ(readFile("copy"), readFileOf(saveRecord(changed)));
+}
+
+TEST_F(Cli, DashIsStandardInputAndForSaveStandardOutput)
+{
+    PanelState site(larsDec());
+    site.setText("Nr_nad_dec", "1234");
+    const std::vector<std::uint8_t> record = saveRecord(site);
+    const QByteArray bytes = readFileOf(record);
+
+    const CliResult shown = cli({"show", "-", "--format", "dec"}, bytes);
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith("LARS1 Dziesiętny (dec): -\n")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains(" 1234\n"));
+    EXPECT_EQ(cli({"encode", "-", "--format", "dec"}, bytes).out, hexLines(site));
+
+    const CliResult made = cli({"save", "-", "--format", "dec", "--set", "Nr_nad_dec=1234"});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_EQ(made.out, bytes);
+
+    // A filter: a longer file in, one field changed, one record out.
+    PanelState changed = site;
+    changed.setText("MaskEdit1", "5");
+    const CliResult filtered =
+        cli({"save", "-", "--from", "-", "--format", "dec", "--set", "MaskEdit1=5"},
+            bytes + QByteArray(8, '\x7f'));
+    EXPECT_EQ(filtered.exitCode, 0) << filtered.err.toStdString();
+    EXPECT_EQ(filtered.out, readFileOf(saveRecord(changed)));
+    EXPECT_EQ(filtered.err.toStdString(),
+              "kn330ctl: standard input: 100 bytes, longer than one LARS1 Dziesiętny settings "
+              "record (92); the first record is used, as the window loads it\n");
+}
+
+const testing::JsonShape kCorrectionShape = {
+    {"field", {QJsonValue::String}},
+    {"by", {QJsonValue::String}},
+    {"fileValue", {QJsonValue::String}},
+    {"sentValue", {QJsonValue::String}},
+    {"checkValue", {QJsonValue::String, QJsonValue::Undefined}},
+    {"message", {QJsonValue::String, QJsonValue::Undefined}},
+};
+
+// The shapes docs/json.md gives for show and encode, with a correction of
+// each kind in the file.
+TEST_F(Cli, ShowAndEncodeJsonHaveTheDocumentedShape)
+{
+    PanelState panel(larsOkt());
+    panel.setText("Licz_alarm_okt", "0");  // change check: 4 on load
+    panel.setText("Czas_testh_okt", "80"); // exit check
+    std::vector<std::uint8_t> record = saveRecord(panel);
+    const std::uint8_t twoDigits[] = {2, '2', '3'}; // Czash_zas_okt: its mask takes one
+    std::copy(std::begin(twoDigits), std::end(twoDigits), record.begin() + 22);
+    writeFile("odd.okt", record);
+
+    const QJsonObject show = testing::jsonAnswer(cli({"show", "odd.okt", "--json"}), "show");
+    testing::expectShape(show,
+                         {{"schema", {QJsonValue::Double}},
+                          {"command", {QJsonValue::String}},
+                          {"file", {QJsonValue::String}},
+                          {"format", {QJsonValue::String}},
+                          {"caption", {QJsonValue::String}},
+                          {"fields", {QJsonValue::Array}},
+                          {"corrections", {QJsonValue::Array}}},
+                         "show");
+    ASSERT_EQ(show["fields"].toArray().size(), static_cast<qsizetype>(larsOkt().fields.size()));
+    for (const QJsonValue f : show["fields"].toArray())
+        testing::expectShape(f.toObject(),
+                             {{"name", {QJsonValue::String}},
+                              {"label", {QJsonValue::String}},
+                              {"unit", {QJsonValue::String}},
+                              {"kind", {QJsonValue::String}},
+                              {"value", {QJsonValue::String, QJsonValue::Bool, QJsonValue::Double}},
+                              {"meaning", {QJsonValue::String, QJsonValue::Undefined}},
+                              {"stored", {QJsonValue::Bool}},
+                              {"problem", {QJsonValue::String, QJsonValue::Undefined}}},
+                             "show field " + f.toObject()["name"].toString().toStdString());
+
+    const CliResult encodedRun = cli({"encode", "odd.okt", "--json"});
+    EXPECT_EQ(encodedRun.exitCode, 0) << encodedRun.err.toStdString();
+    const QJsonObject encode = testing::jsonAnswer(encodedRun, "encode");
+    testing::expectShape(encode,
+                         {{"schema", {QJsonValue::Double}},
+                          {"command", {QJsonValue::String}},
+                          {"file", {QJsonValue::String}},
+                          {"format", {QJsonValue::String}},
+                          {"blocks", {QJsonValue::Array}},
+                          {"corrections", {QJsonValue::Array}}},
+                         "encode");
+    EXPECT_EQ(encode["format"], QJsonValue("okt"));
+    const QJsonArray blocks = encode["blocks"].toArray();
+    ASSERT_EQ(blocks.size(), 1);
+    EXPECT_EQ(blocks[0].toString().size(), 29); // "01 FF ...": ten bytes
+    EXPECT_EQ(encode["corrections"], show["corrections"]);
+
+    const QJsonArray corrections = encode["corrections"].toArray();
+    ASSERT_EQ(corrections.size(), 3) << encodedRun.out.toStdString();
+    for (const QJsonValue c : corrections)
+        testing::expectShape(c.toObject(), kCorrectionShape, "correction");
+    const struct {
+        const char* field;
+        const char* by;
+        const char* fileValue;
+        bool hasCheckValue;
+    } expected[] = {
+        {"Licz_alarm_okt", "load-check", "0", false},
+        {"Czas_testh_okt", "exit-check", "80", true},
+        {"Czash_zas_okt", "mask", "23", false},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject c = corrections[i].toObject();
+        EXPECT_EQ(c["field"], QJsonValue(expected[i].field));
+        EXPECT_EQ(c["by"], QJsonValue(expected[i].by));
+        EXPECT_EQ(c["fileValue"], QJsonValue(expected[i].fileValue));
+        EXPECT_EQ(c.contains("checkValue"), expected[i].hasCheckValue) << expected[i].field;
+    }
+    EXPECT_EQ(corrections[0].toObject()["sentValue"], QJsonValue("4"));
+    EXPECT_EQ(corrections[1].toObject()["sentValue"], QJsonValue("80"));
+    EXPECT_EQ(corrections[1].toObject()["checkValue"], QJsonValue("63"));
+    EXPECT_EQ(corrections[2].toObject()["sentValue"], QJsonValue("2"));
 }
 
 // A text slot holding ESC [ 2 J would clear the user's screen; the file's
@@ -337,8 +603,8 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
         {{"show", "missing.okt"}, "missing.okt: No such file or directory"},
         {{"show", "short.okt"},
          "short.okt: 95 bytes, but a LARS Oktalny settings file (*.okt) has 96"},
-        {{"show", "default.okt", "--format", "dec"},
-         "96 bytes, but a LARS1 Dziesiętny settings file"},
+        {{"show", "default.dec", "--format", "okt"},
+         "default.dec: 92 bytes, but a LARS Oktalny settings file (*.okt) has 96"},
         {{"show", "default.okt", "--format", "xyz"}, "--format xyz: unknown kind"},
         {{"show", "notes.txt"}, "notes.txt: cannot tell the kind from the extension"},
         {{"show", "fifo.okt"}, "fifo.okt: not a regular file"},
@@ -351,6 +617,17 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
         {{"encode", "nosys.okt"}, "nosys.okt: field Nr_sys_okt:"},
         {{"encode", "noitem.mul"}, "noitem.mul: field Wej2_mul:"},
         {{"save", "x.okt", "--set", "Czas_alarm_okt=20"}, "settings files do not store this field"},
+        {{"save", "x.okt", "--from", "missing.okt"}, "missing.okt: No such file or directory"},
+        {{"save", "x.okt", "--from", "short.okt"}, "short.okt: 95 bytes, but a LARS Oktalny"},
+        {{"save", "x.dec", "--from", "default.okt"},
+         "x.dec is a *.dec file and default.okt a *.okt file; give --format"},
+        {{"encode", "default.okt", "--from", "default.okt"}, "encode does not take --from"},
+        {{"show", "default.okt", "--as-loaded"}, "show does not take --as-loaded"},
+        {{"show", "-"}, "-: standard input and output have no extension to tell the kind"},
+        {{"show", "-", "--format", "okt"},
+         "standard input: 0 bytes, but a LARS Oktalny settings file (*.okt) has 96"},
+        {{"program", "-", "--format", "okt", "--port", "COM3", "--code-stdin"},
+         "standard input cannot carry both the settings file and the access code"},
         {{"save", "no-dir/x.okt"}, "no-dir/x.okt: "},
         {{"save", "x"}, "cannot tell the kind"},
         {{"program", "default.okt", "--port", "COM1", "--code-stdin"}, "COM1 is "},
@@ -401,7 +678,7 @@ TEST_F(Cli, APortThatCannotBeOpenedEndsWithTheWindowsMessage)
     env_.insert("KN330_COM2", path("not-a-port"));
     const CliResult r = cli({"program", "default.okt", "--port", "com2", "--code-stdin"}, "XXXX\n");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err.toStdString(), "Wybierz właściwy port COM !!!\n");
+    EXPECT_EQ(r.err.toStdString(), "kn330ctl: Wybierz właściwy port COM !!!\n");
 }
 
 TEST_F(Cli, PortsListsEachComWithItsDevice)

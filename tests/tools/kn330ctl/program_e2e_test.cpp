@@ -13,9 +13,11 @@
 #include "process_memory.h"
 #include "qt_text.h"
 #include "record_codec.h"
+#include "terminal_text.h"
 #include "transmitter_run.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -145,10 +147,10 @@ TEST_F(ProgramRun, SendsWhatEncodePrintsAndReportsSuccess)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(r.err.toStdString(),
-              "Program sprawdza numer wersji nadajnika...\n"
-              "Weryfikacja kodu...\n"
-              "Programowanie parametrów...\n"
-              "Parametry pracy KN330 zaprogramowane poprawnie !!!\n");
+              "kn330ctl: Program sprawdza numer wersji nadajnika...\n"
+              "kn330ctl: Weryfikacja kodu...\n"
+              "kn330ctl: Programowanie parametrów...\n"
+              "kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n");
     EXPECT_EQ(received(events, "command"), std::vector<QString>{"E0"});
     EXPECT_EQ(received(events, "code"), std::vector<QString>{"1A 1A 1A 1A"}); // "XXXX" reversed
     EXPECT_EQ(received(events, "block"), std::vector<QString>{QString::fromLatin1(expected)});
@@ -167,7 +169,8 @@ TEST_F(ProgramRun, MilcolSendsItsThreeBlocksWithTheCodeBeforeEach)
         received(events, "block"),
         (std::vector<QString>{"01 FF FE 2B 2F 0C 50 10 01 00", "A0 80 70 64 50 40 30 20 10 C0",
                               "B0 80 70 6C 50 40 30 20 10 D0"}));
-    EXPECT_NE(r.err.toStdString().find("Programowanie parametrów.........\n"), std::string::npos);
+    EXPECT_NE(r.err.toStdString().find("kn330ctl: Programowanie parametrów.........\n"),
+              std::string::npos);
 }
 
 TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt)
@@ -182,11 +185,94 @@ TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt)
     const auto events = sim->stop();
 
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_NE(r.err.toStdString().find("Ustawianie częstotliwości...\n"), std::string::npos);
+    EXPECT_NE(r.err.toStdString().find("kn330ctl: Ustawianie częstotliwości...\n"),
+              std::string::npos);
     const std::vector<QString> codes = received(events, "code");
     ASSERT_EQ(codes.size(), 1u);
     EXPECT_EQ(codes[0], "82 42 8C 4C"); // "AB12", each character bit-reversed
     EXPECT_EQ(received(events, "block"), std::vector<QString>{"00 00 00 00 00 0C " + codes[0]});
+}
+
+// The window sends a loaded value that a check on leaving the field would
+// have corrected when typed; so does program --as-loaded, and its --json
+// answer says what was sent and how the run ended.
+TEST_F(ProgramRun, AsLoadedSendsWhatEncodePrintsAndAnswersInJson)
+{
+    PanelState inFile(larsOkt());
+    inFile.setText("Czas_testh_okt", "80");
+    const std::vector<std::uint8_t> bytes = saveRecord(inFile);
+    QFile file(dir_.filePath("odd.okt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    file.close();
+    const CliResult encoded = cli({"encode", "odd.okt"});
+    ASSERT_EQ(encoded.exitCode, 0);
+
+    auto sim = transmitter();
+    const CliResult r =
+        cli({"program", "odd.okt", "--as-loaded", "--json", "--port", "COM1", "--code-stdin"},
+            "XXXX\n");
+    const auto events = sim->stop();
+
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(received(events, "block"),
+              std::vector<QString>{QString::fromLatin1(encoded.out.trimmed())});
+    // The note encode gives, then the run.
+    EXPECT_TRUE(r.err.startsWith(encoded.err)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n"));
+
+    const QJsonObject answer = testing::jsonAnswer(r, "program");
+    testing::expectShape(answer,
+                         {{"schema", {QJsonValue::Double}},
+                          {"command", {QJsonValue::String}},
+                          {"file", {QJsonValue::String}},
+                          {"format", {QJsonValue::String}},
+                          {"blocks", {QJsonValue::Array}},
+                          {"corrections", {QJsonValue::Array}},
+                          {"port", {QJsonValue::String}},
+                          {"outcome", {QJsonValue::String}},
+                          {"exitCode", {QJsonValue::Double}},
+                          {"message", {QJsonValue::String}},
+                          {"confirmedBlocks", {QJsonValue::Double}}},
+                         "program");
+    EXPECT_EQ(answer["file"], QJsonValue("odd.okt"));
+    EXPECT_EQ(answer["format"], QJsonValue("okt"));
+    EXPECT_EQ(answer["blocks"], QJsonArray{QString::fromLatin1(encoded.out.trimmed())});
+    EXPECT_EQ(answer["corrections"].toArray().size(), 1);
+    EXPECT_EQ(answer["corrections"][0]["checkValue"], QJsonValue("63"));
+    EXPECT_EQ(answer["port"], QJsonValue("COM1"));
+    EXPECT_EQ(answer["outcome"], QJsonValue("programmed"));
+    EXPECT_EQ(answer["exitCode"], QJsonValue(0));
+    EXPECT_EQ(answer["message"], QJsonValue("Parametry pracy KN330 zaprogramowane poprawnie !!!"));
+    EXPECT_EQ(answer["confirmedBlocks"], QJsonValue(1));
+}
+
+// A run that fails still answers, with the outcome and the exit code.
+TEST_F(ProgramRun, FrequencyAnswersInJsonAlsoWhenTheRunFails)
+{
+    for (const auto& [faults, outcome, exitCode] :
+         {std::tuple{QStringList{}, "programmed", 0},
+          std::tuple{QStringList{"--wrong-code"}, "wrong-code", 7}}) {
+        SCOPED_TRACE(outcome);
+        auto sim = transmitter(faults);
+        const CliResult r =
+            cli({"frequency", "b", "--port", "COM1", "--code-stdin", "--json"}, "XXXX\n");
+        sim->stop();
+        EXPECT_EQ(r.exitCode, exitCode) << r.err.toStdString();
+        const QJsonObject answer = testing::jsonAnswer(r, "frequency");
+        testing::expectShape(answer,
+                             {{"schema", {QJsonValue::Double}},
+                              {"command", {QJsonValue::String}},
+                              {"frequency", {QJsonValue::String}},
+                              {"port", {QJsonValue::String}},
+                              {"outcome", {QJsonValue::String}},
+                              {"exitCode", {QJsonValue::Double}},
+                              {"message", {QJsonValue::String}}},
+                             "frequency");
+        EXPECT_EQ(answer["frequency"], QJsonValue("B"));
+        EXPECT_EQ(answer["outcome"], QJsonValue(outcome));
+        EXPECT_EQ(answer["exitCode"], QJsonValue(exitCode));
+    }
 }
 
 struct Failure {
@@ -197,19 +283,23 @@ struct Failure {
 
 TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage)
 {
+    // The window's texts, each line after the prefix and without the blanks
+    // that centre it in the message box.
     const Failure cases[] = {
         {{"--silent"},
          4,
-         "                        Brak komunikacji z KN330 !!!\n"
-         "Sprawdź połączenie i ustaw nadajnik w tryb programowania !\n"},
+         "kn330ctl: Brak komunikacji z KN330 !!!\n"
+         "kn330ctl: Sprawdź połączenie i ustaw nadajnik w tryb programowania !\n"},
         {{"--garbage-version"},
          5,
-         "              Błąd odpowiedzi z KN330 !!!\n    Ustaw nadajnik w tryb programowania !\n"},
+         "kn330ctl: Błąd odpowiedzi z KN330 !!!\n"
+         "kn330ctl: Ustaw nadajnik w tryb programowania !\n"},
         {{"--series", "A"},
          6,
-         "Program do ustawiania nadajników\no numerach seryjnych od \"35XXXX\"\n"},
-        {{"--wrong-code"}, 7, "Podano nieprawidłowy kod !!!\n"},
-        {{"--corrupt-echo", "9"}, 8, "Wystapił błąd w trakcie programowania !!!\n"},
+         "kn330ctl: Program do ustawiania nadajników\n"
+         "kn330ctl: o numerach seryjnych od \"35XXXX\"\n"},
+        {{"--wrong-code"}, 7, "kn330ctl: Podano nieprawidłowy kod !!!\n"},
+        {{"--corrupt-echo", "9"}, 8, "kn330ctl: Wystapił błąd w trakcie programowania !!!\n"},
     };
     // A code that no message of the run contains, to see that it is never printed.
     const QByteArray code = "Q7w%";
@@ -320,7 +410,7 @@ TEST_F(ProgramRun, ALineThatDropsIsReportedAsLostInItsStep)
             cli(d.command + QStringList{"--port", "COM1", "--code-stdin"}, "XXXX\n");
         const auto events = sim->stop();
         const std::string err = r.err.toStdString();
-        const std::string expected = asLines(d.message) + "\n";
+        const std::string expected = messageLines(asLines(d.message));
         EXPECT_EQ(r.exitCode, 4) << err;
         EXPECT_TRUE(err.ends_with(expected)) << err;
 
