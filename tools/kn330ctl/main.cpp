@@ -16,9 +16,21 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// Qt's own warnings go to standard error as well: with the prefix, like
+// every other line there.
+void qtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    kn330::cli::writeMessage(std::cerr, message.toStdString());
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     using namespace kn330::cli;
+    qInstallMessageHandler(qtMessage);
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);
     try {

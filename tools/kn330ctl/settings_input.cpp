@@ -155,21 +155,19 @@ LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
 
 std::string describe(const Correction& c)
 {
-    const auto putsIn = [](std::string_view text, std::string_view verb) {
-        return text.empty() ? std::string(verb == "puts" ? "clears the field" : "clear the field")
-                            : std::string(verb) + " " + inQuotes(text) + " in";
-    };
     switch (c.by) {
     case CorrectedBy::Mask:
         return inQuotes(c.fileText) + " does not fit the field's mask " + inQuotes(c.field->mask) +
             "; loaded as " + inQuotes(c.sentText);
     case CorrectedBy::LoadCheck:
         return inQuotes(c.fileText) + " is refused by the field's check on load, which shows " +
-            inQuotes(c.message) + " and " + putsIn(c.sentText, "puts");
+            inQuotes(c.message) + " and " +
+            (c.sentText.empty() ? "clears the field" : "puts " + inQuotes(c.sentText) + " in");
     case CorrectedBy::ExitCheck:
         return inQuotes(c.sentText) +
-            " stands as loaded; the field's check on leaving the field would show " +
-            inQuotes(c.message) + " and " + putsIn(c.checkText, "put");
+            " stands as loaded; on leaving the field, its check would show " + inQuotes(c.message) +
+            " and " +
+            (c.checkText.empty() ? "clear the field" : "put " + inQuotes(c.checkText) + " in");
     }
     return {};
 }

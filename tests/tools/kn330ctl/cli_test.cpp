@@ -346,9 +346,9 @@ TEST_F(Cli, EncodeSendsTheFileAsLoadedAndNamesWhatTheChecksChange)
     const char* loadNote =
         "kn330ctl: odd.okt: field Licz_alarm_okt: \"0\" is refused by the field's "
         "check on load, which shows \"";
-    const char* exitNote = "kn330ctl: odd.okt: field Czas_testh_okt: \"80\" stands as loaded; the "
-                           "field's check on leaving the field would show \"Wartość maksymalna - "
-                           "63!\" and put \"63\" in\n";
+    const char* exitNote = "kn330ctl: odd.okt: field Czas_testh_okt: \"80\" stands as loaded; on "
+                           "leaving the field, its check would show \"Wartość maksymalna - 63!\" "
+                           "and put \"63\" in\n";
     const CliResult encoded = cli({"encode", "odd.okt"});
     EXPECT_EQ(encoded.exitCode, 0) << encoded.err.toStdString();
     EXPECT_EQ(encoded.out, hexLines(afterLoad));

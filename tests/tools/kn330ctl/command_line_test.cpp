@@ -56,7 +56,17 @@ TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand)
     EXPECT_EQ(f.operands, std::vector<std::string>{"B"});
     EXPECT_EQ(f.codeFile, "code.txt");
 
+    const Invocation s = parse({"save", "-", "--from", "old.okt", "--format", "okt"});
+    EXPECT_EQ(s.operands, std::vector<std::string>{"-"});
+    EXPECT_EQ(s.from, "old.okt");
+    EXPECT_TRUE(parse({"program", "-", "--port", "COM1", "--as-loaded"}).asLoaded);
+    EXPECT_FALSE(p.asLoaded);
+
     EXPECT_TRUE(parse({"ports", "--json"}).json);
+    for (const char* command : {"show", "encode"})
+        EXPECT_TRUE(parse({command, "a.okt", "--json"}).json) << command;
+    EXPECT_TRUE(parse({"program", "a.okt", "--port", "COM1", "--json"}).json);
+    EXPECT_TRUE(parse({"frequency", "A", "--port", "COM1", "--json"}).json);
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"show", "--help"}).help);
 }
@@ -81,6 +91,10 @@ TEST(CommandLine, RefusesWhatACommandDoesNotTake)
         {{"frequency", "A"}, "frequency needs --port"},
         {{"program", "a.okt", "--port", "COM1", "--port", "COM2"}, "--port given more than once"},
         {{"program", "a.okt", "--port", "COM1", "--code-stdin", "--code-file", "c"}, "not both"},
+        {{"program", "-", "--port", "COM1", "--code-stdin"}, "cannot carry both"},
+        {{"save", "a.okt", "--json"}, "save does not take --json"},
+        {{"save", "a.okt", "--from", "b.okt", "--from", "c.okt"}, "--from given more than once"},
+        {{"encode", "a.okt", "--as-loaded"}, "encode does not take --as-loaded"},
         {{"show", "a.okt", "--verbose"}, "verbose"},
         // The access code has no option of its own: an argument would show
         // in the process list.

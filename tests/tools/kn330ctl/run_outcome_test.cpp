@@ -21,25 +21,29 @@ namespace {
 struct Ending {
     RunOutcome outcome;
     int exitCode;
-    std::string message; // exactly as shown; empty: no message
+    std::string_view word; // in --json answers
+    std::string message;   // exactly as shown; empty: no message
 };
 
 TEST(RunOutcomes, EachHasItsExitCodeAndMessage)
 {
     RunResult lost{RunOutcome::ConnectionLost, RunStep::Block, 2, 3};
     const Ending endings[] = {
-        {RunOutcome::Programmed, 0, std::string(texts::kProgrammedOk)},
-        {RunOutcome::PortNotOpen, 3, std::string(texts::kChoosePort)},
-        {RunOutcome::NoCommunication, 4, std::string(texts::kNoCommunication)},
-        {RunOutcome::FaultyAnswer, 5, std::string(texts::kBadReply)},
-        {RunOutcome::UnsupportedSeries, 6, std::string(texts::kUnsupportedSeries)},
+        {RunOutcome::Programmed, 0, "programmed", std::string(texts::kProgrammedOk)},
+        {RunOutcome::PortNotOpen, 3, "port-not-open", std::string(texts::kChoosePort)},
+        {RunOutcome::NoCommunication, 4, "no-communication", std::string(texts::kNoCommunication)},
+        {RunOutcome::FaultyAnswer, 5, "faulty-answer", std::string(texts::kBadReply)},
+        {RunOutcome::UnsupportedSeries, 6, "unsupported-series",
+         std::string(texts::kUnsupportedSeries)},
         // kn330ctl refuses "****" before the run; should it ever get there,
         // it is the input's fault.
-        {RunOutcome::Cancelled, 2, ""},
-        {RunOutcome::WrongCode, 7, std::string(texts::kWrongCode)},
-        {RunOutcome::EchoMismatch, 8, std::string(texts::kProgrammingFailed)},
-        {RunOutcome::UnreadableField, 2, texts::unreadableField("\"Numer nadajnika\"")},
-        {RunOutcome::ConnectionLost, 4, texts::connectionLost(RunStep::Block, 2, 3)},
+        {RunOutcome::Cancelled, 2, "cancelled", ""},
+        {RunOutcome::WrongCode, 7, "wrong-code", std::string(texts::kWrongCode)},
+        {RunOutcome::EchoMismatch, 8, "echo-mismatch", std::string(texts::kProgrammingFailed)},
+        {RunOutcome::UnreadableField, 2, "unreadable-field",
+         texts::unreadableField("\"Numer nadajnika\"")},
+        {RunOutcome::ConnectionLost, 4, "connection-lost",
+         texts::connectionLost(RunStep::Block, 2, 3)},
     };
     ASSERT_EQ(std::size(endings), kRunOutcomes.size());
 
@@ -50,6 +54,7 @@ TEST(RunOutcomes, EachHasItsExitCodeAndMessage)
         ASSERT_NE(row, std::end(endings)) << "outcome " << static_cast<int>(outcome);
         SCOPED_TRACE(row->message);
         EXPECT_EQ(toInt(exitCodeOf(outcome)), row->exitCode);
+        EXPECT_EQ(outcomeWord(outcome), row->word);
 
         RunResult result = outcome == RunOutcome::ConnectionLost ? lost : RunResult{outcome};
         result.field = "\"Numer nadajnika\"";
