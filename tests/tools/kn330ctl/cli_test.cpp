@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kn330::cli {
@@ -434,6 +437,66 @@ TEST_F(Cli, DashIsStandardInputAndForSaveStandardOutput)
     EXPECT_EQ(filtered.err.toStdString(),
               "kn330ctl: standard input: 100 bytes, longer than one LARS1 Dziesiętny settings "
               "record (92); the first record is used, as the window loads it\n");
+}
+
+// kn330ctl with standard input or output (`onTerminal`, 0 or 1) on a
+// pseudo-terminal, the other streams on files.
+CliResult runOnTerminal(const std::vector<std::string>& args, int onTerminal, const QString& dir)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const std::string err = QFile::encodeName(dir).toStdString() + "/.terminal-err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> all{KN330CTL_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int tty = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+        const int null = ::open("/dev/null", O_RDWR);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (tty < 0 || null < 0 || e < 0 || ::dup2(onTerminal == 0 ? tty : null, 0) < 0 ||
+            ::dup2(onTerminal == 1 ? tty : null, 1) < 0 || ::dup2(e, 2) < 0)
+            ::_exit(127);
+        ::execv(KN330CTL_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    QFile f(QString::fromStdString(err));
+    const QByteArray errBytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.remove();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, errBytes};
+}
+
+// Reading a settings file from a terminal would wait for ever, and a record
+// written to one is garbage or control sequences: both refused.
+TEST_F(Cli, DashRefusesATerminal)
+{
+    const struct {
+        std::vector<std::string> args;
+        int onTerminal;
+        const char* err;
+    } cases[] = {
+        {{"show", "-", "--format", "okt"},
+         0,
+         "kn330ctl: standard input is a terminal; give a settings file, or send one into "
+         "standard input\n"},
+        {{"save", "-", "--format", "okt"},
+         1,
+         "kn330ctl: save -: standard output is a terminal; send it to a file or a pipe\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runOnTerminal(c.args, c.onTerminal, dir_.path());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.toStdString(), c.err);
+    }
 }
 
 const testing::JsonShape kCorrectionShape = {
