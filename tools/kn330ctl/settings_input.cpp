@@ -121,9 +121,7 @@ LoadedSettings load(const FormatDef& format, const std::vector<LoadedValue>& val
                 c.message = outcome->message;
             }
         }
-        if (c.by == CorrectedBy::Mask && c.sentText != c.fileText)
-            loaded.corrections.push_back(c);
-        else if (c.by == CorrectedBy::LoadCheck)
+        if (c.by == CorrectedBy::LoadCheck || c.sentText != c.fileText)
             loaded.corrections.push_back(c);
         if (field.check.when == CheckWhen::Exit) {
             if (const auto outcome = runCheck(field.check, panel.text(field.name)))
