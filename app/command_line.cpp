@@ -49,11 +49,13 @@ Options:
 Qt's own options (such as -platform or -style) apply as well.
 
 Environment:
-  KN330_COMn       the device of COMn, n from 1 to 4 (default /dev/ttyS0 to
-                   /dev/ttyS3), e.g. KN330_COM1=/dev/ttyUSB0
+  KN330_COMn       the device of COMn, n from 1 to 4, over the one chosen in
+                   "Opcje" (default /dev/ttyS0 to /dev/ttyS3),
+                   e.g. KN330_COM1=/dev/ttyUSB0
 
 Files:
   config.dat       the chosen serial port
+  kn330.ini        the device chosen for each COMn (group "ports")
   default.EXT      the settings that choosing a format in the menu loads
                    (default.okt, default.dec, default.vis, default.nok,
                    default.mul)

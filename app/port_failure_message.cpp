@@ -4,27 +4,55 @@
 #include "port_failure_message.h"
 
 #include "cia_types.h"
+#include "port_problem.h"
+#include "port_texts.h"
+#include "qt_text.h"
 
 #include <QFile>
 
-#include <cerrno>
-
 namespace kn330 {
 
-QString portFailureMessage(const ECiaComPort& error, const std::string& devicePath)
+namespace {
+
+QString accessHint(const QString& device)
 {
-    QString text = QString::fromUtf8(error.what());
-    if (error.systemError() != EACCES && error.systemError() != EPERM)
+    return QStringLiteral("Brak uprawnień do urządzenia %1.\n"
+                          "Dodaj użytkownika do grupy dialout:\n"
+                          "    sudo usermod -aG dialout $USER\n"
+                          "a potem wyloguj się i zaloguj ponownie.\n\n"
+                          "Konwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
+                          "    KN330_COM1=/dev/ttyUSB0 kn330\n"
+                          "albo nazwą z /dev/serial/by-id/.")
+        .arg(device);
+}
+
+QString busyReason(const QString& port, const std::string& devicePath)
+{
+    if (const auto holder = findDeviceHolder(devicePath))
+        return qs(texts::kReasonBusyBy)
+            .arg(port, QString::fromStdString(holder->program), QString::number(holder->pid));
+    return qs(texts::kReasonBusy).arg(port);
+}
+
+} // namespace
+
+QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
+                           const std::string& devicePath)
+{
+    const QString text = QString::fromUtf8(error.what());
+    if (error.systemError() == 0)
         return text;
-    text += QStringLiteral("\n\nBrak uprawnień do urządzenia %1.\n"
-                           "Dodaj użytkownika do grupy dialout:\n"
-                           "    sudo usermod -aG dialout $USER\n"
-                           "a potem wyloguj się i zaloguj ponownie.\n\n"
-                           "Konwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
-                           "    KN330_COM1=/dev/ttyUSB0 kn330\n"
-                           "albo nazwą z /dev/serial/by-id/.")
-                .arg(QFile::decodeName(devicePath.c_str()));
-    return text;
+    const QString device = QFile::decodeName(devicePath.c_str());
+    const QString port = QString::fromStdString(portName);
+    QString reason;
+    switch (portProblemOf(error.systemError())) {
+    case PortProblem::Missing: reason = qs(texts::kReasonMissing).arg(device); break;
+    case PortProblem::Busy: reason = busyReason(port, devicePath); break;
+    case PortProblem::NoAccess: reason = accessHint(device); break;
+    case PortProblem::NotSerial: reason = qs(texts::kReasonNotSerial).arg(device); break;
+    case PortProblem::Other: return text;
+    }
+    return text + QStringLiteral("\n\n") + reason;
 }
 
 } // namespace kn330

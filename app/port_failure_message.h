@@ -3,10 +3,12 @@
 
 #pragma once
 // The text AppException shows for a serial port error: the component's own
-// message, word for word, and under it, when the system refused access to
-// the device, how to get that access. On Linux a USB serial adapter belongs
-// to the group "dialout", which a fresh user is not in; without a hint the
-// installer only reads that the port cannot be opened.
+// message, word for word, and under it why the port did not open when the
+// system said so: the device is not connected, another program holds it
+// (named, with its PID, when /proc tells), it is no serial port, or the
+// system refused access. On Linux a USB serial adapter belongs to the group
+// "dialout", which a fresh user is not in; without a hint the installer
+// only reads that the port cannot be opened.
 
 #include <QString>
 
@@ -16,7 +18,9 @@ namespace kn330 {
 
 class ECiaComPort;
 
-// `devicePath`: the device behind the port (comDevicePath of its number).
-QString portFailureMessage(const ECiaComPort& error, const std::string& devicePath);
+// `portName`: "COM1"; `devicePath`: the device behind it (the component's
+// DevicePath).
+QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
+                           const std::string& devicePath);
 
 } // namespace kn330

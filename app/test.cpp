@@ -9,15 +9,20 @@
 #include "left_caption.h"
 #include "local_path.h"
 #include "message_box.h"
+#include "port_device_box.h"
 #include "port_failure_message.h"
+#include "port_state_text.h"
+#include "port_texts.h"
 #include "qt_text.h"
 #include "radio_group.h"
 #include "texts.h"
 #include "window_font.h"
 #include "window_keys.h"
 
+#include "device_watcher.h"
 #include "format.h"
 #include "port_names.h"
+#include "preferences.h"
 #include "uCiaComport.h"
 
 #include <QCloseEvent>
@@ -29,11 +34,13 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <stdexcept>
 
 using kn330::qs;
@@ -62,6 +69,11 @@ constexpr std::array<PortButtonDef, kn330::kPortCount> kPortButtons = {{
     {"RadioButton7", {358, 46}},
 }};
 
+// The device behind the selected COMn, between the radio buttons and the
+// panel's buttons.
+constexpr QPoint kDeviceLabelPos{62, 79};
+constexpr QRect kDeviceBoxRect{140, 74, 317, 24};
+
 constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64),
                                                        QPoint(172, 92), QPoint(172, 120)};
 
@@ -87,7 +99,8 @@ QString itemName(std::string_view handler)
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir),
-      comPort_(std::make_unique<kn330::TCiaComPort>(this))
+      comPort_(std::make_unique<kn330::TCiaComPort>(this)),
+      deviceRoot_(kn330::DeviceRoot::fromEnvironment(QProcessEnvironment::systemEnvironment()))
 {
     setObjectName("Form1");
     setFont(kn330::windowFont());
@@ -136,6 +149,9 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connectHandlers();
+    comPort_->OnActiveChanged = [this](kn330::TCiaComPort*, bool open) { portActiveChanged(open); };
+    deviceWatcher_ = new kn330::DeviceWatcher(
+        deviceRoot_, [this] { devicesChanged(); }, this);
     FormCreate();
 }
 
@@ -213,14 +229,20 @@ void TForm1::buildPortPanel(QWidget* panel1)
         r->setObjectName(kPortButtons[i].name);
         r->move(kPortButtons[i].pos);
         r->adjustSize();
-        // "COM1" means nothing on Linux by itself: name the device.
-        r->setToolTip(QStringLiteral("%1: %2").arg(
-            qs(kn330::texts::kPortCaptions[i]),
-            QString::fromStdString(kn330::comDevicePath(static_cast<int>(i) + 1))));
         portButtons_[i] = r;
     }
     portButtons_[0]->setChecked(true);
     kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
+    showPortTooltips();
+    auto* deviceLabel = new QLabel(qs(kn330::texts::kDeviceLabel), portPanel_);
+    deviceLabel->setObjectName("DeviceLabel");
+    deviceLabel->move(kDeviceLabelPos);
+    deviceLabel->adjustSize();
+    portDeviceBox_ = new kn330::PortDeviceBox(portPanel_);
+    portDeviceBox_->setObjectName("DeviceBox");
+    portDeviceBox_->setGeometry(kDeviceBoxRect);
+    deviceLabel->setBuddy(portDeviceBox_);
+    fillDeviceBox(false);
     choosePortButton_ =
         boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
     cancelPortButton_ =
@@ -315,6 +337,13 @@ void TForm1::connectHandlers()
     };
     for (const auto& [button, handler] : buttons)
         onEvent(button, &QPushButton::clicked, [this, h = handler] { (this->*h)(); });
+
+    // The device list follows the COMn selected.
+    for (const QRadioButton* r : portButtons_)
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                fillDeviceBox(false);
+        });
 }
 
 void TForm1::buildStatusBar()
@@ -374,6 +403,8 @@ TFileDialog& TForm1::saveDialog(std::string_view suffix)
 
 QString TForm1::statusText() const { return statusPanels_[0]->text(); }
 
+QString TForm1::portStateText() const { return statusPanels_[1]->text(); }
+
 void TForm1::setStatusText(const QString& text)
 {
     // The label tells assistive technology of its new text (a name change)
@@ -404,8 +435,9 @@ void TForm1::FormCreate()
     // the port then stays closed until the first programming run opens it.
     guarded([this] {
         readPortConfig();
-        comPort_->setActive(true);
+        openPort();
     });
+    showPortState();
 }
 
 void TForm1::readPortConfig()
@@ -441,7 +473,8 @@ void TForm1::AppException(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const kn330::ECiaComPort& port) {
-        showMessage(kn330::portFailureMessage(port, kn330::comDevicePath(comPort_->Port())));
+        showMessage(kn330::portFailureMessage(port, kn330::comPortName(comPort_->Port()),
+                                              comPort_->DevicePath()));
     } catch (...) {
         // Anything else ends its handler without a word.
     }
@@ -477,6 +510,7 @@ void TForm1::Opcje1Click()
 void TForm1::Opcje2Click()
 {
     setMainCaption();
+    fillDeviceBox(false);
     showOnlyPanel(portPanel_);
 }
 
@@ -485,6 +519,7 @@ void TForm1::Informacje1Click() { showMessage(qs(kn330::texts::kAboutText)); }
 void TForm1::runExternal(std::string_view commandLine)
 {
     comPort_->setActive(false);
+    keepPortOpen_ = false; // closed on purpose, until a run or "Wybierz" opens it
     // Started through the shell and left alone: nothing of it is reported.
     QProcess::startDetached("/bin/sh", {"-c", qs(commandLine)});
 }
@@ -513,14 +548,108 @@ void TForm1::setPortSelection(const kn330::PortSelection& selection)
 
 void TForm1::Button13Click()
 {
+    const int port = kn330::selectedPort(portSelection(), 0);
+    if (port > 0)
+        bindChosenDevice(port);
     comPort_->setActive(false);
-    for (std::size_t i = 0; i < portButtons_.size(); ++i)
-        if (portButtons_[i]->isChecked())
-            comPort_->setPort(static_cast<int>(i) + 1);
+    if (port > 0)
+        comPort_->setPort(port);
     // A port that cannot be opened ends the handler here: the message comes
     // from AppException and the panel stays for another choice.
-    comPort_->setActive(true);
+    openPort();
     portPanel_->hide();
+}
+
+// --- the device behind the port ---------------------------------------------------
+
+kn330::ResolvedPort TForm1::resolvedPort(int port) const
+{
+    const auto preferences = kn330::openPreferences(programDir_);
+    return kn330::resolvePort(port, QProcessEnvironment::systemEnvironment(),
+                              kn330::readBindings(*preferences));
+}
+
+void TForm1::openPort()
+{
+    keepPortOpen_ = true;
+    comPort_->setDevice(resolvedPort(comPort_->Port()).device);
+    try {
+        comPort_->setActive(true);
+    } catch (const kn330::ECiaComPort& e) {
+        portProblem_ = kn330::portProblemOf(e.systemError());
+        showPortState();
+        throw;
+    }
+}
+
+void TForm1::bindChosenDevice(int port)
+{
+    const kn330::ResolvedPort current = resolvedPort(port);
+    const std::string chosen = portDeviceBox_->chosenDevice();
+    if (current.source == kn330::BindingSource::Environment || chosen.empty() ||
+        chosen == current.device)
+        return;
+    const auto preferences = kn330::openPreferences(programDir_);
+    kn330::writeBinding(*preferences, port, chosen);
+    preferences->sync();
+    showPortTooltips();
+}
+
+void TForm1::fillDeviceBox(bool keepChoice)
+{
+    const int port = kn330::selectedPort(portSelection(), comPort_->Port());
+    portDeviceBox_->setDevices(kn330::listSerialDevices(deviceRoot_), resolvedPort(port),
+                               keepChoice);
+}
+
+void TForm1::showPortTooltips()
+{
+    // "COM1" means nothing on Linux by itself: name the device.
+    for (std::size_t i = 0; i < portButtons_.size(); ++i)
+        portButtons_[i]->setToolTip(QStringLiteral("%1: %2").arg(
+            qs(kn330::texts::kPortCaptions[i]),
+            QString::fromStdString(resolvedPort(static_cast<int>(i) + 1).device)));
+}
+
+void TForm1::showPortState()
+{
+    statusPanels_[1]->setText(kn330::portStateText(kn330::comPortName(comPort_->Port()),
+                                                   comPort_->Active(), portProblem_));
+}
+
+void TForm1::portActiveChanged(bool open)
+{
+    if (open) {
+        keepPortOpen_ = true;
+        portProblem_.reset();
+    } else {
+        std::error_code ec;
+        if (!std::filesystem::exists(comPort_->DevicePath(), ec))
+            portProblem_ = kn330::PortProblem::Missing;
+    }
+    showPortState();
+}
+
+void TForm1::devicesChanged()
+{
+    fillDeviceBox(true);
+    std::error_code ec;
+    const bool present = std::filesystem::exists(comPort_->DevicePath(), ec);
+    if (comPort_->Active() && !present) {
+        // Unplugged: closed as after a lost line (what was received is
+        // handed over first); the status bar says so.
+        guarded([this] { comPort_->setActive(false); });
+    } else if (!comPort_->Active() && present && keepPortOpen_ && isEnabled()) {
+        // Plugged back: reopened without a word; a refusal shows only in the
+        // status bar. A run in progress (the window is disabled) opens the
+        // port itself.
+        try {
+            comPort_->setActive(true);
+        } catch (const kn330::ECiaComPort& e) {
+            portProblem_ = kn330::portProblemOf(e.systemError());
+        }
+    }
+    showPortState();
 }
 
 void TForm1::Button14Click() { portPanel_->hide(); }

@@ -17,7 +17,10 @@
 
 #include "file_dialog.h"
 #include "frequency.h"
+#include "port_bindings.h"
 #include "port_config.h"
+#include "port_problem.h"
+#include "serial_devices.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -28,6 +31,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +43,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace kn330 {
+class DeviceWatcher;
+class PortDeviceBox;
 class TCiaComPort;
 struct FormatDef;
 } // namespace kn330
@@ -71,9 +77,13 @@ public:
     TFileDialog& openDialog(std::string_view suffix);
     TFileDialog& saveDialog(std::string_view suffix);
 
-    // Panel 0 of the status bar, the only one written.
+    // Panel 0 of the status bar: the progress of a run.
     QString statusText() const;
     void setStatusText(const QString& text);
+    // Panel 1 of the status bar: the port's state ("COM1: otwarty").
+    QString portStateText() const;
+    // The device list of the port panel.
+    kn330::PortDeviceBox* portDeviceBox() const noexcept { return portDeviceBox_; }
 
     // The simple modal message box (caption: the application's title).
     void showMessage(const QString& text);
@@ -137,6 +147,21 @@ private:
     kn330::PortSelection portSelection() const;
     void setPortSelection(const kn330::PortSelection& selection);
     void readPortConfig();
+    // --- the device behind the port (port bindings and hot-plug) -----------
+    // COMn as the environment, the stored binding or the default name it.
+    kn330::ResolvedPort resolvedPort(int port) const;
+    // Opens the chosen port on the device it resolves to now; a failure
+    // (ECiaComPort) is noted for the status bar and raised again.
+    void openPort();
+    // Stores the device picked in the panel as COMn's binding.
+    void bindChosenDevice(int port);
+    void fillDeviceBox(bool keepChoice);
+    void showPortTooltips();
+    void showPortState();
+    void portActiveChanged(bool open);
+    // Devices came or went: the list follows, the port closes when its
+    // device is gone and reopens, without a word, when it is back.
+    void devicesChanged();
 
     QString programDir_;
     std::unique_ptr<kn330::TCiaComPort> comPort_;
@@ -149,12 +174,17 @@ private:
     std::array<QRadioButton*, kn330::kPortCount> portButtons_{}; // COM1..COM4
     QPushButton* choosePortButton_ = nullptr;                    // Button13 "Wybierz"
     QPushButton* cancelPortButton_ = nullptr;                    // Button14
-    std::vector<QAction*> formatItems_;                          // "Wybór systemu", menu order
-    QAction* frequencyItem_ = nullptr;                           // Opcje1
-    QAction* optionsItem_ = nullptr;                             // Opcje2
-    QAction* infoItem_ = nullptr;                                // Informacje1
-    QAction* runDosItem_ = nullptr;                              // UruchomwersjDOSow1
-    QAction* runFrequencyToolItem_ = nullptr;                    // Czstotliwo1
+    kn330::PortDeviceBox* portDeviceBox_ = nullptr;
+    kn330::DeviceRoot deviceRoot_;
+    kn330::DeviceWatcher* deviceWatcher_ = nullptr;
+    bool keepPortOpen_ = false;                     // reopen when the device comes back
+    std::optional<kn330::PortProblem> portProblem_; // why the last open failed
+    std::vector<QAction*> formatItems_;             // "Wybór systemu", menu order
+    QAction* frequencyItem_ = nullptr;              // Opcje1
+    QAction* optionsItem_ = nullptr;                // Opcje2
+    QAction* infoItem_ = nullptr;                   // Informacje1
+    QAction* runDosItem_ = nullptr;                 // UruchomwersjDOSow1
+    QAction* runFrequencyToolItem_ = nullptr;       // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;

@@ -39,10 +39,11 @@ void drainEventFd(int fd)
 
 } // namespace
 
-TCiaCommThread::TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session,
-                               std::uint32_t eventMask, RxSettings settings, std::int32_t rxLimit)
-    : fd_(fd), window_(window), session_(session), eventMask_(eventMask), rxLimit_(rxLimit),
-      settings_(std::move(settings))
+TCiaCommThread::TCiaCommThread(serial_device::OpenDevice device, TCiaNotifyWindow& window,
+                               std::uint32_t session, std::uint32_t eventMask, RxSettings settings,
+                               std::int32_t rxLimit)
+    : device_(std::move(device)), fd_(device_.fd), window_(window), session_(session),
+      eventMask_(eventMask), rxLimit_(rxLimit), settings_(std::move(settings))
 {
     try {
         stopFd_ = makeEventFd();
@@ -52,7 +53,7 @@ TCiaCommThread::TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t s
         for (int e : {stopFd_, replyFd_})
             if (e >= 0)
                 ::close(e);
-        serial_device::closeDevice(fd_);
+        serial_device::closeDevice(device_);
         throw;
     }
 }
@@ -63,7 +64,7 @@ TCiaCommThread::~TCiaCommThread()
     ::close(stopFd_);
     ::close(replyFd_);
     ::close(txWakeFd_);
-    serial_device::closeDevice(fd_);
+    serial_device::closeDevice(device_);
 }
 
 void TCiaCommThread::Start()

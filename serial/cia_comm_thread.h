@@ -51,10 +51,12 @@ public:
     };
     using Clock = std::chrono::steady_clock;
 
-    // Takes ownership of `fd`; it is closed when the thread object goes.
+    // Takes ownership of `device`; it is closed (and its settings given back)
+    // when the thread object goes.
     // At most `rxLimit` received bytes are kept unread; more are dropped.
-    TCiaCommThread(int fd, TCiaNotifyWindow& window, std::uint32_t session, std::uint32_t eventMask,
-                   RxSettings settings, std::int32_t rxLimit);
+    TCiaCommThread(serial_device::OpenDevice device, TCiaNotifyWindow& window,
+                   std::uint32_t session, std::uint32_t eventMask, RxSettings settings,
+                   std::int32_t rxLimit);
     ~TCiaCommThread();
 
     TCiaCommThread(const TCiaCommThread&) = delete;
@@ -107,6 +109,7 @@ private:
     void CheckLineErrors();
     static void Signal(int eventFd);
 
+    const serial_device::OpenDevice device_; // closed (and given back) by the destructor
     const int fd_;
     TCiaNotifyWindow& window_;
     const std::uint32_t session_;

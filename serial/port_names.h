@@ -14,10 +14,18 @@ namespace kn330 {
 // 0 gives "COM0". Messages show this name, never the device path.
 std::string comPortName(int port);
 
-// The device opened for COMn: the path in the environment variable
-// KN330_COMn when it is set, else /dev/ttyS<n-1>. A number below 1 has no
-// ttyS counterpart and maps to a path that cannot exist, so it fails to open
-// like any missing port.
+// "KN330_COMn": the variable that points COMn at a device, ahead of any
+// binding chosen in the window.
+std::string comEnvironmentVariable(int port);
+
+// The device of COMn when nothing else names one: /dev/ttyS<n-1>. A number
+// below 1 has no ttyS counterpart and maps to a path that cannot exist, so
+// it fails to open like any missing port.
+std::string defaultComDevice(int port);
+
+// The device opened for COMn when the component is given no device of its
+// own: the path in KN330_COMn when it is set, else defaultComDevice. The
+// window and kn330ctl put the stored binding in between (port_bindings.h).
 std::string comDevicePath(int port);
 
 } // namespace kn330

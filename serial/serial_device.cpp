@@ -15,30 +15,37 @@
 
 namespace kn330::serial_device {
 
-int openExclusive(const char* path)
+OpenDevice openExclusive(const char* path)
 {
     const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return {};
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno; // ENOTTY or EWOULDBLOCK, for the caller
         ::close(fd);
         errno = error;
-        return -1;
+        return {};
     }
     ::ioctl(fd, TIOCEXCL);
-    return fd;
+    OpenDevice device{fd, std::nullopt};
+    if (termios t{}; ::tcgetattr(fd, &t) == 0)
+        device.original = t;
+    return device;
 }
 
-void closeDevice(int fd)
+void closeDevice(const OpenDevice& device)
 {
-    if (fd < 0)
+    if (device.fd < 0)
         return;
+    // At once, not after the output has drained: a line held up by flow
+    // control would keep the close waiting for ever.
+    if (device.original)
+        ::tcsetattr(device.fd, TCSANOW, &*device.original);
     // The exclusive flag belongs to the terminal, not to this descriptor: a
     // pseudo-terminal keeps it after we close, and nobody but root could
     // open the port again.
-    ::ioctl(fd, TIOCNXCL);
-    ::close(fd); // releases the flock as well
+    ::ioctl(device.fd, TIOCNXCL);
+    ::close(device.fd); // releases the flock as well
 }
 
 bool readSettings(int fd, termios& t) { return ::tcgetattr(fd, &t) == 0; }

@@ -13,13 +13,21 @@
 
 namespace kn330::serial_device {
 
+// An open terminal device and the settings it had before we opened it.
+struct OpenDevice {
+    int fd = -1;
+    std::optional<termios> original;
+};
+
 // Opens a terminal device for exclusive, non-blocking use: O_NOCTTY, a
 // non-blocking exclusive flock (which, unlike TIOCEXCL, also stops a second
-// open by root and by other programs) plus TIOCEXCL. -1 when the device does
-// not exist, may not be opened, is not a terminal or is in use; errno says
-// which.
-int openExclusive(const char* path);
-void closeDevice(int fd);
+// open by root and by other programs) plus TIOCEXCL, and notes its terminal
+// settings. fd -1 when the device does not exist, may not be opened, is not
+// a terminal or is in use; errno says which.
+OpenDevice openExclusive(const char* path);
+// Gives the device back as it was (as terminal programs do): its original
+// settings, the exclusive flag cleared; then closes it. Nothing for fd -1.
+void closeDevice(const OpenDevice& device);
 
 bool readSettings(int fd, termios& t);
 bool writeSettings(int fd, const termios& t);

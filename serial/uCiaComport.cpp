@@ -262,6 +262,11 @@ void TCiaComPort::PushRxSettings()
 // ---------------------------------------------------------------------------
 // Open and close
 
+std::string TCiaComPort::DevicePath() const
+{
+    return device_.empty() ? comDevicePath(port_) : device_;
+}
+
 void TCiaComPort::setActive(bool v)
 {
     if (v == Active())
@@ -270,6 +275,14 @@ void TCiaComPort::setActive(bool v)
         OpenPort();
     else
         ClosePort();
+    if (Active() == v)
+        ActiveChanged();
+}
+
+void TCiaComPort::ActiveChanged()
+{
+    if (OnActiveChanged && !destroying_)
+        OnActiveChanged(this, Active());
 }
 
 bool TCiaComPort::TryOpen()
@@ -285,10 +298,11 @@ bool TCiaComPort::TryOpen()
 void TCiaComPort::OpenPort()
 {
     const std::string name = comPortName(port_);
-    const std::string path = comDevicePath(port_);
-    const int fd = serial_device::openExclusive(path.c_str());
-    if (fd < 0)
+    const std::string path = DevicePath();
+    serial_device::OpenDevice device = serial_device::openExclusive(path.c_str());
+    if (device.fd < 0)
         throw ECiaComPort("Nie można otworzyć portu '" + name + "'", errno);
+    const int fd = device.fd;
 
     // Settings the driver refuses leave its previous values; the port still
     // counts as open.
@@ -314,7 +328,7 @@ void TCiaComPort::OpenPort()
 
     std::unique_ptr<TCiaCommThread> thread;
     try {
-        thread = std::make_unique<TCiaCommThread>(fd, *window_, session_ + 1, mask,
+        thread = std::make_unique<TCiaCommThread>(std::move(device), *window_, session_ + 1, mask,
                                                   RxModeSettings::of(*this), ReceiveLimit());
         thread->Start();
     } catch (const std::exception&) {
@@ -491,8 +505,10 @@ void TCiaComPort::DeviceLost()
     // The device cannot come back under this descriptor; close it here so
     // that the next TryOpen opens the device afresh (or fails cleanly).
     Guarded([this] { DeliverBeforeClose(); });
-    if (Active())
+    if (Active()) { // unless the owner closed it while taking the last bytes
         ShutdownThread();
+        Guarded([this] { ActiveChanged(); });
+    }
     Guarded([this] {
         if (OnError)
             OnError(this, cia_errors::CE_IOE);

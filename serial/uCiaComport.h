@@ -98,6 +98,13 @@ public:
     void setParity(TParity v);
     std::int32_t Port() const { return port_; }
     void setPort(std::int32_t v) { port_ = v; }
+    // The device opened for Port; empty (the default) means comDevicePath
+    // of Port. Stored only; used by the next open. Messages keep naming the
+    // port ("COM1").
+    const std::string& Device() const { return device_; }
+    void setDevice(const std::string& v) { device_ = v; }
+    // The path the next open uses: Device, or comDevicePath(Port).
+    std::string DevicePath() const;
     TPortOptions PortOptions() const { return portOptions_; }
     void setPortOptions(TPortOptions v) { portOptions_ = v; }
     std::uint32_t RxBuffer() const { return rxBuffer_; }
@@ -147,6 +154,9 @@ public:
     TPortLineEvent OnCtsChanged;
     TPortLineEvent OnDsrChanged;
     TPortErrEvent OnError;
+    // The port opened (true) or closed (false): by Active, TryOpen, or because
+    // its device went away.
+    TPortLineEvent OnActiveChanged;
 
     // --- read-only views for tests, benchmarks and diagnostics ---------------
     std::uint32_t XonLimit() const { return xonLimit_; }
@@ -188,6 +198,7 @@ private:
     void RestartRxTimer();
     void RxTimerExpired();
     void DeviceLost();
+    void ActiveChanged();
 
     void HandleNotification(const TCiaNotification& n);
     template <class Call> void Guarded(Call&& call);
@@ -199,6 +210,7 @@ private:
     bool lineMode_ = false;
     TParity parity_ = ptNone;
     std::int32_t port_ = 0;
+    std::string device_;
     TPortOptions portOptions_;
     std::uint32_t rxBuffer_ = 8192;
     std::int32_t rxTimeout_ = 0;

@@ -10,11 +10,13 @@
 #include "format.h"
 #include "format_panel.h"
 #include "kodpin.h"
+#include "port_device_box.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
 #include "test.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir programDir;
+    QTemporaryDir noDevices; // the machine's own devices stay out of the pictures
+    qputenv("KN330_DEVICE_ROOT", QFile::encodeName(noDevices.path()));
     TForm1 form(programDir.path());
     form.show();
     QCoreApplication::processEvents();
@@ -50,7 +54,20 @@ int main(int argc, char** argv)
     for (const kn330::FormatDef* f : kn330::allFormats())
         save(form.formatPanel(f->suffix), "panel-" + kn330::qs(f->suffix));
     save(form.frequencyPanel(), "panel-frequency");
+    // The port panel as an installer with a USB adapter on COM1 sees it: a
+    // made-up list, so the pictures do not depend on the machine.
+    const kn330::SerialDeviceInfo uart{"/dev/ttyS0", {}, std::nullopt};
+    const kn330::SerialDeviceInfo ftdi{
+        "/dev/ttyUSB0",
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+        kn330::UsbIdentity{"FTDI", "FT232R USB UART", "A50285BI", "0403", "6001"}};
+    kn330::PortDeviceBox* box = form.portDeviceBox();
+    box->setDevices({uart, ftdi}, {1, "COM1", ftdi.stableName(), kn330::BindingSource::Stored},
+                    false);
     save(form.portPanel(), "panel-port");
+    box->setCurrentIndex(box->count() - 1); // "Inny…", a path being typed
+    box->setEditText("/dev/ttyACM0");
+    save(form.portPanel(), "panel-port-other");
 
     // The access-code dialog as a run shows it, over the window.
     {

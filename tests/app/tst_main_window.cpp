@@ -446,8 +446,11 @@ void MainWindowTest::chooseUnopenablePort()
     action(*form, "Opcje2")->trigger();
     form->findChild<QRadioButton*>("RadioButton8")->click();
     form->findChild<QPushButton*>("Button13")->click();
+    // The component's message, then why: the device is not there.
     QCOMPARE(rig_->boxes.messages,
-             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'")});
+             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'\n\nUrządzenie "
+                                           "/nonexistent/kn330-com3 nie jest podłączone.")});
+    QCOMPARE(form->portStateText(), QString::fromUtf8("COM3: brak urządzenia"));
     QVERIFY(!form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the panel stays for another choice
     QVERIFY(form->isEnabled());
@@ -458,7 +461,9 @@ void MainWindowTest::startWithUnopenablePort()
     PseudoTerminal::makeMissing(1);
     auto form = makeForm();
     QCOMPARE(rig_->boxes.messages,
-             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'")});
+             QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'\n\nUrządzenie "
+                                           "/nonexistent/kn330-com1 nie jest podłączone.")});
+    QCOMPARE(form->portStateText(), QString::fromUtf8("COM1: brak urządzenia"));
     QCOMPARE(rig_->boxes.titles, QStringList{qs(texts::kApplicationTitle)});
     QVERIFY(!form->CiaComPort1().Active());
     QVERIFY(form->isVisible());

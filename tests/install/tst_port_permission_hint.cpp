@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // A port the system refuses to open for this user (EACCES: not in the group
-// "dialout") gets a hint under the component's message; every other failure
-// shows the message alone, word for word.
+// "dialout") gets a hint under the component's message; a missing, busy or
+// non-serial device gets its reason there; any other failure shows the
+// message alone, word for word.
 
 #include "application.h"
 #include "modal_answerer.h"
@@ -85,30 +86,37 @@ private slots:
 void PortPermissionHintTest::hintOnlyForRefusedAccess_data()
 {
     QTest::addColumn<int>("error");
-    QTest::addColumn<bool>("hint");
-    QTest::newRow("EACCES") << EACCES << true;
-    QTest::newRow("EPERM") << EPERM << true;
-    QTest::newRow("missing device") << ENOENT << false;
-    QTest::newRow("not a terminal") << ENOTTY << false;
-    QTest::newRow("in use") << EWOULDBLOCK << false;
-    QTest::newRow("no errno") << 0 << false;
+    QTest::addColumn<QStringList>("reason"); // parts of the text under the message; none: no text
+    const QStringList hint = {"/dev/ttyUSB0", "dialout", "sudo usermod -aG dialout $USER",
+                              "KN330_COM1=/dev/ttyUSB0", "/dev/serial/by-id/"};
+    QTest::newRow("EACCES") << EACCES << hint;
+    QTest::newRow("EPERM") << EPERM << hint;
+    QTest::newRow("missing device")
+        << ENOENT << QStringList{QString::fromUtf8("Urządzenie /dev/ttyUSB0 nie jest podłączone.")};
+    QTest::newRow("not a terminal")
+        << ENOTTY << QStringList{QString::fromUtf8("/dev/ttyUSB0 nie jest portem szeregowym.")};
+    // Nobody holds the device (there is none): no program to name.
+    QTest::newRow("in use") << EWOULDBLOCK
+                            << QStringList{
+                                   QString::fromUtf8("Port 'COM2' jest zajęty przez inny program")};
+    QTest::newRow("EIO") << EIO << QStringList{};
+    QTest::newRow("no errno") << 0 << QStringList{};
 }
 
 void PortPermissionHintTest::hintOnlyForRefusedAccess()
 {
     QFETCH(int, error);
-    QFETCH(bool, hint);
+    QFETCH(QStringList, reason);
     const QString text =
-        portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "/dev/ttyUSB0");
-    if (!hint) {
+        portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "COM2", "/dev/ttyUSB0");
+    if (reason.isEmpty()) {
         QCOMPARE(text, kMessage);
         return;
     }
-    // The component's message first, unchanged, then the hint below it.
+    // The component's message first, unchanged, then the reason below it.
     QVERIFY(text.startsWith(kMessage + "\n\n"));
-    for (const char* part : {"/dev/ttyUSB0", "dialout", "sudo usermod -aG dialout $USER",
-                             "KN330_COM1=/dev/ttyUSB0", "/dev/serial/by-id/"})
-        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    for (const QString& part : reason)
+        QVERIFY2(text.contains(part), qPrintable(part));
 }
 
 void PortPermissionHintTest::failedOpenKeepsMessageAndErrno_data()

@@ -76,7 +76,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption version("version", "Show the version.");
     const QCommandLineOption format("format", "Settings file kind.", "KIND");
     const QCommandLineOption set("set", "Field override.", "NAME=VALUE");
-    const QCommandLineOption port("port", "Serial port.", "COMn");
+    const QCommandLineOption port("port", "Serial port.", "PORT");
     const QCommandLineOption codeFile("code-file", "Access code file.", "PATH");
     const QCommandLineOption codeStdin("code-stdin", "Access code on standard input.");
     const QCommandLineOption json("json", "Machine-readable output.");
@@ -172,16 +172,17 @@ Commands:
       --from, the panel's initial values), plus the overrides. Writing over an
       existing file keeps its bytes after the record, so FILE may be OLD itself
       to change one field in place.
-  program FILE --port COMn [--format KIND] [--set NAME=VALUE ...] [--as-loaded]
+  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...] [--as-loaded]
                 [--code-file PATH | --code-stdin] [--json]
       Program a transmitter with the settings of FILE (progress on standard error).
       A file holding a value the panel changes on load, or one a check would have
       corrected when typed, is refused; with --as-loaded it is sent as the window
       sends it after "Załaduj", exactly what "encode" prints.
-  frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin] [--json]
+  frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
       Set the transmitter's radio frequency.
   ports [--json]
-      List COM1 to COM4 with their devices, and the serial devices present.
+      List COM1 to COM4 with their devices and where each binding comes from
+      (environment, stored, default), and the serial devices present.
 
 Settings files are read as the window's "Załaduj" reads them: a file marked
 read-only is fine; of a file longer than one record the first record is used
@@ -197,8 +198,9 @@ Options:
                       input groups: 0/1 or NC/NO, B/P.
   --from OLD          save: start from the settings file OLD ("-": standard input)
   --as-loaded         program: send the file as the window loads it
-  --port COMn         COM1 to COM4; COMn is the device in $KN330_COMn when set,
-                      else /dev/ttyS<n-1>
+  --port PORT         COM1 to COM4, a device path, or a name in /dev/serial/by-id.
+                      COMn is the device in $KN330_COMn when set, else the device
+                      bound to COMn in the window's "Opcje", else /dev/ttyS<n-1>
   --code-file PATH    read the access code from the first line of PATH
   --code-stdin        read the access code from the first line of standard input
                       (without either, it is asked for on the terminal, not echoed)
@@ -214,7 +216,7 @@ Exit codes:
   0   done (programmed and verified)
   1   internal error
   2   bad input
-  3   port cannot be opened
+  3   port cannot be opened (not connected, busy, or refused)
   4   no communication
   5   faulty answer
   6   unsupported transmitter series

@@ -7,9 +7,9 @@
 //   kn330ctl show FILE [--format KIND] [--json]
 //   kn330ctl encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]
 //   kn330ctl save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
-//   kn330ctl program FILE --port COMn [--format KIND] [--set NAME=VALUE ...]
+//   kn330ctl program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]
 //                         [--as-loaded] [--code-file PATH | --code-stdin] [--json]
-//   kn330ctl frequency A|B|C|D --port COMn [--code-file PATH | --code-stdin] [--json]
+//   kn330ctl frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
 //   kn330ctl ports [--json]
 //
 // FILE "-" is standard input (save: standard output).

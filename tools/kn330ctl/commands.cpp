@@ -11,6 +11,8 @@
 #include "format_choice.h"
 #include "json_output.h"
 #include "port_names.h"
+#include "preferences.h"
+#include "program_dir.h"
 #include "qt_text.h"
 #include "record_codec.h"
 #include "serial_ports.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -112,25 +115,19 @@ std::string hexLine(const Block& block)
     return bytes.toHex(' ').toUpper().toStdString();
 }
 
-// "COM1" to "COM4" (any case) -> 1 to 4. A COM whose device is missing is
-// bad input, told apart from a port that exists but cannot be opened.
-int comPort(const Invocation& inv)
+// The port --port names, with the precedence the window uses for COMn (the
+// environment, then the binding stored by the window's port panel). A
+// device that is not there ends the command before the code is asked for.
+PortTarget portOf(const Invocation& inv)
 {
-    const std::string& name = inv.port.value();
-    std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (int n = 1; n <= kComPortCount; ++n) {
-        if (upper != comPortName(n))
-            continue;
-        const std::string device = comDevicePath(n);
-        std::error_code ec;
-        if (!fs::exists(device, ec))
-            throw badInput("--port " + name + ": " + comPortName(n) + " is " + device +
-                           ", which does not exist");
-        return n;
-    }
-    throw badInput("--port " + name + ": expected COM1, COM2, COM3 or COM4");
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto preferences = openPreferences(programDir());
+    PortTarget target = portTarget(inv.port.value(), environment, readBindings(*preferences),
+                                   DeviceRoot::fromEnvironment(environment));
+    std::error_code ec;
+    if (!fs::exists(target.device, ec))
+        throw CliError(ExitCode::PortUnavailable, portFailureText(target, ENOENT));
+    return target;
 }
 
 int frequencyIndex(const std::string& letter)
@@ -261,7 +258,7 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
     // The window finds an unreadable field only after the handshake; here
     // nothing reaches the transmitter unless every block can be computed.
     const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
-    const int port = comPort(inv);
+    const PortTarget port = portOf(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
     const RunReport report = programTransmitter(settings.panel, port, code, err);
     if (inv.json) {
@@ -279,7 +276,7 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
 ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const int index = frequencyIndex(inv.operands.at(0));
-    const int port = comPort(inv);
+    const PortTarget port = portOf(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
     const RunReport report = setFrequency(index, port, code, err);
     if (inv.json) {
@@ -293,8 +290,9 @@ ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
 
 ExitCode ports(const Invocation& inv, std::ostream& out, std::ostream&)
 {
-    const auto coms = comPorts();
-    const auto devices = serialDevices();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const auto coms = comPorts(environment, readBindings(*openPreferences(programDir())));
+    const auto devices = listSerialDevices(DeviceRoot::fromEnvironment(environment));
     out << (inv.json ? renderPortsJson(coms, devices) : renderPortsText(coms, devices));
     return ExitCode::Ok;
 }

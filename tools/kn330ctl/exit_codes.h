@@ -11,8 +11,8 @@ namespace kn330::cli {
 enum class ExitCode : int {
     Ok = 0,                // done; for program/frequency: programmed and verified
     Internal = 1,          // a fault of the tool itself
-    BadInput = 2,          // usage, field name or value, settings file, port name
-    PortUnavailable = 3,   // the port exists but cannot be opened
+    BadInput = 2,          // usage, field name or value, settings file, port name (COM5)
+    PortUnavailable = 3,   // the port cannot be opened: not connected, busy, refused
     NoCommunication = 4,   // the transmitter did not answer the command byte
     ConnectionLost = 4,    // the line dropped during the run: check the cable as well
     BadReply = 5,          // the version answer was faulty

@@ -3,8 +3,10 @@
 
 #include "serial_ports.h"
 
+#include "cli_error.h"
 #include "json_output.h"
 #include "port_names.h"
+#include "port_problem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +14,9 @@
 #include <QString>
 
 #include <algorithm>
-#include <fstream>
-#include <map>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 
 namespace kn330::cli {
 
@@ -22,99 +25,144 @@ namespace fs = std::filesystem;
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// A serial-core port slot reports the UART type it found; 0 means none.
-bool hasUart(const fs::path& ttyEntry)
+bool exists(const std::string& path)
 {
-    std::ifstream type(ttyEntry / "type");
-    int value = -1;
-    return !(type >> value) || value != 0;
+    std::error_code ec;
+    return fs::exists(path, ec);
 }
 
-// by-id name -> the device it points at, both made absolute.
-std::multimap<fs::path, std::string> byIdAliases(const fs::path& byIdDir)
+// The COMn names that resolve to `device`.
+std::vector<std::string> comsOf(const SerialDeviceInfo& device,
+                                const std::vector<ComPortEntry>& ports)
 {
-    std::multimap<fs::path, std::string> aliases;
-    std::error_code ec;
-    for (const auto& link : fs::directory_iterator(byIdDir, ec)) {
-        const fs::path target = fs::weakly_canonical(link.path(), ec);
-        if (!ec)
-            aliases.emplace(target, link.path().string());
-    }
-    return aliases;
+    std::vector<std::string> names;
+    for (const ComPortEntry& p : ports)
+        if (device.isNamedBy(p.port.device))
+            names.push_back(p.port.name);
+    return names;
+}
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
 }
 
 } // namespace
 
-std::vector<ComPortEntry> comPorts()
+std::vector<ComPortEntry> comPorts(const QProcessEnvironment& environment,
+                                   const StoredBindings& stored)
 {
     std::vector<ComPortEntry> ports;
     for (int n = 1; n <= kComPortCount; ++n) {
-        ComPortEntry e{n, comPortName(n), comDevicePath(n), false};
-        std::error_code ec;
-        e.exists = fs::exists(e.device, ec);
+        ComPortEntry e{resolvePort(n, environment, stored), false};
+        e.exists = exists(e.port.device);
         ports.push_back(std::move(e));
     }
     return ports;
 }
 
-std::vector<SerialDevice> serialDevices(const fs::path& sysClassTty, const fs::path& devDir,
-                                        const fs::path& byIdDir)
-{
-    const auto aliases = byIdAliases(byIdDir);
-    std::vector<SerialDevice> devices;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(sysClassTty, ec)) {
-        std::error_code linkEc;
-        if (!fs::exists(entry.path() / "device", linkEc) || !hasUart(entry.path()))
-            continue;
-        SerialDevice d;
-        const fs::path dev = devDir / entry.path().filename();
-        d.path = dev.string();
-        const auto [first, last] = aliases.equal_range(fs::weakly_canonical(dev, linkEc));
-        for (auto it = first; it != last; ++it)
-            d.aliases.push_back(it->second);
-        std::sort(d.aliases.begin(), d.aliases.end());
-        devices.push_back(std::move(d));
-    }
-    std::sort(devices.begin(), devices.end(),
-              [](const SerialDevice& a, const SerialDevice& b) { return a.path < b.path; });
-    return devices;
-}
-
 std::string renderPortsText(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices)
+                            const std::vector<SerialDeviceInfo>& devices)
 {
     std::string out;
     for (const ComPortEntry& p : ports)
-        out += p.name + "  " + p.device + (p.exists ? "" : "  (missing)") + "\n";
+        out += p.port.name + "  " + p.port.device + "  (" +
+            std::string(bindingSourceName(p.port.source)) + (p.exists ? "" : ", missing") + ")\n";
     out += "\nSerial devices:\n";
     if (devices.empty())
         out += "  none found\n";
-    for (const SerialDevice& d : devices) {
+    for (const SerialDeviceInfo& d : devices) {
         out += "  " + d.path;
-        for (const std::string& a : d.aliases)
-            out += "  " + a;
+        if (const std::string description = d.description(); !description.empty())
+            out += "  " + description;
+        for (const std::string& com : comsOf(d, ports))
+            out += "  <- " + com;
         out += "\n";
+        for (const std::string& a : d.byId)
+            out += "      " + a + "\n";
     }
     return out;
 }
 
 std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices)
+                            const std::vector<SerialDeviceInfo>& devices)
 {
     QJsonArray portArray;
     for (const ComPortEntry& p : ports)
-        portArray.append(
-            QJsonObject{{"name", q(p.name)}, {"device", q(p.device)}, {"exists", p.exists}});
+        portArray.append(QJsonObject{{"name", q(p.port.name)},
+                                     {"device", q(p.port.device)},
+                                     {"source", q(bindingSourceName(p.port.source))},
+                                     {"exists", p.exists}});
     QJsonArray deviceArray;
-    for (const SerialDevice& d : devices) {
+    for (const SerialDeviceInfo& d : devices) {
         QJsonArray aliases;
-        for (const std::string& a : d.aliases)
+        for (const std::string& a : d.byId)
             aliases.append(q(a));
-        deviceArray.append(QJsonObject{{"path", q(d.path)}, {"by_id", aliases}});
+        QJsonArray coms;
+        for (const std::string& c : comsOf(d, ports))
+            coms.append(q(c));
+        QJsonValue usb = QJsonValue::Null;
+        if (d.usb)
+            usb = QJsonObject{{"manufacturer", q(d.usb->manufacturer)},
+                              {"product", q(d.usb->product)},
+                              {"serial", q(d.usb->serial)},
+                              {"vendor_id", q(d.usb->vendorId)},
+                              {"product_id", q(d.usb->productId)}};
+        deviceArray.append(QJsonObject{{"path", q(d.path)},
+                                       {"by_id", aliases},
+                                       {"description", q(d.description())},
+                                       {"usb", usb},
+                                       {"com", coms}});
     }
     return renderJsonAnswer("ports", {{"ports", portArray}, {"devices", deviceArray}});
+}
+
+PortTarget portTarget(const std::string& argument, const QProcessEnvironment& environment,
+                      const StoredBindings& stored, const DeviceRoot& root)
+{
+    const std::string name = upper(argument);
+    for (int n = 1; n <= kComPortCount; ++n)
+        if (name == comPortName(n))
+            return {n, comPortName(n), resolvePort(n, environment, stored).device};
+    if (name.rfind("COM", 0) == 0 && name.size() > 3 &&
+        std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c); }))
+        throw badInput("--port " + argument +
+                       ": expected COM1, COM2, COM3 or COM4, a device path or a by-id name");
+    if (argument.find('/') != std::string::npos)
+        return {1, argument, argument};
+    for (const fs::path& dir : {root.byId, root.dev})
+        if (const std::string path = (dir / argument).string(); exists(path))
+            return {1, argument, path};
+    throw CliError(ExitCode::PortUnavailable,
+                   "--port " + argument + ": no such device in " + root.byId.string() + " or " +
+                       root.dev.string() + " (not connected?)");
+}
+
+std::string portFailureText(const PortTarget& target, int systemError)
+{
+    std::string text = "cannot open " + target.name;
+    if (target.device != target.name)
+        text += " (" + target.device + ")";
+    text += ": ";
+    switch (portProblemOf(systemError)) {
+    case PortProblem::Missing: return text + "no such device (not connected?)";
+    case PortProblem::Busy:
+        if (const auto holder = findDeviceHolder(target.device))
+            return text + "busy, held by " + holder->program + " (PID " +
+                std::to_string(holder->pid) + ")";
+        return text + "busy, held by another program";
+    case PortProblem::NoAccess:
+        return text +
+            "permission denied (add yourself to the group dialout: "
+            "sudo usermod -aG dialout $USER, then log in again)";
+    case PortProblem::NotSerial: return text + "not a serial device";
+    case PortProblem::Other: break;
+    }
+    return text + (systemError ? std::strerror(systemError) : "failed");
 }
 
 } // namespace kn330::cli

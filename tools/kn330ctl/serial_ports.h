@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// What "kn330ctl ports" lists: the device behind each of COM1 to COM4, and
-// the serial devices the system has. Nothing here opens a device: on some
+// "kn330ctl ports" and "--port": the device behind each of COM1 to COM4 and
+// where that binding comes from, the serial devices the system has, and
+// what a --port argument names. Nothing here opens a device: on some
 // machines /dev/ttyS0 is the console, and opening it would disturb it.
 
-#include <filesystem>
+#include "port_bindings.h"
+#include "serial_devices.h"
+
 #include <string>
 #include <vector>
 
@@ -15,30 +18,34 @@ namespace kn330::cli {
 inline constexpr int kComPortCount = 4; // COM1 to COM4, as the window offers
 
 struct ComPortEntry {
-    int number = 0;      // 1 to 4
-    std::string name;    // "COM1"
-    std::string device;  // the path opened for it
+    ResolvedPort port;
     bool exists = false; // the path is there (it may still be busy or locked)
 };
 
-std::vector<ComPortEntry> comPorts();
-
-struct SerialDevice {
-    std::string path;                 // "/dev/ttyUSB0"
-    std::vector<std::string> aliases; // its /dev/serial/by-id names
-};
-
-// The ttys backed by hardware, as the kernel lists them in `sysClassTty`
-// (an entry with a "device" link; a legacy serial slot whose "type" is 0 has
-// no UART behind it and is left out), with the names in `byIdDir` that
-// point at them. Sorted by path.
-std::vector<SerialDevice> serialDevices(const std::filesystem::path& sysClassTty = "/sys/class/tty",
-                                        const std::filesystem::path& devDir = "/dev",
-                                        const std::filesystem::path& byIdDir = "/dev/serial/by-id");
+std::vector<ComPortEntry> comPorts(const QProcessEnvironment& environment,
+                                   const StoredBindings& stored);
 
 std::string renderPortsText(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices);
+                            const std::vector<SerialDeviceInfo>& devices);
 std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
-                            const std::vector<SerialDevice>& devices);
+                            const std::vector<SerialDeviceInfo>& devices);
+
+// The port a --port argument names.
+struct PortTarget {
+    int number = 1;     // the component's port number: COMn's n, else 1
+    std::string name;   // "COM1", or the argument as given
+    std::string device; // the path to open
+};
+
+// "COM1" to "COM4" (any case), resolved as the window resolves them; a path
+// (anything with a "/"); or a name in the by-id folder, else in the dev
+// folder ("ttyUSB0"). Throws CliError: BadInput for COM5 and the like,
+// PortUnavailable for a name no device answers to.
+PortTarget portTarget(const std::string& argument, const QProcessEnvironment& environment,
+                      const StoredBindings& stored, const DeviceRoot& root);
+
+// Why the device of `target` did not open (the errno of the failed open), as
+// one line: "COM1 (/dev/ttyUSB0): busy, held by kn330 (PID 4242)".
+std::string portFailureText(const PortTarget& target, int systemError);
 
 } // namespace kn330::cli

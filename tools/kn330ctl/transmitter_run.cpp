@@ -100,13 +100,21 @@ private:
 };
 
 template <class Run>
-RunReport runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& run)
+RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress, Run&& run)
 {
     try {
         TCiaComPort com;
-        com.setPort(port);
+        com.setPort(port.number);
+        com.setDevice(port.device);
         TerminalHost host(code, progress);
         TransmitterSession session(com, host);
+        // Opened here first, so that a refusal says why; the run then ends as
+        // the window's does ("Wybierz właściwy port COM !!!", port-not-open).
+        try {
+            com.setActive(true);
+        } catch (const ECiaComPort& e) {
+            writeMessage(progress, portFailureText(port, e.systemError()));
+        }
         RunResult result = run(session);
         return {std::move(result), host.lastMessage()};
     } catch (const ECiaComPort& e) {
@@ -117,14 +125,15 @@ RunReport runOnPort(int port, SecretCode& code, std::ostream& progress, Run&& ru
 
 } // namespace
 
-RunReport programTransmitter(const PanelState& panel, int port, SecretCode& code,
+RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
                              std::ostream& progress)
 {
     return runOnPort(port, code, progress,
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
-RunReport setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress)
+RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
+                       std::ostream& progress)
 {
     return runOnPort(port, code, progress,
                      [&](TransmitterSession& session) { return session.SetFrequency(frequency); });

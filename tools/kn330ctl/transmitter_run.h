@@ -11,6 +11,7 @@
 #include "exit_codes.h"
 #include "format.h"
 #include "run_outcome.h"
+#include "serial_ports.h"
 
 #include <ostream>
 #include <string>
@@ -38,10 +39,13 @@ std::string asLines(std::string_view message);
 // Needs a QCoreApplication: the serial component delivers its events
 // through the Qt event loop, which the waits of the run keep turning. The
 // run takes the code out of `code` at its handshake (see SecretCode::release).
-RunReport programTransmitter(const PanelState& panel, int port, SecretCode& code,
+// A port that cannot be opened is reported on `progress` with the reason,
+// then the run ends as "port-not-open".
+RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
                              std::ostream& progress);
 
 // `frequency` 0 to 3 for A to D.
-RunReport setFrequency(int frequency, int port, SecretCode& code, std::ostream& progress);
+RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
+                       std::ostream& progress);
 
 } // namespace kn330::cli

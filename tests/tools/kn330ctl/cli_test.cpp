@@ -5,9 +5,12 @@
 // worked examples, and every kind of bad input.
 
 #include "cli_runner.h"
+#include "device_tree.h"
 #include "format.h"
+#include "pseudo_terminal.h"
 #include "qt_text.h"
 #include "record_codec.h"
+#include "serial_device.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,8 +375,8 @@ TEST_F(Cli, EncodeSendsTheFileAsLoadedAndNamesWhatTheChecksChange)
          {QStringList{"--set", "Licz_alarm_okt=4", "--set", "Czas_testh_okt=63"},
           QStringList{"--as-loaded"}}) {
         const CliResult r = cli(program + more, "XXXX\n");
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("--port COM1: COM1 is ")) << r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_TRUE(r.err.contains("cannot open COM1 (")) << r.err.toStdString();
     }
 
     // save --from keeps what the window would save after "Załaduj".
@@ -693,7 +696,6 @@ TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
          "standard input cannot carry both the settings file and the access code"},
         {{"save", "no-dir/x.okt"}, "no-dir/x.okt: "},
         {{"save", "x"}, "cannot tell the kind"},
-        {{"program", "default.okt", "--port", "COM1", "--code-stdin"}, "COM1 is "},
         {{"program", "default.okt", "--port", "COM5", "--code-stdin"},
          "expected COM1, COM2, COM3 or COM4"},
         {{"program", "default.okt", "--port", "COM3", "--set", "Kod1=1"}, "no field Kod1"},
@@ -734,14 +736,66 @@ TEST_F(Cli, AFailedSaveLeavesNoFileAndKeepsAnOldOne)
     EXPECT_EQ(readFile("default.dec"), before);
 }
 
-TEST_F(Cli, APortThatCannotBeOpenedEndsWithTheWindowsMessage)
+// Every port that cannot be opened ends with 3 and one line saying why,
+// before the access code is asked for when the device is not there at all.
+TEST_F(Cli, APortThatCannotBeOpenedExitsThreeSayingWhy)
 {
-    // A folder exists but is no serial port.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("not-a-port"));
     env_.insert("KN330_COM2", path("not-a-port"));
-    const CliResult r = cli({"program", "default.okt", "--port", "com2", "--code-stdin"}, "XXXX\n");
+    kn330::testing::PseudoTerminal pty;
+    const kn330::serial_device::OpenDevice held =
+        kn330::serial_device::openExclusive(pty.device().c_str());
+    ASSERT_GE(held.fd, 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("machine"));
+    kn330::testing::DeviceTree tree(path("machine").toStdString());
+    env_.insert("KN330_DEVICE_ROOT", path("machine"));
+    const QString busy = QString::fromStdString(pty.device());
+
+    const struct {
+        QStringList port;
+        std::string error;
+        QByteArray input;
+    } cases[] = {
+        {{"--port", "COM1"},
+         "cannot open COM1 (" + path("no-such-com1").toStdString() +
+             "): no such device (not connected?)",
+         {}},
+        {{"--port", "/dev/kn330-unplugged"},
+         "cannot open /dev/kn330-unplugged: no such device (not connected?)",
+         {}},
+        {{"--port", "usb-FTDI_unplugged-if00-port0"},
+         "usb-FTDI_unplugged-if00-port0: no such device",
+         {}},
+        {{"--port", "com2"},
+         "cannot open COM2 (" + path("not-a-port").toStdString() + "): not a serial device",
+         "XXXX\n"},
+        {{"--port", busy}, "cannot open " + busy.toStdString() + ": busy, held by ", "XXXX\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port.join(' ').toStdString());
+        const CliResult r =
+            cli(QStringList{"program", "default.okt", "--code-stdin"} + c.port, c.input);
+        const std::string err = r.err.toStdString();
+        EXPECT_EQ(r.exitCode, 3) << err;
+        EXPECT_EQ(err.rfind("kn330ctl: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        // A device that is there but does not open: then the run ends as
+        // the window's does.
+        const std::string window = "\nkn330ctl: Wybierz właściwy port COM !!!\n";
+        if (c.input.isEmpty())
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        else
+            EXPECT_TRUE(err.size() > window.size() &&
+                        err.compare(err.size() - window.size(), window.size(), window) == 0)
+                << err;
+    }
+    const CliResult r = cli({"frequency", "A", "--code-stdin", "--port", busy, "--json"}, "XXXX\n");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err.toStdString(), "kn330ctl: Wybierz właściwy port COM !!!\n");
+    EXPECT_NE(r.err.toStdString().find("(PID " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["outcome"], QJsonValue("port-not-open"));
+    kn330::serial_device::closeDevice(held);
 }
 
 TEST_F(Cli, PortsListsEachComWithItsDevice)
@@ -751,10 +805,13 @@ TEST_F(Cli, PortsListsEachComWithItsDevice)
     const CliResult text = cli({"ports"});
     ASSERT_EQ(text.exitCode, 0);
     const std::string out = text.out.toStdString();
-    EXPECT_NE(out.find("COM1  " + path("no-such-com1").toStdString() + "  (missing)\n"),
+    EXPECT_NE(
+        out.find("COM1  " + path("no-such-com1").toStdString() + "  (environment, missing)\n"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("COM2  " + path("adapter").toStdString() + "  (environment)\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("COM2  " + path("adapter").toStdString() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nSerial devices:\n"), std::string::npos) << out;
 
     const QJsonObject json = QJsonDocument::fromJson(cli({"ports", "--json"}).out).object();
@@ -764,6 +821,7 @@ TEST_F(Cli, PortsListsEachComWithItsDevice)
     ASSERT_EQ(ports.size(), 4);
     EXPECT_EQ(ports[1].toObject()["name"], QJsonValue("COM2"));
     EXPECT_EQ(ports[1].toObject()["exists"], QJsonValue(true));
+    EXPECT_EQ(ports[1].toObject()["source"], QJsonValue("environment"));
     EXPECT_EQ(ports[3].toObject()["exists"], QJsonValue(false));
     EXPECT_TRUE(json["devices"].isArray());
 }

@@ -1,60 +1,155 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-// "ports": which ttys count as serial devices, and their by-id names. Runs on
-// a made-up /sys/class/tty and /dev, never on the machine's own devices.
+// "ports" and "--port": where each COMn's device comes from, the devices a
+// COMn uses, what a --port argument names, and why a port did not open.
+// Runs on a made-up /sys and /dev, never on the machine's own devices.
 
 #include "serial_ports.h"
 
+#include "cli_error.h"
+#include "device_tree.h"
+#include "pseudo_terminal.h"
+
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace kn330::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using kn330::testing::DeviceTree;
+using kn330::testing::FakeAdapter;
+using kn330::testing::PseudoTerminal;
 
-TEST(SerialPorts, ListsHardwareTtysWithTheirByIdNames)
+const FakeAdapter kFtdi{"ttyUSB0", "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "FTDI",
+                        "FT232R USB UART", "A50285BI"};
+
+class SerialPorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        tree_.plug(kFtdi, pty_.device());
+        tree_.addBuiltIn("ttyS0", true);
+    }
+
+    QTemporaryDir dir_;
+    DeviceTree tree_{dir_.path().toStdString()};
+    PseudoTerminal pty_;
+    DeviceRoot root_ = DeviceRoot::under(dir_.path().toStdString());
+};
+
+TEST_F(SerialPorts, ListsEachComWithWhereItsDeviceComesFrom)
 {
-    QTemporaryDir tmp;
-    const fs::path root = tmp.path().toStdString();
-    const fs::path sys = root / "sys", dev = root / "dev", byId = root / "dev/serial/by-id";
-    fs::create_directories(byId);
-    auto tty = [&](const std::string& name, bool device, const char* type) {
-        fs::create_directories(sys / name);
-        if (device)
-            fs::create_directories(sys / name / "device");
-        if (type)
-            std::ofstream(sys / name / "type") << type << "\n";
-        std::ofstream(dev / name).put('\0');
-    };
-    tty("ttyUSB0", true, nullptr);
-    tty("ttyS0", true, "4");     // a UART
-    tty("ttyS1", true, "0");     // a legacy slot with no UART behind it
-    tty("tty1", false, nullptr); // a virtual console
-    fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R-if00-port0");
+    QProcessEnvironment env;
+    env.insert("KN330_COM1", "/dev/pts/77");
+    const StoredBindings stored = {{1, "/ignored"}, {2, tree_.byIdPath(kFtdi)}, {4, "/gone"}};
+    const auto ports = comPorts(env, stored);
+    const auto devices = listSerialDevices(root_);
 
-    const std::vector<SerialDevice> devices = serialDevices(sys, dev, byId);
-    ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0].path, (dev / "ttyS0").string());
-    EXPECT_TRUE(devices[0].aliases.empty());
-    EXPECT_EQ(devices[1].path, (dev / "ttyUSB0").string());
-    EXPECT_EQ(devices[1].aliases,
-              std::vector<std::string>{(byId / "usb-FTDI_FT232R-if00-port0").string()});
+    const std::string text = renderPortsText(ports, devices);
+    for (const std::string& line : std::vector<std::string>{
+             "COM1  /dev/pts/77  (environment, missing)\n",
+             "COM2  " + tree_.byIdPath(kFtdi) + "  (stored)\n", "COM3  /dev/ttyS2  (default",
+             "COM4  /gone  (stored, missing)\n",
+             "  " + tree_.devicePath(kFtdi) + "  FTDI FT232R USB UART (A50285BI)  <- COM2\n",
+             "      " + tree_.byIdPath(kFtdi) + "\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
 
-    const std::string text = renderPortsText({{1, "COM1", "/dev/ttyUSB0", true}}, devices);
-    EXPECT_NE(text.find("COM1  /dev/ttyUSB0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("usb-FTDI_FT232R-if00-port0"), std::string::npos) << text;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(renderPortsJson(ports, devices)))
+            .object();
+    EXPECT_EQ(json["command"], QJsonValue("ports"));
+    const QJsonArray jsonPorts = json["ports"].toArray();
+    ASSERT_EQ(jsonPorts.size(), 4);
+    const char* sources[] = {"environment", "stored", "default", "stored"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(jsonPorts[i].toObject()["source"], QJsonValue(sources[i])) << i;
+    EXPECT_EQ(jsonPorts[1].toObject()["exists"], QJsonValue(true));
+    const QJsonArray jsonDevices = json["devices"].toArray();
+    ASSERT_EQ(jsonDevices.size(), 2);
+    const QJsonObject ftdi = jsonDevices[1].toObject();
+    EXPECT_EQ(ftdi["path"], QJsonValue(QString::fromStdString(tree_.devicePath(kFtdi))));
+    EXPECT_EQ(ftdi["com"], QJsonValue(QJsonArray{"COM2"}));
+    EXPECT_EQ(ftdi["usb"].toObject()["serial"], QJsonValue("A50285BI"));
+    EXPECT_EQ(ftdi["description"], QJsonValue("FTDI FT232R USB UART (A50285BI)"));
+    EXPECT_TRUE(jsonDevices[0].toObject()["usb"].isNull()); // ttyS0
 }
 
-TEST(SerialPorts, AMachineWithoutSerialDevicesListsNone)
+TEST_F(SerialPorts, PortArgumentNamesAComADeviceOrAByIdName)
 {
-    QTemporaryDir tmp;
-    const fs::path root = tmp.path().toStdString();
-    EXPECT_TRUE(serialDevices(root / "no-sys", root / "dev", root / "no-by-id").empty());
+    QProcessEnvironment env;
+    env.insert("KN330_COM3", "/dev/pts/77");
+    const StoredBindings stored = {{2, tree_.byIdPath(kFtdi)}};
+    const struct {
+        std::string argument;
+        int number;
+        std::string name, device;
+    } cases[] = {
+        {"COM1", 1, "COM1", "/dev/ttyS0"},
+        {"com2", 2, "COM2", tree_.byIdPath(kFtdi)},          // the window's binding
+        {"Com3", 3, "COM3", "/dev/pts/77"},                  // the environment first
+        {"/dev/ttyUSB7", 1, "/dev/ttyUSB7", "/dev/ttyUSB7"}, // a path, as given
+        {kFtdi.byId, 1, kFtdi.byId, tree_.byIdPath(kFtdi)},
+        {"ttyUSB0", 1, "ttyUSB0", tree_.devicePath(kFtdi)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const PortTarget t = portTarget(c.argument, env, stored, root_);
+        EXPECT_EQ(t.number, c.number);
+        EXPECT_EQ(t.name, c.name);
+        EXPECT_EQ(t.device, c.device);
+    }
+
+    const struct {
+        std::string argument;
+        ExitCode code;
+        std::string message;
+    } refused[] = {
+        {"COM5", ExitCode::BadInput, "expected COM1, COM2, COM3 or COM4"},
+        {"COM0", ExitCode::BadInput, "expected COM1"},
+        {"usb-Prolific-unplugged", ExitCode::PortUnavailable, "no such device"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.argument);
+        try {
+            portTarget(r.argument, env, stored, root_);
+            ADD_FAILURE() << "accepted";
+        } catch (const CliError& e) {
+            EXPECT_EQ(e.code(), r.code);
+            EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(SerialPorts, FailureTextSaysWhyAndWhoHoldsABusyDevice)
+{
+    const PortTarget com{1, "COM1", pty_.device()};
+    const int held = ::open(pty_.device().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    const std::string busy = portFailureText(com, EBUSY);
+    ::close(held);
+    EXPECT_EQ(busy.rfind("cannot open COM1 (" + pty_.device() + "): busy, held by ", 0), 0u)
+        << busy;
+    EXPECT_NE(busy.find("(PID " + std::to_string(::getpid()) + ")"), std::string::npos) << busy;
+    EXPECT_EQ(portFailureText(com, EWOULDBLOCK).substr(busy.find(": ")),
+              ": busy, held by another program");
+
+    const PortTarget path{1, "/dev/ttyUSB3", "/dev/ttyUSB3"};
+    EXPECT_EQ(portFailureText(path, ENOENT),
+              "cannot open /dev/ttyUSB3: no such device (not connected?)");
+    EXPECT_NE(portFailureText(path, EACCES).find("dialout"), std::string::npos);
+    EXPECT_EQ(portFailureText(path, ENOTTY), "cannot open /dev/ttyUSB3: not a serial device");
 }
 
 } // namespace

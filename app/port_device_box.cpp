@@ -1,0 +1,125 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#include "port_device_box.h"
+
+#include "port_names.h"
+#include "port_texts.h"
+#include "qt_text.h"
+
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace kn330 {
+
+namespace {
+
+constexpr int kDeviceRole = Qt::UserRole;    // the device to bind
+constexpr int kOtherRole = Qt::UserRole + 1; // "Inny…"
+constexpr int kShownLength = 28;             // characters the box is sized for
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+} // namespace
+
+PortDeviceBox::PortDeviceBox(QWidget* parent) : QComboBox(parent)
+{
+    // Long adapter names must not widen the panel: the box keeps its size and
+    // each entry's whole text is its tooltip.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kShownLength);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { choiceChanged(); });
+}
+
+QString PortDeviceBox::labelOf(const SerialDeviceInfo& device)
+{
+    const std::string description = device.description();
+    return description.empty()
+        ? fromStd(device.path)
+        : fromStd(description) + QStringLiteral(" – ") + fromStd(device.path);
+}
+
+void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,
+                               const ResolvedPort& current, bool keepChoice)
+{
+    const bool typing = keepChoice && otherChosen();
+    const QString typed = typing ? currentText() : QString();
+    const std::string picked = keepChoice && !typing ? chosenDevice() : std::string();
+
+    const QSignalBlocker quiet(this);
+    setEditable(false);
+    clear();
+    if (current.source == BindingSource::Environment) {
+        // The environment overrides any choice made here; say so.
+        addItem(fromStd(current.device) +
+                    qs(texts::kDeviceFromEnvironmentNote)
+                        .arg(fromStd(comEnvironmentVariable(current.number))),
+                fromStd(current.device));
+        setEnabled(false);
+        setToolTip(itemText(0));
+        return;
+    }
+    setEnabled(true);
+    int selected = -1;
+    int currentAt = -1;
+    for (const SerialDeviceInfo& d : devices) {
+        addItem(labelOf(d), fromStd(d.stableName()));
+        setItemData(count() - 1, labelOf(d), Qt::ToolTipRole);
+        if (d.isNamedBy(current.device))
+            currentAt = count() - 1;
+        if (!picked.empty() && d.isNamedBy(picked))
+            selected = count() - 1;
+    }
+    if (currentAt < 0) {
+        // The device in use is not among those present (not plugged in, or
+        // /dev/ttyS<n-1> without a UART behind it): listed all the same.
+        insertItem(0,
+                   fromStd(current.device) +
+                       (exists(current.device) ? QString() : qs(texts::kDeviceMissingNote)),
+                   fromStd(current.device));
+        currentAt = 0;
+        if (selected >= 0)
+            ++selected;
+    }
+    addItem(qs(texts::kOtherDevice));
+    setItemData(count() - 1, true, kOtherRole);
+    setCurrentIndex(typing ? count() - 1 : selected >= 0 ? selected : currentAt);
+    choiceChanged();
+    if (typing)
+        setEditText(typed);
+}
+
+bool PortDeviceBox::otherChosen() const { return currentData(kOtherRole).toBool(); }
+
+std::string PortDeviceBox::chosenDevice() const
+{
+    if (otherChosen())
+        return currentText().trimmed().toStdString();
+    return currentData(kDeviceRole).toString().toStdString();
+}
+
+void PortDeviceBox::choiceChanged()
+{
+    const bool other = otherChosen();
+    setToolTip(other ? QString() : currentData(Qt::ToolTipRole).toString());
+    if (other == isEditable())
+        return;
+    setEditable(other);
+    if (other) {
+        // A typed path is no entry of the list: nothing completes or adds it.
+        setCompleter(nullptr);
+        lineEdit()->setPlaceholderText(qs(texts::kOtherDevicePlaceholder));
+        clearEditText();
+        lineEdit()->setFocus();
+    }
+}
+
+} // namespace kn330

@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The port panel's list of devices for the selected COMn: the serial devices
+// present, each as an installer recognises it (the adapter's maker, product
+// and serial number, or its by-id name) with its /dev path, and "Inny…",
+// which turns the box into a field for typing a path. The device COMn uses
+// now is selected; when KN330_COMn decides it, the box only shows it.
+
+#include "port_bindings.h"
+#include "serial_devices.h"
+
+#include <QComboBox>
+
+#include <string>
+#include <vector>
+
+namespace kn330 {
+
+class PortDeviceBox : public QComboBox {
+public:
+    explicit PortDeviceBox(QWidget* parent = nullptr);
+
+    // Lists `devices` for the port `current` resolves to, selecting its
+    // device (listed first when it is not among them). `keepChoice`: a
+    // device the user picked and that is still there, or a path being typed,
+    // stays chosen (the list changed under the user's hands).
+    void setDevices(const std::vector<SerialDeviceInfo>& devices, const ResolvedPort& current,
+                    bool keepChoice);
+
+    // The device picked: an entry's stable name, or the path typed after
+    // "Inny…" (trimmed; "" when nothing was typed).
+    std::string chosenDevice() const;
+    bool otherChosen() const;
+
+    // The label of a device in the list: "FTDI FT232R USB UART (A50285BI) – /dev/ttyUSB0".
+    static QString labelOf(const SerialDeviceInfo& device);
+
+private:
+    void choiceChanged();
+};
+
+} // namespace kn330

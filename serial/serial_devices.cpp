@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#include "serial_devices.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+namespace kn330 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A serial-core port slot reports the UART type it found; 0 means none.
+bool hasUart(const fs::path& ttyEntry)
+{
+    std::ifstream type(ttyEntry / "type");
+    int value = -1;
+    return !(type >> value) || value != 0;
+}
+
+std::string attribute(const fs::path& dir, const char* name)
+{
+    std::ifstream in(dir / name);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// The USB device a tty hangs on: the first folder above the tty's device
+// (its port, then its interface) that has a vendor id.
+std::optional<UsbIdentity> usbIdentity(const fs::path& ttyEntry)
+{
+    std::error_code ec;
+    fs::path dir = fs::canonical(ttyEntry / "device", ec);
+    if (ec)
+        return std::nullopt;
+    constexpr int kLevels = 4;
+    for (int i = 0; i < kLevels && dir.has_relative_path(); ++i, dir = dir.parent_path()) {
+        if (!fs::exists(dir / "idVendor", ec))
+            continue;
+        return UsbIdentity{attribute(dir, "manufacturer"), attribute(dir, "product"),
+                           attribute(dir, "serial"), attribute(dir, "idVendor"),
+                           attribute(dir, "idProduct")};
+    }
+    return std::nullopt;
+}
+
+fs::path resolved(const fs::path& p)
+{
+    std::error_code ec;
+    const fs::path r = fs::weakly_canonical(p, ec);
+    return ec ? p : r;
+}
+
+// Device -> its by-id names, keyed by where they finally lead.
+std::multimap<fs::path, std::string> byIdNames(const fs::path& byIdDir)
+{
+    std::multimap<fs::path, std::string> names;
+    std::error_code ec;
+    for (const auto& link : fs::directory_iterator(byIdDir, ec))
+        names.emplace(resolved(link.path()), link.path().string());
+    return names;
+}
+
+} // namespace
+
+DeviceRoot DeviceRoot::under(const fs::path& root)
+{
+    return {root / "sys/class/tty", root / "dev", root / "dev/serial/by-id"};
+}
+
+DeviceRoot DeviceRoot::fromEnvironment(const QProcessEnvironment& environment)
+{
+    const QString root = environment.value(QStringLiteral("KN330_DEVICE_ROOT"));
+    return root.isEmpty() ? DeviceRoot{} : under(root.toStdString());
+}
+
+std::string SerialDeviceInfo::description() const
+{
+    if (usb) {
+        std::string text = usb->manufacturer;
+        if (!usb->product.empty())
+            text += (text.empty() ? "" : " ") + usb->product;
+        if (text.empty())
+            text = "USB " + usb->vendorId + ":" + usb->productId;
+        if (!usb->serial.empty())
+            text += " (" + usb->serial + ")";
+        return text;
+    }
+    if (!byId.empty())
+        return fs::path(byId.front()).filename().string();
+    return {};
+}
+
+bool SerialDeviceInfo::isNamedBy(const std::string& device) const
+{
+    if (device == path || std::find(byId.begin(), byId.end(), device) != byId.end())
+        return true;
+    return resolved(device) == resolved(path);
+}
+
+std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root)
+{
+    const auto names = byIdNames(root.byId);
+    std::vector<SerialDeviceInfo> devices;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root.sysClassTty, ec)) {
+        std::error_code linkEc;
+        if (!fs::exists(entry.path() / "device", linkEc) || !hasUart(entry.path()))
+            continue;
+        SerialDeviceInfo d;
+        d.path = (root.dev / entry.path().filename()).string();
+        const auto [first, last] = names.equal_range(resolved(d.path));
+        for (auto it = first; it != last; ++it)
+            d.byId.push_back(it->second);
+        std::sort(d.byId.begin(), d.byId.end());
+        d.usb = usbIdentity(entry.path());
+        devices.push_back(std::move(d));
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const SerialDeviceInfo& a, const SerialDeviceInfo& b) { return a.path < b.path; });
+    return devices;
+}
+
+} // namespace kn330
