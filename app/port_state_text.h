@@ -3,7 +3,7 @@
 
 #pragma once
 // The port's state in a few words, for the status bar's second panel:
-// "COM1: otwarty", "COM1: brak urządzenia" ...
+// "COM1: otwarty", "COM1: odłączony" ...
 
 #include "port_problem.h"
 

@@ -17,12 +17,13 @@ inline constexpr std::string_view kDeviceMissingNote = " (brak urządzenia)";
 // After the device KN330_COMn names: "(ustawione zmienną KN330_COM1)".
 inline constexpr std::string_view kDeviceFromEnvironmentNote = " (ustawione zmienną %1)";
 
-// The status bar's second panel: "COM1: otwarty".
+// The status bar's second panel: "COM1: otwarty". Short enough for its 100
+// pixels; the panel's tooltip names the device as well.
 inline constexpr std::string_view kPortOpen = "%1: otwarty";
 inline constexpr std::string_view kPortClosed = "%1: zamknięty";
-inline constexpr std::string_view kPortMissing = "%1: brak urządzenia";
+inline constexpr std::string_view kPortMissing = "%1: odłączony";
 inline constexpr std::string_view kPortBusy = "%1: zajęty";
-inline constexpr std::string_view kPortNoAccess = "%1: brak dostępu";
+inline constexpr std::string_view kPortNoAccess = "%1: brak praw";
 inline constexpr std::string_view kPortFailed = "%1: błąd";
 
 // Under "Nie można otworzyć portu 'COM1'".

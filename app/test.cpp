@@ -107,6 +107,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     setMainCaption();
     // Set up for the transmitter by the programming run's session.
     comPort_->setPort(1); // replaced from config.dat before the port opens
+    comPort_->setDevice(resolvedPort(1).device);
 
     auto* client = new QWidget(this);
     client->setObjectName("ClientArea");
@@ -613,8 +614,10 @@ void TForm1::showPortTooltips()
 
 void TForm1::showPortState()
 {
-    statusPanels_[1]->setText(kn330::portStateText(kn330::comPortName(comPort_->Port()),
-                                                   comPort_->Active(), portProblem_));
+    const std::string name = kn330::comPortName(comPort_->Port());
+    statusPanels_[1]->setText(kn330::portStateText(name, comPort_->Active(), portProblem_));
+    statusPanels_[1]->setToolTip(QStringLiteral("%1: %2").arg(
+        QString::fromStdString(name), QFile::decodeName(comPort_->DevicePath().c_str())));
 }
 
 void TForm1::portActiveChanged(bool open)

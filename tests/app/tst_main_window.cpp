@@ -450,7 +450,7 @@ void MainWindowTest::chooseUnopenablePort()
     QCOMPARE(rig_->boxes.messages,
              QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM3'\n\nUrządzenie "
                                            "/nonexistent/kn330-com3 nie jest podłączone.")});
-    QCOMPARE(form->portStateText(), QString::fromUtf8("COM3: brak urządzenia"));
+    QCOMPARE(form->portStateText(), QString::fromUtf8("COM3: odłączony"));
     QVERIFY(!form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the panel stays for another choice
     QVERIFY(form->isEnabled());
@@ -463,7 +463,7 @@ void MainWindowTest::startWithUnopenablePort()
     QCOMPARE(rig_->boxes.messages,
              QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'\n\nUrządzenie "
                                            "/nonexistent/kn330-com1 nie jest podłączone.")});
-    QCOMPARE(form->portStateText(), QString::fromUtf8("COM1: brak urządzenia"));
+    QCOMPARE(form->portStateText(), QString::fromUtf8("COM1: odłączony"));
     QCOMPARE(rig_->boxes.titles, QStringList{qs(texts::kApplicationTitle)});
     QVERIFY(!form->CiaComPort1().Active());
     QVERIFY(form->isVisible());

@@ -106,7 +106,7 @@ void PortPanelTest::adapterChosenInThePanelProgramsAndFollowsThePlug()
     QCOMPARE(boxes.messages,
              QStringList{QString::fromUtf8("Nie można otworzyć portu 'COM1'\n\nUrządzenie ") +
                          kUnplugged + QString::fromUtf8(" nie jest podłączone.")});
-    QCOMPARE(state(*form), QString::fromUtf8("COM1: brak urządzenia"));
+    QCOMPARE(state(*form), QString::fromUtf8("COM1: odłączony"));
     boxes.clear();
 
     // Plugged in while the window runs: the open list follows.
@@ -141,7 +141,7 @@ void PortPanelTest::adapterChosenInThePanelProgramsAndFollowsThePlug()
     // a word; the status bar says which.
     tree_->unplug(kFtdi);
     QVERIFY(QTest::qWaitFor([&] { return !form->CiaComPort1().Active(); }, kWaitMs));
-    QCOMPARE(state(*form), QString::fromUtf8("COM1: brak urządzenia"));
+    QCOMPARE(state(*form), QString::fromUtf8("COM1: odłączony"));
     tree_->plug(kFtdi, transmitter.devicePath().toStdString());
     QVERIFY(QTest::qWaitFor([&] { return form->CiaComPort1().Active(); }, kWaitMs));
     QCOMPARE(state(*form), QString::fromUtf8("COM1: otwarty"));

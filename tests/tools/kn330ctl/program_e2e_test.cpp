@@ -16,10 +16,12 @@
 #include "terminal_text.h"
 #include "transmitter_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -416,6 +418,54 @@ TEST_F(ProgramRun, ALineThatDropsIsReportedAsLostInItsStep)
 
         EXPECT_FALSE(received(events, "hangup").empty()) << "the simulator did not hang up";
     }
+}
+
+// The adapter by its stable name, as a path or as the bare by-id name, and
+// COMn bound to it in the window's "Opcje" (kn330.ini next to config.dat,
+// which kn330ctl finds by the window's rule: beside the executable, so a
+// copy of kn330ctl in a folder of its own).
+TEST_F(ProgramRun, ProgramsThroughTheAdaptersByIdNameAndTheWindowsBinding)
+{
+    const QString byIdName = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    QDir machine(dir_.filePath("machine"));
+    ASSERT_TRUE(machine.mkpath("dev/serial/by-id"));
+    const QString byId = machine.filePath("dev/serial/by-id/" + byIdName);
+    ASSERT_TRUE(QFile::link(dir_.filePath("com1"), byId));
+    env_.insert("KN330_DEVICE_ROOT", machine.path());
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("bin"));
+    const QString copy = dir_.filePath("bin/kn330ctl");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KN330CTL_PATH), copy));
+    {
+        QFile ini(dir_.filePath("bin/kn330.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[ports]\nCOM2=" + byId.toUtf8() + "\n");
+    }
+    env_.remove("KN330_COM2");
+
+    auto sim = transmitter();
+    for (const QString& port : {byId, byIdName}) {
+        const CliResult r =
+            cli({"program", "default.okt", "--port", port, "--code-stdin"}, "XXXX\n");
+        EXPECT_EQ(r.exitCode, 0) << port.toStdString() << ": " << r.err.toStdString();
+    }
+    QProcess bound;
+    bound.setProcessEnvironment(env_);
+    bound.setWorkingDirectory(dir_.path());
+    bound.start(copy, {"program", "default.okt", "--port", "COM2", "--code-stdin"});
+    ASSERT_TRUE(bound.waitForStarted(testing::kRunDeadlineMs));
+    bound.write("XXXX\n");
+    bound.closeWriteChannel();
+    ASSERT_TRUE(bound.waitForFinished(testing::kRunDeadlineMs));
+    EXPECT_EQ(bound.exitCode(), 0) << bound.readAllStandardError().toStdString();
+
+    QProcess ports;
+    ports.setProcessEnvironment(env_);
+    ports.start(copy, {"ports"});
+    ASSERT_TRUE(ports.waitForFinished(testing::kRunDeadlineMs));
+    EXPECT_NE(ports.readAllStandardOutput().indexOf("COM2  " + byId.toUtf8() + "  (stored)\n"), -1);
+
+    EXPECT_EQ(received(sim->stop(), "command"), std::vector<QString>(3, "E0"));
 }
 
 } // namespace
