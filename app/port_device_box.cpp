@@ -36,7 +36,11 @@ PortDeviceBox::PortDeviceBox(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(kShownLength);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { choiceChanged(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        choiceChanged();
+        if (otherChosen()) // picked by the user: ready for typing
+            lineEdit()->setFocus();
+    });
 }
 
 QString PortDeviceBox::labelOf(const SerialDeviceInfo& device)
@@ -118,7 +122,6 @@ void PortDeviceBox::choiceChanged()
         setCompleter(nullptr);
         lineEdit()->setPlaceholderText(qs(texts::kOtherDevicePlaceholder));
         clearEditText();
-        lineEdit()->setFocus();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "port_device_box.h"
 #include "port_texts.h"
 #include "preferences.h"
+#include "pseudo_terminal.h"
 #include "pty_transmitter.h"
 #include "qt_text.h"
 #include "serial_device.h"
@@ -185,6 +186,13 @@ void PortPanelTest::typedPathAndTheEnvironmentsOverride()
     QVERIFY(box->isEditable());
     QVERIFY(box->currentText().isEmpty());
     QTest::keyClicks(box->lineEdit(), transmitter.devicePath());
+    // An adapter plugged in meanwhile joins the list; the path being typed stays.
+    kn330::testing::PseudoTerminal adapter;
+    tree_->plug(kFtdi, adapter.device());
+    QVERIFY(
+        QTest::qWaitFor([&] { return indexOf(box, q(tree_->devicePath(kFtdi))) >= 0; }, kWaitMs));
+    QVERIFY(box->otherChosen());
+    QCOMPARE(box->currentText(), transmitter.devicePath());
     form->findChild<QPushButton*>("Button13")->click();
     QVERIFY(boxes.messages.isEmpty());
     QVERIFY(form->CiaComPort1().Active());
