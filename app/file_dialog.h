@@ -9,6 +9,7 @@
 // file dialogs out of the window's start-up.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -31,10 +32,12 @@ public:
     const QString& fileName() const noexcept { return fileName_; }
     void setFileName(const QString& fileName) { fileName_ = fileName; }
 
-    // Shows the dialog modally in `initialDir`. On OK the chosen name (with
-    // the default extension added when typed without one) becomes the file
-    // name. Returns whether the user confirmed.
-    bool execute(QWidget* parent, const QString& initialDir);
+    // Shows the dialog modally in `initialDir`, with `places` added to its
+    // side bar. The file name is offered when it names a file in that folder;
+    // a save dialog otherwise offers its last part ("default" at first). On
+    // OK the chosen name (with the default extension added when typed without
+    // one) becomes the file name. Returns whether the user confirmed.
+    bool execute(QWidget* parent, const QString& initialDir, const QStringList& places = {});
 
 private:
     QString name_;

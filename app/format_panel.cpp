@@ -13,8 +13,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +41,9 @@ constexpr QPoint kLoadPos{344, 346};
 constexpr QPoint kSavePos{440, 346};
 constexpr QPoint kProgramPos{344, 386};
 constexpr QPoint kCancelPos{440, 386};
+// The recent files' drop-down, just left of "Załaduj".
+constexpr int kRecentWidth = 22;
+constexpr int kRecentGap = 2;
 constexpr int kMargin = 10;
 constexpr int kTop = 22; // below the group box's caption
 constexpr int kEditHeight = 21;
@@ -270,6 +275,7 @@ void FormatPanel::build()
     right->show();
     for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
         b->raise();
+    recentButton_->raise();
     setUpKeyboardAndReaders();
 }
 
@@ -316,14 +322,15 @@ QSize FormatPanel::neededSize() const
     int height = std::max(kPanelSize.height(), paramsBottom + kMargin);
     height = std::max(height, buttonsTop + block.height() + ButtonBlock::kBottomMargin);
     if (paramsBottom + kn330::kControlGap > height - ButtonBlock::kBottomMargin - block.height())
-        width = std::max(
-            width, paramsEnd + kn330::kControlGap + block.width() + ButtonBlock::kRightMargin);
+        width = std::max(width,
+                         paramsEnd + kn330::kControlGap + kRecentWidth + kRecentGap +
+                             block.width() + ButtonBlock::kRightMargin);
     return {width, height};
 }
 
 void FormatPanel::placeInside()
 {
-    if (loadButton_ == nullptr)
+    if (recentButton_ == nullptr)
         return; // resized while being made
     // The inputs sit at the right edge, the parameters take what is left,
     // the buttons stand at the bottom right.
@@ -338,6 +345,8 @@ void FormatPanel::placeInside()
                 at.x() + (c == 0 ? 0 : block.columnWidth[0] + ButtonBlock::kColumnGap),
                 at.y() + (r == 0 ? 0 : block.rowHeight[0] + ButtonBlock::kRowGap),
                 block.columnWidth[c], block.rowHeight[r]);
+    recentButton_->setGeometry(at.x() - kRecentGap - kRecentWidth, at.y(), kRecentWidth,
+                               block.rowHeight[0]);
 }
 
 void FormatPanel::resizeEvent(QResizeEvent* event)
@@ -388,6 +397,7 @@ void FormatPanel::setUpKeyboardAndReaders()
             next(controls_[i]);
         }
     }
+    next(recentButton_);
     for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
         next(b);
     setFocusPolicy(panelPolicy);
@@ -403,6 +413,17 @@ void FormatPanel::createButtons()
     connect(saveButton_, &QPushButton::clicked, this, &FormatPanel::saveRequested);
     connect(programButton_, &QPushButton::clicked, this, &FormatPanel::programRequested);
     connect(cancelButton_, &QPushButton::clicked, this, &FormatPanel::cancelRequested);
+    // Two clicks from a recent file: one opens the list, one loads.
+    recentButton_ = new QToolButton(this);
+    recentButton_->setObjectName(QStringLiteral("Ostatnie_") + qs(format_.suffix));
+    recentButton_->setArrowType(Qt::DownArrow);
+    recentButton_->setPopupMode(QToolButton::InstantPopup);
+    recentButton_->setToolTip(QStringLiteral("Ostatnio używane pliki ustawień"));
+    recentButton_->setAccessibleName(QStringLiteral("Ostatnie pliki"));
+    recentButton_->setFocusPolicy(Qt::StrongFocus);
+    recentMenu_ = new QMenu(recentButton_);
+    recentMenu_->setObjectName(QStringLiteral("OstatnieMenu_") + qs(format_.suffix));
+    recentButton_->setMenu(recentMenu_);
     placeInside(); // the captions may need more room than drawn
 }
 

@@ -11,7 +11,8 @@
 //
 // The panels are hidden at start and most runs use one of them, so the
 // fields are built when the panel is first shown or first asked for a field;
-// the group box and its four buttons exist from the start.
+// the group box and its four buttons (with the recent files' drop-down)
+// exist from the start.
 
 #include "format.h"
 
@@ -23,6 +24,8 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QMenu;
+class QToolButton;
 class QPushButton;
 class TMaskEdit;
 class TRadioGroup;
@@ -57,6 +60,10 @@ public:
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* programButton() const { return programButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
+    // The small drop-down left of "Załaduj" with the recent files; the
+    // window fills its menu each time it opens.
+    QToolButton* recentButton() const { return recentButton_; }
+    QMenu* recentMenu() const { return recentMenu_; }
 
 signals:
     // The four buttons, by what they ask of the window.
@@ -93,6 +100,8 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* programButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QToolButton* recentButton_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QWidget* params_ = nullptr; // the parameters area, left; null until built
     QWidget* inputs_ = nullptr; // the inputs area, right
 };

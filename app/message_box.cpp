@@ -7,17 +7,42 @@
 #include "window_font.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kn330 {
+
+namespace {
+
+void styleBox(QMessageBox& box)
+{
+    box.setObjectName("MessageBox");
+    box.setFont(windowFont());        // the window's, also under a foreign QApplication
+    box.setTextFormat(Qt::PlainText); // messages are text, never markup
+}
+
+} // namespace
 
 void showMessage(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text,
                     QMessageBox::Ok, parent);
-    box.setObjectName("MessageBox");
-    box.setFont(windowFont());        // the window's, also under a foreign QApplication
-    box.setTextFormat(Qt::PlainText); // messages are text, never markup
+    styleBox(box);
     box.exec();
+}
+
+bool askYesNo(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    styleBox(box);
+    // Named here, not by Qt's translations, which a minimal system lacks.
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    yes->setText(QStringLiteral("Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace kn330

@@ -3,7 +3,8 @@
 
 #pragma once
 // The simple modal message box: the text, one OK button, the application's
-// title as its caption. Every message of the window goes through here.
+// title as its caption. Every message of the window goes through here; so
+// does the rare question, with "Tak" and "Nie".
 
 #include <QString>
 
@@ -12,5 +13,10 @@ class QWidget;
 namespace kn330 {
 
 void showMessage(QWidget* parent, const QString& text);
+
+// Asks `text` with "Tak" and "Nie"; true only for "Tak". "Nie" is the default
+// button and what Escape or closing the box means, so a hurried Enter keeps
+// things as they are.
+bool askYesNo(QWidget* parent, const QString& text);
 
 } // namespace kn330

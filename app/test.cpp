@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -153,6 +154,8 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     comPort_->OnActiveChanged = [this](kn330::TCiaComPort*, bool open) { portActiveChanged(open); };
     deviceWatcher_ = new kn330::DeviceWatcher(
         deviceRoot_, [this] { devicesChanged(); }, this);
+    buildShortcuts();
+    setAcceptDrops(true); // settings files from a file manager
     FormCreate();
 }
 
@@ -312,6 +315,8 @@ void TForm1::connectHandlers()
         onEvent(panel, &FormatPanel::programRequested, [this, h = p.program] { (this->*h)(); });
         onEvent(panel, &FormatPanel::cancelRequested,
                 [this, suffix = std::string(p.suffix)] { cancelFormat(suffix); });
+        onEvent(panel->recentMenu(), &QMenu::aboutToShow,
+                [this, panel] { fillRecentMenu(panel->format(), panel->recentMenu()); });
     }
 
     // "Wybór systemu" (LarsOkltalny1Click ...), in the menu's order.
@@ -345,6 +350,34 @@ void TForm1::connectHandlers()
             if (on)
                 fillDeviceBox(false);
         });
+}
+
+void TForm1::buildShortcuts()
+{
+    // Nothing while no format panel is shown, nor during a run (the window
+    // is disabled then).
+    const auto pressOnPanel = [this](QPushButton* (FormatPanel::*button)() const) {
+        return [this, button] {
+            if (FormatPanel* panel = visibleFormatPanel(); panel && isEnabled())
+                (panel->*button)()->click();
+        };
+    };
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), pressOnPanel(&FormatPanel::loadButton)},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), pressOnPanel(&FormatPanel::saveButton)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q),
+         [this] {
+             if (isEnabled())
+                 close();
+         }},
+    };
+    for (const auto& [sequence, action] : keys) {
+        auto* shortcut = new QAction(this);
+        shortcut->setShortcut(sequence);
+        shortcut->setShortcutContext(Qt::WindowShortcut);
+        addAction(shortcut);
+        onEvent(shortcut, &QAction::triggered, action);
+    }
 }
 
 void TForm1::buildStatusBar()

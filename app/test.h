@@ -30,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -37,8 +38,11 @@
 
 class FormatPanel;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -131,9 +135,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A settings file dropped on the window (settings/form_settings.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenu();
+    // Ctrl+O and Ctrl+S press the shown format panel's "Załaduj" and
+    // "Zapisz", Ctrl+Q closes the window as its close button does.
+    void buildShortcuts();
     void buildPanels(QWidget* panel1);
     void buildFrequencyPanel(QWidget* panel1);
     void buildPortPanel(QWidget* panel1);
@@ -259,10 +269,27 @@ public:
     // names, as that panel's "Załaduj" would, and shows the panel. A failure
     // or an unknown extension shows its message; the panels stay as they were.
     void openSettingsFile(const QString& path);
+    // The settings file last loaded into or saved from the panel of `format`
+    // in this run (by its button, the format menu's default file, a recent
+    // file, a dropped file or the command line), as an absolute path; empty
+    // while there has been none. Only a load or save that succeeded counts.
+    QString lastSettingsFile(const kn330::FormatDef& format) const;
+    // One of the panel's recent files, loaded as its "Załaduj" would load
+    // it; a file that is gone leaves the list without a message.
+    void openRecentFile(const kn330::FormatDef& format, const QString& path);
 
 private:
-    // The button flow: the dialog in the program's folder, then the
+    // Loads `path` into the panel as if confirmed in its open dialog, and
+    // remembers it among the recent files.
+    void loadChosenFile(const kn330::FormatDef& format, const QString& path);
+    // The recent files of the format, as the drop-down beside "Załaduj" lists
+    // them.
+    void fillRecentMenu(const kn330::FormatDef& format, QMenu* menu);
+    // The button flow: the dialog in the folder last used for the format's
+    // files, the question before a save replaces a file, then the
     // operation; a cancelled dialog touches no file.
     void settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
+    // By format suffix.
+    std::map<std::string, QString, std::less<>> lastSettingsFiles_;
     // ---- END settings files -----------------------------------------------------
 };

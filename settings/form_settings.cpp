@@ -12,13 +12,23 @@
 #include "format.h"
 #include "format_panel.h"
 #include "local_path.h"
+#include "message_box.h"
 #include "qt_text.h"
 #include "record_codec.h"
 #include "settings_file.h"
+#include "settings_history.h"
 #include "settings_messages.h"
 #include "texts.h"
 
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 #include <variant>
 
@@ -50,6 +60,7 @@ void TForm1::saveSettings(const kn330::FormatDef& format)
         showMessage(kn330::saveFailedMessage(e));
         throw;
     }
+    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
     setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
 }
 
@@ -85,7 +96,14 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
             },
             loaded.value);
     }
+    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
     setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
+}
+
+QString TForm1::lastSettingsFile(const kn330::FormatDef& format) const
+{
+    const auto it = lastSettingsFiles_.find(format.suffix);
+    return it == lastSettingsFiles_.end() ? QString() : it->second;
 }
 
 void TForm1::openSettingsFile(const QString& path)
@@ -97,25 +115,111 @@ void TForm1::openSettingsFile(const QString& path)
             showMessage(kn330::unknownKindMessage(file.absoluteFilePath()));
             return;
         }
-        // As if confirmed in the panel's open dialog, which keeps the name
-        // for a later "Załaduj".
-        openDialog(format->suffix).setFileName(file.absoluteFilePath());
-        loadSettings(*format); // a failure shows its message and ends here
+        loadChosenFile(*format, file.absoluteFilePath()); // a failure ends here
         showOnlyPanel(formatPanel(format->suffix));
     });
+}
+
+void TForm1::openRecentFile(const kn330::FormatDef& format, const QString& path)
+{
+    // Gone since the menu was shown: it leaves the list, without a word.
+    if (!QFileInfo(path).isFile()) {
+        kn330::SettingsHistory(programDir()).recentFiles(format.suffix);
+        return;
+    }
+    loadChosenFile(format, path);
+}
+
+void TForm1::loadChosenFile(const kn330::FormatDef& format, const QString& path)
+{
+    // As if confirmed in the panel's open dialog, which keeps the name for a
+    // later "Załaduj".
+    openDialog(format.suffix).setFileName(path);
+    loadSettings(format);
+    kn330::SettingsHistory(programDir()).noteUsed(format.suffix, path);
 }
 
 void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)
 {
     const bool save = mode == TFileDialog::Mode::Save;
     TFileDialog& dialog = save ? saveDialog(format.suffix) : openDialog(format.suffix);
-    // A cancelled dialog ends here: no file is touched.
-    if (!dialog.execute(this, programDir()))
-        return;
+    kn330::SettingsHistory history(programDir());
+    for (;;) {
+        // A cancelled dialog ends here: no file is touched. The program's
+        // folder, where default.<ext> lives, is one click away in the side
+        // bar.
+        if (!dialog.execute(this, history.folder(format.suffix), {programDir()}))
+            return;
+        history.setFolder(format.suffix, QFileInfo(dialog.fileName()).absolutePath());
+        // A misclick must not destroy another site's settings: "Nie" goes
+        // back to the dialog, the file stays as it was.
+        if (!save || !QFileInfo::exists(dialog.fileName()) ||
+            kn330::askYesNo(this, kn330::replaceQuestion(dialog.fileName())))
+            break;
+    }
     if (save)
         saveSettings(format);
     else
         loadSettings(format);
+    history.noteUsed(format.suffix, dialog.fileName());
+}
+
+// --- the recent files beside "Załaduj" -------------------------------------------
+
+void TForm1::fillRecentMenu(const kn330::FormatDef& format, QMenu* menu)
+{
+    menu->clear();
+    const QStringList files = kn330::SettingsHistory(programDir()).recentFiles(format.suffix);
+    if (files.isEmpty())
+        menu->addAction(QStringLiteral("Brak ostatnio używanych plików"))->setEnabled(false);
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        // "&" would make a shortcut letter of the next character.
+        QString text =
+            QStringLiteral("%1   (%2)").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
+        QAction* item = menu->addAction(text.replace('&', QStringLiteral("&&")));
+        item->setToolTip(file);
+        onEvent(item, &QAction::triggered, [this, &format, file] { openRecentFile(format, file); });
+    }
+}
+
+// --- files dropped on the window -------------------------------------------------
+
+namespace {
+
+// The one local file (not a folder) that `mime` carries; empty for anything
+// else: text, a web address, several files.
+QString droppedFile(const QMimeData* mime)
+{
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
+        return {};
+    return url.toLocalFile();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (!isEnabled() || file.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Loaded as its panel's "Załaduj" would load it (messages included),
+    // once the drag is over: the desktop waits for the drop to return.
+    QTimer::singleShot(0, this, [this, file] { openSettingsFile(file); });
 }
 
 // --- the operations and handlers by their names --------------------------------

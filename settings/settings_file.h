@@ -20,13 +20,14 @@ inline SaveRoute writeRecordFile(const std::filesystem::path& file,
     return writeRecord(file, record);
 }
 
-// Reads the first `recordSize` bytes of `file`. A settings file is opened for
-// reading and writing alike, so a file that cannot be saved over (marked
-// read-only) cannot be loaded either. Throws FileError.
+// Reads the first `recordSize` bytes of `file`; the bytes after them are
+// ignored. Loading writes nothing, so the file is opened for reading only: a
+// file marked read-only, on a read-only share or a write-protected stick,
+// loads like any other. Throws FileError.
 inline std::vector<std::uint8_t> readRecordFile(const std::filesystem::path& file,
                                                 std::size_t recordSize)
 {
-    return readRecord(file, recordSize, RecordAccess::ReadWrite);
+    return readRecord(file, recordSize, RecordAccess::Read);
 }
 
 } // namespace kn330

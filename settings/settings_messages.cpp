@@ -52,6 +52,11 @@ QString loadFailedMessage(const FileError& error)
         .arg(fileOf(error), reasonOf(error));
 }
 
+QString replaceQuestion(const QString& fileName)
+{
+    return QStringLiteral("Plik %1 już istnieje.\n\nCzy zastąpić go?").arg(fileName);
+}
+
 QString unknownKindMessage(const QString& fileName)
 {
     QStringList extensions;

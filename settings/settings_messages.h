@@ -18,6 +18,8 @@ QString settingsCaption(const QString& mainCaption, const QString& fileName);
 // Names the file and the reason, in the window's language.
 QString saveFailedMessage(const FileError& error);
 QString loadFailedMessage(const FileError& error);
+// Asked before a save replaces an existing file.
+QString replaceQuestion(const QString& fileName);
 // A file to load whose extension names none of the formats.
 QString unknownKindMessage(const QString& fileName);
 

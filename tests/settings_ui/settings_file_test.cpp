@@ -169,7 +169,7 @@ TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink)
     EXPECT_EQ(get(path("real.mul")), concat(record, Bytes(old.begin() + 64, old.end())));
 }
 
-TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndUntouched)
+TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedForSavingAndLoads)
 {
     // Refused by its mark, also for root, whom the system would let write.
     const fs::path p = path("ro.vis");
@@ -185,7 +185,8 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndUntouched)
         EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos);
     }
     EXPECT_EQ(get(p), old);
-    EXPECT_THROW(readRecordFile(p, 140), FileError);
+    // Loading writes nothing: the mark does not stop it.
+    EXPECT_EQ(readRecordFile(p, 140), Bytes(old.begin(), old.begin() + 140));
 }
 
 TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno)

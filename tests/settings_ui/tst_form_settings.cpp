@@ -9,9 +9,9 @@
 
 #include "format_panel.h"
 #include "mask_edit.h"
-#include "modal_answerer.h"
 #include "qt_text.h"
 #include "radio_group.h"
+#include "settings_answers.h"
 #include "test.h"
 #include "window_rig.h"
 
@@ -37,6 +37,7 @@
 #include <system_error>
 
 using namespace kn330;
+using kn330::testing::ModalAnswers;
 
 namespace {
 
@@ -191,59 +192,6 @@ int slotOf(std::string_view suffix, std::string_view field)
     return formatBySuffix(suffix).find(field)->slot.offset;
 }
 
-// Answers every modal window while it lives: message boxes with OK (their
-// texts recorded), file dialogs with the next planned answer (what the
-// dialog looked like recorded). A dialog without a planned answer is
-// cancelled, so an unexpected one cannot hang a test.
-class ModalAnswers : public kn330::testing::ModalAnswerer {
-public:
-    struct DialogSeen {
-        QString name;
-        QStringList filters;
-        QString defaultSuffix;
-        QString directory;
-        QStringList selected;
-        QFileDialog::AcceptMode mode;
-    };
-
-    ModalAnswers()
-    {
-        policy.fileDialog = [this](QFileDialog& d) { answer(d); };
-    }
-
-    // The next file dialog confirms `path` (typed as it stands); an empty
-    // path cancels it.
-    void planFile(const QString& path) { plans_.push_back(path); }
-
-    std::vector<DialogSeen> dialogs;
-
-private:
-    void answer(QFileDialog& dialog)
-    {
-        dialogs.push_back({dialog.objectName(), dialog.nameFilters(), dialog.defaultSuffix(),
-                           dialog.directory().absolutePath(), dialog.selectedFiles(),
-                           dialog.acceptMode()});
-        const QString plan = plans_.empty() ? QString() : plans_.front();
-        if (!plans_.empty())
-            plans_.pop_front();
-        if (plan.isEmpty()) {
-            dialog.reject();
-            return;
-        }
-        // selectFile() drops the files selected in the list (they would win
-        // over the typed name) but leaves a name field that has the focus
-        // alone, so the name is typed as well.
-        dialog.selectFile(plan);
-        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        if (!name)
-            qFatal("the file dialog has no name field");
-        name->setText(plan);
-        static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, which checks the name
-    }
-
-    std::deque<QString> plans_;
-};
-
 } // namespace
 
 class FormSettingsTest : public QObject {
@@ -276,8 +224,12 @@ class FormSettingsTest : public QObject {
     }
 
 private slots:
+    // The dialogs' first folder: the documents folder of the test's home.
+    static QString documents() { return QDir::home().filePath("Documents"); }
+
     void init()
     {
+        QVERIFY(QDir::home().mkpath("Documents"));
         rig_ = std::make_unique<kn330::testing::WindowRig<ModalAnswers>>();
         QVERIFY(rig_->dir.isValid());
         // The window reports that COM1 (a path that does not exist) cannot
@@ -310,6 +262,9 @@ private slots:
     void onlyNrNadVisIsCheckedOnLoad();
     void nokFileLoadsIntoMultiPanel();
 
+    void readOnlyFileLoads();
+    void lastSettingsFileFollowsLoadsAndSaves();
+
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void failedSaveChangesNothing_data();
@@ -337,6 +292,7 @@ void FormSettingsTest::saveInitialPanelThroughDialog()
     rig_->boxes.planFile(path("site"));
     putFile(path("longer." + suffix), QByteArray(record.size(), '\x11') + tail);
     rig_->boxes.planFile(path("longer." + suffix));
+    rig_->boxes.planAnswer(true); // "Tak": replace it
 
     button(k.saveButton)->click();
     QCOMPARE(fileBytes(path("site." + suffix)), record);
@@ -352,15 +308,20 @@ void FormSettingsTest::saveInitialPanelThroughDialog()
     QCOMPARE(save.filters, QStringList{k.filter});
     QCOMPARE(save.defaultSuffix, suffix);
     QCOMPARE(save.mode, QFileDialog::AcceptSave);
-    QCOMPARE(save.directory, QDir(rig_->dir.path()).absolutePath());
-    QCOMPARE(save.selected, QStringList{path("default." + suffix)});
+    // The first time in the documents folder, then where the last file went.
+    QCOMPARE(save.directory, documents());
+    QCOMPARE(save.selected, QStringList{QDir(documents()).filePath("default." + suffix)});
+    QCOMPARE(rig_->boxes.dialogs[1].directory, QDir(rig_->dir.path()).absolutePath());
+    QCOMPARE(rig_->boxes.dialogs[1].selected, QStringList{path("site." + suffix)});
     const auto& open = rig_->boxes.dialogs[2];
     QCOMPARE(open.name, QString(k.openDialog));
     QCOMPARE(open.filters, QStringList{k.filter});
     QCOMPARE(open.defaultSuffix, suffix);
     QCOMPARE(open.mode, QFileDialog::AcceptOpen);
     QCOMPARE(open.directory, QDir(rig_->dir.path()).absolutePath());
-    QVERIFY(rig_->boxes.messages.isEmpty());
+    // Only the question before replacing longer.<ext>.
+    QCOMPARE(rig_->boxes.questions, 1);
+    QCOMPARE(rig_->boxes.messages.size(), 1);
 }
 
 void FormSettingsTest::dialogsKeepTheirFileName()
@@ -375,7 +336,8 @@ void FormSettingsTest::dialogsKeepTheirFileName()
     QCOMPARE(rig_->boxes.dialogs.size(), std::size_t(5));
     QCOMPARE(rig_->boxes.dialogs[2].selected, QStringList{path("one.okt")});
     QCOMPARE(rig_->boxes.dialogs[3].selected, QStringList{path("one.okt")});
-    QCOMPARE(rig_->boxes.dialogs[4].selected, QStringList{path("default.dec")});
+    QCOMPARE(rig_->boxes.dialogs[4].selected,
+             QStringList{QDir(documents()).filePath("default.dec")});
     QCOMPARE(rig_->form->saveDialog("okt").fileName(), path("one.okt"));
     QCOMPARE(rig_->form->openDialog("okt").fileName(), path("one.okt"));
 }
@@ -565,6 +527,47 @@ void FormSettingsTest::nokFileLoadsIntoMultiPanel()
     QVERIFY(rig_->boxes.messages.isEmpty());
 }
 
+void FormSettingsTest::readOnlyFileLoads()
+{
+    // A file on a write-protected stick: loading writes nothing, so it loads;
+    // saving over it is still refused (failedSaveChangesNothing).
+    QByteArray record = initialRecord("okt");
+    putText(record, slotOf("okt", "Nr_nad_okt"), "765");
+    putFile(path("ro.okt"), record);
+    QVERIFY(QFile::setPermissions(path("ro.okt"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    rig_->boxes.planFile(path("ro.okt"));
+    button("Button15")->click();
+
+    QVERIFY2(rig_->boxes.messages.isEmpty(), qPrintable(rig_->boxes.messages.join('|')));
+    QCOMPARE(panel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
+    QCOMPARE(rig_->form->windowTitle(), titleFor("ro.okt"));
+    QCOMPARE(fileBytes(path("ro.okt")), record);
+}
+
+void FormSettingsTest::lastSettingsFileFollowsLoadsAndSaves()
+{
+    const FormatDef& okt = formatBySuffix("okt");
+    const FormatDef& dec = formatBySuffix("dec");
+    QCOMPARE(rig_->form->lastSettingsFile(okt), QString());
+
+    putFile(path("default.okt"), initialRecord("okt"));
+    trigger("LarsOkltalny1");
+    QCOMPARE(rig_->form->lastSettingsFile(okt), path("default.okt"));
+
+    rig_->form->saveDialog("okt").setFileName(path("saved.okt"));
+    rig_->form->Zapis_okt();
+    QCOMPARE(rig_->form->lastSettingsFile(okt), path("saved.okt"));
+    QCOMPARE(rig_->form->lastSettingsFile(dec), QString()); // each panel its own
+
+    // A failed load or save leaves it as it was.
+    rig_->form->openDialog("okt").setFileName(path("missing.okt"));
+    QVERIFY_THROWS_EXCEPTION(FileError, rig_->form->Odczyt_okt());
+    rig_->form->saveDialog("okt").setFileName(path("nowhere/x.okt"));
+    QVERIFY_THROWS_EXCEPTION(FileError, rig_->form->Zapis_okt());
+    QCOMPARE(rig_->form->lastSettingsFile(okt), path("saved.okt"));
+}
+
 void FormSettingsTest::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QString>("suffix");
@@ -575,9 +578,6 @@ void FormSettingsTest::failedLoadChangesNothing_data()
         QTest::addRow("one byte short %s", k.suffix)
             << s << "short." + s << "krótszy niż zapis ustawień";
     }
-    QTest::newRow("read-only") << "okt"
-                               << "ro.okt"
-                               << "tylko do odczytu";
     QTest::newRow("missing") << "vis"
                              << "missing.vis" << systemText(ENOENT);
 }
@@ -594,9 +594,6 @@ void FormSettingsTest::failedLoadChangesNothing()
         record.chop(1);
     if (!file.startsWith("missing"))
         putFile(path(file), record);
-    if (file.startsWith("ro"))
-        QVERIFY(QFile::setPermissions(path(file),
-                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const PanelState before = panel(suffix)->state();
     rig_->form->setWindowTitle("before");
 
