@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,7 +42,7 @@ constexpr QPoint kLoadPos{344, 346};
 constexpr QPoint kSavePos{440, 346};
 constexpr QPoint kProgramPos{344, 386};
 constexpr QPoint kCancelPos{440, 386};
-// The recent files' drop-down, just left of "Załaduj".
+// The recent files' drop-down, just left of "Załaduj": at least this wide.
 constexpr int kRecentWidth = 22;
 constexpr int kRecentGap = 2;
 constexpr int kMargin = 10;
@@ -89,6 +90,20 @@ int eventColumn(Column c)
     default: return 3;
     }
 }
+
+// A drop-down button that shows only its own arrow: the style's small menu
+// mark beside it would be a second arrow on so small a button.
+class DropDownButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void initStyleOption(QStyleOptionToolButton* option) const override
+    {
+        QToolButton::initStyleOption(option);
+        option->features &= ~QStyleOptionToolButton::HasMenu;
+    }
+};
 
 } // namespace
 
@@ -323,7 +338,7 @@ QSize FormatPanel::neededSize() const
     height = std::max(height, buttonsTop + block.height() + ButtonBlock::kBottomMargin);
     if (paramsBottom + kn330::kControlGap > height - ButtonBlock::kBottomMargin - block.height())
         width = std::max(width,
-                         paramsEnd + kn330::kControlGap + kRecentWidth + kRecentGap +
+                         paramsEnd + kn330::kControlGap + recentWidth() + kRecentGap +
                              block.width() + ButtonBlock::kRightMargin);
     return {width, height};
 }
@@ -345,8 +360,13 @@ void FormatPanel::placeInside()
                 at.x() + (c == 0 ? 0 : block.columnWidth[0] + ButtonBlock::kColumnGap),
                 at.y() + (r == 0 ? 0 : block.rowHeight[0] + ButtonBlock::kRowGap),
                 block.columnWidth[c], block.rowHeight[r]);
-    recentButton_->setGeometry(at.x() - kRecentGap - kRecentWidth, at.y(), kRecentWidth,
+    recentButton_->setGeometry(at.x() - kRecentGap - recentWidth(), at.y(), recentWidth(),
                                block.rowHeight[0]);
+}
+
+int FormatPanel::recentWidth() const
+{
+    return std::max(kRecentWidth, recentButton_->sizeHint().width());
 }
 
 void FormatPanel::resizeEvent(QResizeEvent* event)
@@ -414,7 +434,7 @@ void FormatPanel::createButtons()
     connect(programButton_, &QPushButton::clicked, this, &FormatPanel::programRequested);
     connect(cancelButton_, &QPushButton::clicked, this, &FormatPanel::cancelRequested);
     // Two clicks from a recent file: one opens the list, one loads.
-    recentButton_ = new QToolButton(this);
+    recentButton_ = new DropDownButton(this);
     recentButton_->setObjectName(QStringLiteral("Ostatnie_") + qs(format_.suffix));
     recentButton_->setArrowType(Qt::DownArrow);
     recentButton_->setPopupMode(QToolButton::InstantPopup);

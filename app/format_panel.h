@@ -87,6 +87,7 @@ private:
     // Puts the inputs at the right edge and the buttons at the bottom right
     // of the panel's present size.
     void placeInside();
+    int recentWidth() const; // of the recent files' drop-down
     struct ButtonBlock;
     // Names and descriptions for screen readers, and the Tab order.
     void setUpKeyboardAndReaders();
