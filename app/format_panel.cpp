@@ -317,6 +317,8 @@ struct FormatPanel::ButtonBlock {
                 columnWidth[c] = std::max(columnWidth[c], room.width());
                 rowHeight[r] = std::max(rowHeight[r], room.height());
             }
+        // The recent files' drop-down shares the first row.
+        rowHeight[0] = std::max(rowHeight[0], panel.recentButton_->sizeHint().height());
     }
     QSize size() const
     {

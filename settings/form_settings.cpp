@@ -46,6 +46,18 @@ const kn330::FormatDef* formatOfExtension(const QString& suffix)
     return nullptr;
 }
 
+// The one local file (not a folder) that `mime` carries; empty for anything
+// else: text, a web address, several files.
+QString droppedFile(const QMimeData* mime)
+{
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
+        return {};
+    return url.toLocalFile();
+}
+
 } // namespace
 
 // --- save and load ------------------------------------------------------------
@@ -184,22 +196,6 @@ void TForm1::fillRecentMenu(const kn330::FormatDef& format, QMenu* menu)
 }
 
 // --- files dropped on the window -------------------------------------------------
-
-namespace {
-
-// The one local file (not a folder) that `mime` carries; empty for anything
-// else: text, a web address, several files.
-QString droppedFile(const QMimeData* mime)
-{
-    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1)
-        return {};
-    const QUrl url = mime->urls().constFirst();
-    if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
-        return {};
-    return url.toLocalFile();
-}
-
-} // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
