@@ -355,11 +355,17 @@ void TForm1::connectHandlers()
 void TForm1::buildShortcuts()
 {
     // Nothing while no format panel is shown, nor during a run (the window
-    // is disabled then).
+    // is disabled then). The focus goes to the button first, as with a
+    // click: the field being left runs its exit check before the file is
+    // written.
     const auto pressOnPanel = [this](QPushButton* (FormatPanel::*button)() const) {
         return [this, button] {
-            if (FormatPanel* panel = visibleFormatPanel(); panel && isEnabled())
-                (panel->*button)()->click();
+            FormatPanel* panel = visibleFormatPanel();
+            if (panel == nullptr || !isEnabled())
+                return;
+            QPushButton* pressed = (panel->*button)();
+            pressed->setFocus(Qt::ShortcutFocusReason);
+            pressed->click();
         };
     };
     const std::pair<QKeySequence, std::function<void()>> keys[] = {

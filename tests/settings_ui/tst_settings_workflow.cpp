@@ -360,6 +360,25 @@ void SettingsWorkflowTest::shortcutsActOnTheShownPanel()
     press(Qt::Key_O);
     QCOMPARE(oktNumber(), QString("404"));
 
+    // Ctrl+S from a field, as a click on "Zapisz": leaving the field runs
+    // its exit check first, so the file holds the value the check puts back.
+    TMaskEdit* hours = panel("okt")->edit("Czas_testh_okt");
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    hours->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(hours->hasFocus());
+    hours->selectAll();
+    QTest::keyClicks(hours, "80");
+    rig_->boxes.planFile(path("checked.okt"));
+    press(Qt::Key_S);
+    QCOMPARE(rig_->boxes.messages, QStringList{"Wartość maksymalna - 63!"});
+    QCOMPARE(hours->Text(), QString("63"));
+    const int slot = larsOkt().find("Czas_testh_okt")->slot.offset;
+    QCOMPARE(fileBytes(path("checked.okt")).mid(slot, 3),
+             QByteArray("\x02"
+                        "63"));
+    rig_->boxes.messages.clear();
+
     // Nothing while a run has the window disabled.
     const std::size_t before = rig_->boxes.dialogs.size();
     form().setEnabled(false);
