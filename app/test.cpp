@@ -202,7 +202,7 @@ void TForm1::buildFrequencyPanel(QWidget* panel1)
     for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
         auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]),
                                                     frequencyPanel_);
-        r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        r->setObjectName(qs(kn330::kFrequencyButtonNames[i]));
         r->move(kFrequencyButtonPos[i]);
         r->adjustSize();
         r->setChecked(i == 0);
@@ -274,13 +274,19 @@ void TForm1::buildMenu()
     } topItems[] = {
         {"Opcje1", kn330::texts::kMenuFrequency, &TForm1::frequencyItem_},
         {"Opcje2", kn330::texts::kMenuOptions, &TForm1::optionsItem_},
-        {"Informacje1", kn330::texts::kMenuInfo, &TForm1::infoItem_},
     };
     for (const auto& top : topItems) {
         QAction* item = bar->addAction(qs(top.text));
         item->setObjectName(top.name);
         this->*top.item = item;
     }
+    // "Informacje": the about box, and the programming journal.
+    QMenu* info = bar->addMenu(qs(kn330::texts::kMenuInfo));
+    info->setObjectName("Informacje");
+    infoItem_ = info->addAction(qs(kn330::texts::kMenuAbout));
+    infoItem_->setObjectName("Informacje1");
+    journalItem_ = info->addAction(qs(kn330::texts::kMenuJournal));
+    journalItem_->setObjectName("DziennikProgramowania1");
 
     // The launchers of the maker's own tools: present, never shown.
     QMenu* extras = bar->addMenu(qs(kn330::texts::kMenuExtras));
@@ -329,6 +335,7 @@ void TForm1::connectHandlers()
         {frequencyItem_, &TForm1::Opcje1Click},
         {optionsItem_, &TForm1::Opcje2Click},
         {infoItem_, &TForm1::Informacje1Click},
+        {journalItem_, &TForm1::DziennikProgramowania1Click},
         {runDosItem_, &TForm1::UruchomwersjDOSow1Click},
         {runFrequencyToolItem_, &TForm1::Czstotliwo1Click},
     };

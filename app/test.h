@@ -51,6 +51,10 @@ class DeviceWatcher;
 class PortDeviceBox;
 class TCiaComPort;
 struct FormatDef;
+struct LoadedValue;
+namespace journal {
+struct Entry;
+}
 } // namespace kn330
 
 class TForm1 : public QMainWindow {
@@ -127,6 +131,11 @@ public:
     void Opcje1Click();      // "Częstotliwość": the frequency panel
     void Opcje2Click();      // "Opcje": the port panel
     void Informacje1Click(); // about box
+    // "Dziennik programowania…": the programming journal (app/form1_journal.cpp).
+    void DziennikProgramowania1Click();
+    // "Załaduj do panelu": the entry's values into its panel, as a settings
+    // file's load puts them, and the panel shown.
+    void loadJournalEntry(const kn330::journal::Entry& entry);
     void UruchomwersjDOSow1Click();
     void Czstotliwo1Click();
     void Button8Click();  // frequency panel "Anuluj"
@@ -193,6 +202,7 @@ private:
     QAction* frequencyItem_ = nullptr;              // Opcje1
     QAction* optionsItem_ = nullptr;                // Opcje2
     QAction* infoItem_ = nullptr;                   // Informacje1
+    QAction* journalItem_ = nullptr;                // DziennikProgramowania1
     QAction* runDosItem_ = nullptr;                 // UruchomwersjDOSow1
     QAction* runFrequencyToolItem_ = nullptr;       // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
@@ -265,6 +275,10 @@ public:
     void Button24Click();
     void saveSettings(const kn330::FormatDef& format);
     void loadSettings(const kn330::FormatDef& format);
+    // The values a load puts into the panel of `format`, set as the program
+    // sets a control: the change checks run, with their messages.
+    void putLoadedValues(const kn330::FormatDef& format,
+                         const std::vector<kn330::LoadedValue>& values);
     // `kn330 FILE`: loads FILE into the panel of the format its extension
     // names, as that panel's "Załaduj" would, and shows the panel. A failure
     // or an unknown extension shows its message; the panels stay as they were.

@@ -35,6 +35,12 @@ inline constexpr std::string_view kAboutText = "   Radiowy Nadajnik Alarmowy\n\r
                                                "                 Wersja 3.1\n\r\r"
                                                "(od numeru seryjnego 35XXXX)";
 
+// The programming journal (journal_dialog.h), under "Informacje".
+inline constexpr std::string_view kMenuAbout = "O programie…";
+inline constexpr std::string_view kMenuJournal = "Dziennik programowania…";
+inline constexpr std::string_view kJournalNotWritten =
+    "Dziennik programowania nie został zapisany: ";
+
 // The maker's two separate tools behind the hidden "Dodatki" menu.
 inline constexpr std::string_view kRunDosCommand = "cmd /c d:&&cd KN330&&CD Operator&&Kn330ins.exe";
 inline constexpr std::string_view kRunFrequencyToolCommand =

@@ -15,6 +15,10 @@ namespace kn330 {
 
 inline constexpr int kFrequencyCount = 4; // A, B, C, D
 
+// The frequency panel's radio buttons, A to D, by their control names.
+inline constexpr std::array<std::string_view, kFrequencyCount> kFrequencyButtonNames = {
+    "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"};
+
 // The ten bytes as they go on the line: bytes 0 to 4 zero, byte 5 the
 // reversed frequency value (0, 16, 32, 48 for A to D), bytes 6 to 9 the
 // access code exactly as the handshake left it. The handshake has already

@@ -6,16 +6,21 @@
 
 #include "test.h"
 
+#include "texts.h"
+
 #include "errors.h"
 #include "event_wait.h"
 #include "format.h"
 #include "format_panel.h"
 #include "frequency.h"
+#include "journal_store.h"
 #include "kodpin.h"
 #include "messages.h"
+#include "port_names.h"
 #include "programmer.h"
 #include "qt_text.h"
 #include "transmitter_session.h"
+#include "uCiaComport.h"
 
 #include <QRadioButton>
 
@@ -47,9 +52,49 @@ struct TForm1::ProgrammingPart : kn330::RunHost {
     void SetStatus(std::string_view text) override { form.setStatusText(qs(text)); }
     void Delay(int count) override { form.Delay(count); }
     void SetWindowEnabled(bool enabled) override { form.setEnabled(enabled); }
+    void ShowOutcome(const kn330::RunResult& result) override
+    {
+        // The run ends here; the message box may stay open a while.
+        outcomeAt = QDateTime::currentDateTimeUtc();
+        RunHost::ShowOutcome(result);
+    }
+
+    // Runs `run` and appends it to the programming journal: `entry` holds
+    // the format, and the fields as they are sent.
+    kn330::RunResult journaled(kn330::journal::Entry entry,
+                               const std::function<kn330::RunResult()>& run)
+    {
+        const int port = form.CiaComPort1().Port();
+        entry.program = QStringLiteral("kn330");
+        entry.port = qs(kn330::comPortName(port));
+        entry.device = QString::fromStdString(kn330::comDevicePath(port));
+        outcomeAt = {};
+        const kn330::RunResult result = run();
+        kn330::journal::endEntry(entry, result,
+                                 outcomeAt.isValid() ? outcomeAt : QDateTime::currentDateTimeUtc());
+        write(entry);
+        return result;
+    }
+
+    // A journal that cannot be written never stands in the way of a run:
+    // the status bar says so once, until it works again.
+    void write(const kn330::journal::Entry& entry)
+    {
+        try {
+            kn330::journal::appendEntry(kn330::journal::journalPath(form.programDir()), entry);
+            failureSaid = false;
+        } catch (const kn330::journal::JournalError& e) {
+            if (!failureSaid)
+                form.setStatusText(qs(kn330::texts::kJournalNotWritten) +
+                                   QString::fromUtf8(e.what()));
+            failureSaid = true;
+        }
+    }
 
     TForm1& form;
     kn330::TransmitterSession session;
+    QDateTime outcomeAt;
+    bool failureSaid = false;
 };
 
 std::shared_ptr<TForm1::ProgrammingPart> TForm1::attachProgramming(TForm1* form)
@@ -77,9 +122,17 @@ void TForm1::CiaComPort1DataAvailable(kn330::TCiaComPort*)
 void TForm1::programFormat(const kn330::FormatDef& format,
                            std::initializer_list<void (TForm1::*)()> senders)
 {
-    // The session picks the blocks by the format; here each has its encoder.
-    programming_->session.Program(
-        format, [this, senders](std::size_t block) { (this->*senders.begin()[block])(); });
+    // The window is disabled for the whole run: the panel's values now are
+    // the values sent.
+    kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
+    entry.format = qs(format.suffix);
+    entry.fields = kn330::journal::fieldsOf(formatPanel(format.suffix)->state());
+    // PENDING-lastSettingsFile
+    programming_->journaled(std::move(entry), [&] {
+        // The session picks the blocks by the format; here each has its encoder.
+        return programming_->session.Program(
+            format, [this, senders](std::size_t block) { (this->*senders.begin()[block])(); });
+    });
 }
 
 void TForm1::Button1Click() { programFormat(kn330::larsOkt(), {&TForm1::Przepis_okt}); }
@@ -98,7 +151,16 @@ void TForm1::Button11Click() { programFormat(kn330::centurionMul(), {&TForm1::Pr
 
 void TForm1::Button7Click()
 {
-    programming_->session.SetFrequency([this] { SetCzest(); });
+    kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
+    entry.format = qs(kn330::journal::kFrequencyFormat);
+    int chosen = -1;
+    for (int i = kn330::kFrequencyCount - 1; i >= 0; --i)
+        if (frequencyButtons_[static_cast<std::size_t>(i)]->isChecked())
+            chosen = i;
+    entry.fields = kn330::journal::frequencyFields(chosen);
+    programming_->journaled(std::move(entry), [this] {
+        return programming_->session.SetFrequency([this] { SetCzest(); });
+    });
     // The panel closes after every ending, whatever the outcome.
     Button8Click();
 }

@@ -52,6 +52,8 @@ void Programmer::DataAvailable()
 {
     awaitingReply_ = 1;
     const std::string received = port_.ReadStr();
+    if (keepingEcho_)
+        keepEcho(received);
     if (rxAccumulator_.size() + received.size() == kHeldBackLength) {
         rxAccumulator_ += received; // waits for the next reception
     } else {
@@ -72,6 +74,16 @@ void Programmer::DataAvailable()
         rxAccumulator_.clear();
     }
     awaitingReply_ = 0;
+}
+
+void Programmer::keepEcho(std::string_view received)
+{
+    BlockExchange& exchange = exchanges_.back();
+    for (const char c : received) {
+        if (exchange.echo.size() == static_cast<std::size_t>(kEchoCapacity))
+            break;
+        exchange.echo += exchange.hidden(exchange.echo.size()) ? '\0' : c;
+    }
 }
 
 HandshakeResult Programmer::Init(std::uint8_t command)
@@ -173,6 +185,13 @@ void Programmer::SendBlock(std::string_view statusText, const std::function<Bloc
     codeInBlock_ = !accessCode_.empty() &&
         std::equal(accessCode_.begin(), accessCode_.end(), block.end() - kAccessCodeLength,
                    [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+    BlockExchange& exchange = exchanges_.emplace_back();
+    exchange.sent = block;
+    if (codeInBlock_) {
+        exchange.hiddenFrom = kBlockSize - static_cast<int>(kAccessCodeLength);
+        std::fill(exchange.sent.begin() + exchange.hiddenFrom, exchange.sent.end(), 0);
+    }
+    keepingEcho_ = true;
     for (const std::uint8_t b : block)
         port_.SendStr(oneByte(b));
 }
@@ -190,6 +209,7 @@ bool Programmer::ReHandshake()
 {
     // The answers are not examined: the transmitter has just shown it is
     // there and that it takes the code.
+    keepingEcho_ = false;
     const std::string command = oneByte(kCommandByte);
     // Pointers, so that no copy of the code is left behind unwiped.
     for (const std::string* text :
@@ -249,6 +269,8 @@ RunResult Programmer::Run(std::span<const Encoder> encoders)
         ~Forget() { run.ForgetAccessCode(); }
     } forget{*this};
     RunEnding ending(host_);
+    exchanges_.clear();
+    keepingEcho_ = false;
     RunResult result;
     try {
         if (const std::optional<RunResult> stop = handshake(kCommandByte)) {
@@ -263,6 +285,9 @@ RunResult Programmer::Run(std::span<const Encoder> encoders)
         result = RunResult{RunOutcome::UnreadableField};
         result.field = e.subject().empty() ? e.text() : e.subject();
     }
+    keepingEcho_ = false;
+    result.exchanges = std::move(exchanges_);
+    exchanges_.clear();
     host_.SetStatus("");
     host_.ShowOutcome(result);
     return result;

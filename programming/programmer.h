@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kn330 {
 
@@ -94,6 +95,8 @@ private:
     std::optional<RunResult> handshake(std::uint8_t command);
     std::optional<RunResult> verifyAccessCode();
     RunResult sendBlocks(std::span<const Encoder> encoders);
+    // Keeps what arrived during an echo wait with the block last sent.
+    void keepEcho(std::string_view received);
 
     RunPort& port_;
     RunHost& host_;
@@ -108,6 +111,10 @@ private:
     std::uint8_t awaitingReply_ = 0;
     // At most the 8 held-back bytes: anything else is stored at once.
     std::string rxAccumulator_;
+    // The blocks of this run with their echoes, for RunResult::exchanges;
+    // what arrives is kept from a block's sending until the next step.
+    std::vector<BlockExchange> exchanges_;
+    bool keepingEcho_ = false;
 };
 
 } // namespace kn330

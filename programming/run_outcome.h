@@ -6,8 +6,12 @@
 // into its message box, kn330ctl into its message and exit code; nothing
 // downstream looks at message texts to learn what happened.
 
+#include "transfer_buffer.h"
+
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kn330 {
 
@@ -30,6 +34,39 @@ inline constexpr std::array kRunOutcomes{
     RunOutcome::FaultyAnswer,   RunOutcome::UnsupportedSeries, RunOutcome::Cancelled,
     RunOutcome::WrongCode,      RunOutcome::EchoMismatch,      RunOutcome::UnreadableField,
     RunOutcome::ConnectionLost,
+};
+
+// The outcome as one word, as the journal and kn330ctl's --json answers give it.
+constexpr std::string_view outcomeName(RunOutcome outcome) noexcept
+{
+    switch (outcome) {
+    case RunOutcome::Programmed: return "programmed";
+    case RunOutcome::PortNotOpen: return "port-not-open";
+    case RunOutcome::NoCommunication: return "no-communication";
+    case RunOutcome::FaultyAnswer: return "faulty-answer";
+    case RunOutcome::UnsupportedSeries: return "unsupported-series";
+    case RunOutcome::Cancelled: return "cancelled";
+    case RunOutcome::WrongCode: return "wrong-code";
+    case RunOutcome::EchoMismatch: return "echo-mismatch";
+    case RunOutcome::UnreadableField: return "unreadable-field";
+    case RunOutcome::ConnectionLost: return "connection-lost";
+    }
+    return "unknown";
+}
+
+// One block as it went out and what came back while the run waited for its
+// echo, both in line form. The access code is never kept: the bytes of a
+// block that carry it (the frequency block's last four) are zero in `sent`,
+// and so is whatever came back in their place.
+struct BlockExchange {
+    Block sent{};
+    std::string echo;            // the bytes received during the echo wait
+    int hiddenFrom = kBlockSize; // positions from here on carried the code
+
+    bool hidden(std::size_t position) const noexcept
+    {
+        return position >= static_cast<std::size_t>(hiddenFrom);
+    }
 };
 
 // The step of the exchange a run was in.
@@ -58,6 +95,9 @@ struct RunResult {
 
     // UnreadableField: the field as the installer knows it.
     std::string field;
+
+    // Every block sent, in order, with its echo.
+    std::vector<BlockExchange> exchanges;
 
     int confirmedBlocks() const noexcept
     {

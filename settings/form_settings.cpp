@@ -87,11 +87,19 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
         showMessage(kn330::loadFailedMessage(e));
         throw;
     }
+    putLoadedValues(format, kn330::loadRecord(format, record));
+    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
+    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
+}
+
+void TForm1::putLoadedValues(const kn330::FormatDef& format,
+                             const std::vector<kn330::LoadedValue>& values)
+{
     // Field by field in the record's order, as the program sets a control:
     // a text that changes a masked edit runs that field's change check, with
     // its message, exactly as typing it would.
     FormatPanel* panel = formatPanel(format.suffix);
-    for (const kn330::LoadedValue& loaded : kn330::loadRecord(format, record)) {
+    for (const kn330::LoadedValue& loaded : values) {
         const std::string_view field =
             format.fields.at(static_cast<std::size_t>(loaded.field)).name;
         std::visit(
@@ -108,8 +116,6 @@ void TForm1::loadSettings(const kn330::FormatDef& format)
             },
             loaded.value);
     }
-    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
-    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
 }
 
 QString TForm1::lastSettingsFile(const kn330::FormatDef& format) const

@@ -400,6 +400,48 @@ TEST(ProgrammerRun, FrequencyBlockCarriesTheCodeAsTheHandshakeSentIt)
     EXPECT_THAT(w.statuses(), ::testing::Contains("Ustawianie częstotliwości..."));
 }
 
+// The result carries each block as sent and what came back during its echo
+// wait (all of it, however it arrived; not the re-handshake's answers), for
+// the journal; the bytes that carry the access code are zero in both.
+TEST(ProgrammerRun, ResultHoldsEachBlockWithItsEchoButNeverTheCode)
+{
+    const auto text = [](const auto& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    FakeWorld milcol;
+    milcol.transmitter.echo = [](const std::string& block, int n) {
+        if (n == 1)
+            return std::vector<std::string>{block.substr(0, 4), block.substr(4)};
+        return std::vector<std::string>{block};
+    };
+    const RunResult r = runMilcol(milcol);
+    EXPECT_EQ(r.outcome, RunOutcome::EchoMismatch);
+    ASSERT_EQ(r.exchanges.size(), 2u);
+    const std::vector<std::string> sent = milcol.sent();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const BlockExchange& e = r.exchanges[i];
+        EXPECT_EQ(e.hiddenFrom, kBlockSize);
+        const std::size_t first = 2 + i * 12; // after the handshake and the block before
+        std::string sentHere;
+        for (std::size_t k = 0; k < 10; ++k)
+            sentHere += (k ? " " : "") + sent.at(first + k);
+        EXPECT_EQ(hex(text(e.sent)), sentHere);
+        EXPECT_EQ(e.echo, text(e.sent)) << "block " << i + 1;
+    }
+
+    FakeWorld frequency;
+    frequency.enteredCode = frequency.transmitter.code = "K9#z";
+    const RunResult f = frequency.programmer.RunOneBlock([&] {
+        frequency.programmer.SendBlock(texts::kSettingFrequency, [&] {
+            return frequencyBlock(2, frequency.programmer.AccessCode());
+        });
+    });
+    EXPECT_EQ(f.outcome, RunOutcome::Programmed);
+    ASSERT_EQ(f.exchanges.size(), 1u);
+    const BlockExchange& e = f.exchanges[0];
+    EXPECT_EQ(e.hiddenFrom, 6);
+    EXPECT_EQ(hex(text(e.sent)), "00 00 00 00 00 04 00 00 00 00");
+    EXPECT_EQ(hex(e.echo), "00 00 00 00 00 04 00 00 00 00");
+}
+
 // The access code lives only as long as the run that needs it. While it is
 // in memory the process cannot be dumped; however the run ends, no copy is
 // left behind in the run, in the transfer buffer or anywhere else in this

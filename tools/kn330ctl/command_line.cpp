@@ -35,10 +35,12 @@ constexpr std::array kCommands = {
                 "port"},
     CommandSpec{"frequency", "A|B|C|D", {"port", "code-file", "code-stdin", "json"}, "port"},
     CommandSpec{"ports", "", {"json"}, ""},
+    CommandSpec{"journal", "", {"json", "csv", "export", "since", "format", "transmitter"}, ""},
 };
 
-constexpr std::array<std::string_view, 8> kAllOptions = {
-    "format", "set", "port", "code-file", "code-stdin", "json", "from", "as-loaded",
+constexpr std::array<std::string_view, 12> kAllOptions = {
+    "format", "set",       "port", "code-file", "code-stdin", "json",
+    "from",   "as-loaded", "csv",  "export",    "since",      "transmitter",
 };
 
 const CommandSpec* findCommand(std::string_view name)
@@ -82,8 +84,12 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption json("json", "Machine-readable output.");
     const QCommandLineOption from("from", "Settings file to start from.", "OLD");
     const QCommandLineOption asLoaded("as-loaded", "Send the file as the window loads it.");
-    parser.addOptions(
-        {help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded});
+    const QCommandLineOption csv("csv", "Journal as CSV.");
+    const QCommandLineOption exportFile("export", "Journal to a CSV file.", "FILE");
+    const QCommandLineOption since("since", "Journal entries from.", "DATE");
+    const QCommandLineOption transmitter("transmitter", "Journal entries of.", "N");
+    parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded,
+                       csv, exportFile, since, transmitter});
 
     QStringList texts;
     for (const std::string& a : arguments)
@@ -126,7 +132,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (!spec->required.empty() && !parser.isSet(qs(spec->required)))
         throw badInput(inv.command + " needs --" + std::string(spec->required));
 
-    for (const QCommandLineOption* single : {&format, &port, &codeFile, &from})
+    for (const QCommandLineOption* single :
+         {&format, &port, &codeFile, &from, &exportFile, &since, &transmitter})
         if (parser.values(*single).size() > 1)
             throw badInput("--" + single->names().front().toStdString() + " given more than once");
 
@@ -142,6 +149,15 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     inv.codeStdin = parser.isSet(codeStdin);
     inv.json = parser.isSet(json);
     inv.asLoaded = parser.isSet(asLoaded);
+    inv.csv = parser.isSet(csv);
+    if (parser.isSet(exportFile))
+        inv.exportFile = toBytes(parser.value(exportFile));
+    if (parser.isSet(since))
+        inv.since = toBytes(parser.value(since));
+    if (parser.isSet(transmitter))
+        inv.transmitter = toBytes(parser.value(transmitter));
+    if (int(inv.json) + int(inv.csv) + int(inv.exportFile.has_value()) > 1)
+        throw badInput("give one of --json, --csv and --export");
     if (inv.codeFile && inv.codeStdin)
         throw badInput("give the access code either by --code-file or by --code-stdin, not both");
     if (inv.codeStdin && inv.operands.front() == "-")
@@ -183,6 +199,11 @@ Commands:
   ports [--json]
       List COM1 to COM4 with their devices and where each binding comes from
       (environment, stored, default), and the serial devices present.
+  journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]
+          [--transmitter N]
+      List the programming journal, newest first: every program and frequency
+      run of the window and of kn330ctl. --export writes it as a CSV file for a
+      spreadsheet (UTF-8, semicolons); --csv prints the same table.
 
 Settings files are read as the window's "Załaduj" reads them: a file marked
 read-only is fine; of a file longer than one record the first record is used
@@ -191,7 +212,8 @@ read-only is fine; of a file longer than one record the first record is used
 
 Options:
   --format KIND       okt, dec, vis, nok or mul; default: the file's extension
-                      (save --from: FILE's extension, else OLD's)
+                      (save --from: FILE's extension, else OLD's;
+                      journal: also frequency)
   --set NAME=VALUE    set the field NAME (its control name, as "show" lists it) as
                       the installer would type it; the panel's checks apply, and a
                       refused value is an error. Check boxes: 1/0/true/false;
@@ -204,6 +226,11 @@ Options:
   --code-file PATH    read the access code from the first line of PATH
   --code-stdin        read the access code from the first line of standard input
                       (without either, it is asked for on the terminal, not echoed)
+  --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or
+                      YYYY-MM-DDTHH:MM[:SS]; local time)
+  --transmitter N     journal: runs of transmitter number N
+  --csv               journal: the CSV table on standard output
+  --export FILE       journal: write the CSV table to FILE, for a spreadsheet
   --json              one JSON object on standard output, {"schema": 1,
                       "command": ...}; its keys: docs/json.md
   -h, --help          this text

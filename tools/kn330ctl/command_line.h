@@ -11,6 +11,8 @@
 //                         [--as-loaded] [--code-file PATH | --code-stdin] [--json]
 //   kn330ctl frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
 //   kn330ctl ports [--json]
+//   kn330ctl journal [--json | --csv | --export FILE.csv] [--since DATE]
+//                    [--format KIND] [--transmitter N]
 //
 // FILE "-" is standard input (save: standard output).
 //
@@ -33,6 +35,10 @@ struct Invocation {
     std::optional<std::string> port;   // --port
     std::optional<std::string> codeFile;
     bool codeStdin = false;
+    std::optional<std::string> since;       // --since
+    std::optional<std::string> transmitter; // --transmitter
+    std::optional<std::string> exportFile;  // --export
+    bool csv = false;
     bool json = false;
     bool help = false;
     bool version = false; // --version: the version, nothing else

@@ -9,6 +9,7 @@
 #include "field_overrides.h"
 #include "field_report.h"
 #include "format_choice.h"
+#include "journal_command.h"
 #include "json_output.h"
 #include "port_names.h"
 #include "preferences.h"
@@ -260,7 +261,7 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
     const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
     const PortTarget port = portOf(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
-    const RunReport report = programTransmitter(settings.panel, port, code, err);
+    const RunReport report = programTransmitter(settings.panel, port, code, err, file.string());
     if (inv.json) {
         QJsonObject body{{"file", QString::fromStdString(file.string())},
                          {"format", qs(settings.panel.format().suffix)},
@@ -297,6 +298,11 @@ ExitCode ports(const Invocation& inv, std::ostream& out, std::ostream&)
     return ExitCode::Ok;
 }
 
+ExitCode journal(const Invocation& inv, std::ostream& out, std::ostream&)
+{
+    return listJournal(inv, out);
+}
+
 using Command = ExitCode (*)(const Invocation&, std::ostream&, std::ostream&);
 
 struct CommandEntry {
@@ -304,13 +310,14 @@ struct CommandEntry {
     Command run;
 };
 
-constexpr std::array<CommandEntry, 6> kCommands = {{
+constexpr std::array<CommandEntry, 7> kCommands = {{
     {"show", show},
     {"encode", encode},
     {"save", save},
     {"program", program},
     {"frequency", frequency},
     {"ports", ports},
+    {"journal", journal},
 }};
 
 } // namespace

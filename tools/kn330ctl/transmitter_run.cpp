@@ -5,10 +5,15 @@
 
 #include "cli_error.h"
 #include "event_wait.h"
+#include "journal_store.h"
 #include "messages.h"
+#include "program_dir.h"
+#include "qt_text.h"
 #include "terminal_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
+
+#include <QFileInfo>
 
 namespace kn330::cli {
 
@@ -30,22 +35,7 @@ ExitCode exitCodeOf(RunOutcome outcome)
     return ExitCode::Internal;
 }
 
-std::string_view outcomeWord(RunOutcome outcome)
-{
-    switch (outcome) {
-    case RunOutcome::Programmed: return "programmed";
-    case RunOutcome::PortNotOpen: return "port-not-open";
-    case RunOutcome::NoCommunication: return "no-communication";
-    case RunOutcome::FaultyAnswer: return "faulty-answer";
-    case RunOutcome::UnsupportedSeries: return "unsupported-series";
-    case RunOutcome::Cancelled: return "cancelled";
-    case RunOutcome::WrongCode: return "wrong-code";
-    case RunOutcome::EchoMismatch: return "echo-mismatch";
-    case RunOutcome::UnreadableField: return "unreadable-field";
-    case RunOutcome::ConnectionLost: return "connection-lost";
-    }
-    return "unknown";
-}
+std::string_view outcomeWord(RunOutcome outcome) { return outcomeName(outcome); }
 
 std::string asLines(std::string_view message)
 {
@@ -99,9 +89,23 @@ private:
     std::string lastMessage_;
 };
 
-template <class Run>
-RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress, Run&& run)
+// Appends the run to the journal of the window's configuration folder. The
+// run is over and its result stands whatever happens here.
+void writeJournal(const journal::Entry& entry, std::ostream& progress)
 {
+    try {
+        journal::appendEntry(journal::journalPath(programDir()), entry);
+    } catch (const journal::JournalError& e) {
+        writeMessage(progress, std::string("the programming journal was not written: ") + e.what());
+    }
+}
+
+// `entry` holds what is sent; the run completes it and it is journaled.
+template <class Run>
+RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress,
+                    journal::Entry entry, Run&& run)
+{
+    RunReport report;
     try {
         TCiaComPort com;
         com.setPort(port.number);
@@ -115,27 +119,44 @@ RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& prog
         } catch (const ECiaComPort& e) {
             writeMessage(progress, portFailureText(port, e.systemError()));
         }
-        RunResult result = run(session);
-        return {std::move(result), host.lastMessage()};
+        report.result = run(session);
+        report.message = host.lastMessage();
     } catch (const ECiaComPort& e) {
         // The component failed in a way the run does not know of.
         throw CliError(ExitCode::PortUnavailable, e.what());
     }
+    journal::endEntry(entry, report.result);
+    writeJournal(entry, progress);
+    return report;
+}
+
+journal::Entry entryFor(const PortTarget& port)
+{
+    return journal::beginEntry("kn330ctl", QString::fromStdString(port.name),
+                               QString::fromStdString(port.device));
 }
 
 } // namespace
 
 RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
-                             std::ostream& progress)
+                             std::ostream& progress, const std::string& settingsFile)
 {
-    return runOnPort(port, code, progress,
+    journal::Entry entry = entryFor(port);
+    entry.format = qs(panel.format().suffix);
+    entry.fields = journal::fieldsOf(panel);
+    if (!settingsFile.empty() && settingsFile != "-")
+        entry.settingsFile = QFileInfo(QFile::decodeName(settingsFile.c_str())).absoluteFilePath();
+    return runOnPort(port, code, progress, std::move(entry),
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
 RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
                        std::ostream& progress)
 {
-    return runOnPort(port, code, progress,
+    journal::Entry entry = entryFor(port);
+    entry.format = qs(journal::kFrequencyFormat);
+    entry.fields = journal::frequencyFields(frequency);
+    return runOnPort(port, code, progress, std::move(entry),
                      [&](TransmitterSession& session) { return session.SetFrequency(frequency); });
 }
 

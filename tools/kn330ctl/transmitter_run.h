@@ -40,9 +40,12 @@ std::string asLines(std::string_view message);
 // through the Qt event loop, which the waits of the run keep turning. The
 // run takes the code out of `code` at its handshake (see SecretCode::release).
 // A port that cannot be opened is reported on `progress` with the reason,
-// then the run ends as "port-not-open".
+// then the run ends as "port-not-open". Every run is written to the
+// programming journal with `settingsFile` (the file the settings came from,
+// "" or "-" for none); a journal that cannot be written is said on
+// `progress` and changes nothing else.
 RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
-                             std::ostream& progress);
+                             std::ostream& progress, const std::string& settingsFile = {});
 
 // `frequency` 0 to 3 for A to D.
 RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,

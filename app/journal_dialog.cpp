@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#include "journal_dialog.h"
+
+#include "journal_csv.h"
+#include "journal_store.h"
+#include "qt_text.h"
+#include "run_outcome.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+using kn330::qs;
+namespace journal = kn330::journal;
+
+namespace {
+
+constexpr const char* kTitle = "Dziennik programowania";
+constexpr const char* kFilterLabel = "Szukaj:";
+constexpr const char* kFilterHint = "numer nadajnika lub nazwa pliku";
+constexpr const char* kExportCaption = "Eksportuj CSV…";
+constexpr const char* kLoadCaption = "Załaduj do panelu";
+constexpr const char* kCloseCaption = "Zamknij";
+constexpr const char* kExportDialogTitle = "Eksportuj dziennik do pliku CSV";
+constexpr const char* kExportFilter = "Pliki CSV (*.csv)";
+constexpr const char* kUnreadable = "Nie można odczytać dziennika: ";
+constexpr const char* kExported = "Zapisano: ";
+constexpr const char* kNotExported = "Nie zapisano pliku CSV: ";
+const std::array<const char*, 4> kHeadings = {"Czas", "Format", "Numer nadajnika", "Wynik"};
+
+// The list's word for each ending of a run.
+struct ResultWord {
+    kn330::RunOutcome outcome;
+    const char* text;
+};
+constexpr ResultWord kResultWords[] = {
+    {kn330::RunOutcome::Programmed, "zaprogramowany"},
+    {kn330::RunOutcome::PortNotOpen, "port niedostępny"},
+    {kn330::RunOutcome::NoCommunication, "brak komunikacji"},
+    {kn330::RunOutcome::FaultyAnswer, "błąd odpowiedzi"},
+    {kn330::RunOutcome::UnsupportedSeries, "nieobsługiwany nadajnik"},
+    {kn330::RunOutcome::Cancelled, "anulowany"},
+    {kn330::RunOutcome::WrongCode, "nieprawidłowy kod"},
+    {kn330::RunOutcome::EchoMismatch, "błąd programowania"},
+    {kn330::RunOutcome::UnreadableField, "błędne pole"},
+    {kn330::RunOutcome::ConnectionLost, "przerwane połączenie"},
+};
+static_assert(std::size(kResultWords) == kn330::kRunOutcomes.size());
+
+QString formatText(const QString& format)
+{
+    for (const kn330::FormatDef* f : kn330::allFormats())
+        if (qs(f->suffix) == format)
+            return qs(f->caption);
+    if (format == qs(journal::kFrequencyFormat))
+        return QStringLiteral("Częstotliwość");
+    return format;
+}
+
+QString valueText(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("tak") : QStringLiteral("nie");
+    if (value.isDouble())
+        return QString::number(value.toInt());
+    return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+}
+
+} // namespace
+
+JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("JournalDialog");
+    setWindowTitle(QString::fromUtf8(kTitle));
+    askExportPath = [this] {
+        return QFileDialog::getSaveFileName(
+            this, QString::fromUtf8(kExportDialogTitle),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                QStringLiteral("/dziennik-kn330.csv"),
+            QString::fromUtf8(kExportFilter));
+    };
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName("JournalFilter");
+    filter_->setPlaceholderText(QString::fromUtf8(kFilterHint));
+    filter_->setClearButtonEnabled(true);
+    auto* filterLabel = new QLabel(QString::fromUtf8(kFilterLabel), this);
+    filterLabel->setBuddy(filter_);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName("JournalList");
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList headings;
+    for (const char* h : kHeadings)
+        headings << QString::fromUtf8(h);
+    list_->setHeaderLabels(headings);
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    details_ = new QPlainTextEdit(this);
+    details_->setObjectName("JournalDetails");
+    details_->setReadOnly(true);
+    details_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    exportButton_ = new QPushButton(QString::fromUtf8(kExportCaption), this);
+    exportButton_->setObjectName("JournalExport");
+    loadButton_ = new QPushButton(QString::fromUtf8(kLoadCaption), this);
+    loadButton_->setObjectName("JournalLoad");
+    auto* close = new QPushButton(QString::fromUtf8(kCloseCaption), this);
+    note_ = new QLabel(this);
+    note_->setObjectName("JournalNote");
+    note_->setWordWrap(true);
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(filter_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(exportButton_);
+    buttons->addWidget(loadButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(list_, 3);
+    layout->addWidget(details_, 2);
+    layout->addLayout(buttons);
+    layout->addWidget(note_);
+    resize(720, 560);
+
+    connect(filter_, &QLineEdit::textChanged, this, [this] { refill(); });
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
+    connect(list_, &QTreeWidget::itemActivated, this, [this] { loadSelected(); });
+    connect(exportButton_, &QPushButton::clicked, this, [this] { exportCsv(); });
+    connect(loadButton_, &QPushButton::clicked, this, [this] { loadSelected(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        entries_ = journal::readEntries(path);
+    } catch (const journal::JournalError& e) {
+        note_->setText(QString::fromUtf8(kUnreadable) + QString::fromUtf8(e.what()));
+    }
+    refill();
+}
+
+const journal::Entry* JournalDialog::selected() const
+{
+    const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    return row < 0 ? nullptr : listed_.at(static_cast<std::size_t>(row));
+}
+
+void JournalDialog::select(int row) { list_->setCurrentItem(list_->topLevelItem(row)); }
+
+void JournalDialog::setFilterText(const QString& text) { filter_->setText(text); }
+
+QString JournalDialog::detailsText() const { return details_->toPlainText(); }
+
+QString JournalDialog::noteText() const { return note_->text(); }
+
+QString JournalDialog::resultText(const QString& outcome)
+{
+    for (const ResultWord& w : kResultWords)
+        if (qs(kn330::outcomeName(w.outcome)) == outcome)
+            return QString::fromUtf8(w.text);
+    return outcome;
+}
+
+QString JournalDialog::describe(const journal::Entry& e)
+{
+    QStringList lines;
+    lines << QStringLiteral("Początek: %1").arg(journal::localTimeText(e.started))
+          << QStringLiteral("Koniec: %1").arg(journal::localTimeText(e.ended))
+          << QStringLiteral("Program: %1 %2").arg(e.program, e.version)
+          << QStringLiteral("Port: %1 (%2)").arg(e.port, e.device)
+          << QStringLiteral("Format: %1").arg(formatText(e.format))
+          << QStringLiteral("Plik ustawień: %1")
+                 .arg(e.settingsFile.isEmpty() ? QStringLiteral("brak") : e.settingsFile)
+          << QStringLiteral("Wynik: %1 (%2)").arg(resultText(e.outcome), e.outcome);
+    if (!e.message.isEmpty())
+        lines << QStringLiteral("Komunikat: %1")
+                     .arg(e.message.split(QLatin1Char('\n')).join(QStringLiteral(" / ")));
+    lines << QString() << QStringLiteral("Pola:");
+    for (const journal::Field& f : e.fields)
+        lines << QStringLiteral("  %1 = %2").arg(f.name, valueText(f.value));
+    lines << QString() << QStringLiteral("Bloki (szesnastkowo):");
+    for (std::size_t i = 0; i < e.blocks.size(); ++i)
+        lines << QStringLiteral("  %1. wysłany: %2").arg(i + 1).arg(e.blocks[i].sent)
+              << QStringLiteral("     echo:    %1").arg(e.blocks[i].echo);
+    if (e.blocks.empty())
+        lines << QStringLiteral("  żaden blok nie został wysłany");
+    return lines.join(QLatin1Char('\n'));
+}
+
+void JournalDialog::refill()
+{
+    journal::Filter filter;
+    filter.text = filter_->text().trimmed();
+    listed_.clear();
+    list_->clear();
+    for (const journal::Entry& e : entries_) {
+        if (!filter.accepts(e))
+            continue;
+        listed_.push_back(&e);
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, journal::localTimeText(e.started));
+        item->setText(1, formatText(e.format));
+        item->setText(2, e.transmitter());
+        item->setText(3, resultText(e.outcome));
+    }
+    if (!listed_.empty())
+        select(0);
+    showSelected();
+}
+
+void JournalDialog::showSelected()
+{
+    const journal::Entry* entry = selected();
+    details_->setPlainText(entry ? describe(*entry) : QString());
+    loadButton_->setEnabled(entry != nullptr);
+    exportButton_->setEnabled(!listed_.empty());
+}
+
+void JournalDialog::exportCsv()
+{
+    const QString path = askExportPath ? askExportPath() : QString();
+    if (path.isEmpty())
+        return;
+    std::vector<journal::Entry> shown;
+    for (const journal::Entry* e : listed_)
+        shown.push_back(*e);
+    try {
+        journal::exportCsv(path, shown);
+        note_->setText(QString::fromUtf8(kExported) + path);
+    } catch (const journal::JournalError& e) {
+        note_->setText(QString::fromUtf8(kNotExported) + QString::fromUtf8(e.what()));
+    }
+}
+
+void JournalDialog::loadSelected()
+{
+    const journal::Entry* entry = selected();
+    if (entry == nullptr || !loadIntoPanel)
+        return;
+    const journal::Entry chosen = *entry;
+    accept();
+    loadIntoPanel(chosen);
+}

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The journal as a table for a spreadsheet: one row per entry, the run's
+// facts first, then one column per control of each format present (the
+// okt fields, then the dec fields ...; a row fills only its own format's).
+// Fields are separated by semicolons, the separator Polish spreadsheets
+// expect, and quoted where they hold one, a quote or a line break (RFC 4180);
+// lines end in CR LF. UTF-8 throughout.
+
+#include "journal_entry.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace kn330::journal {
+
+inline constexpr char kCsvSeparator = ';';
+
+// The table's text. `byteOrderMark`: starts with the UTF-8 byte-order mark,
+// by which spreadsheets tell UTF-8 from their local code page and keep the
+// Polish letters.
+QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark);
+
+// Writes the table, with the byte-order mark, to `path` (replacing it only
+// once it is complete). Throws JournalError naming the file and the reason.
+void exportCsv(const QString& path, const std::vector<Entry>& entries);
+
+} // namespace kn330::journal

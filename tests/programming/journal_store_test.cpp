@@ -1,0 +1,340 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+// The programming journal's store and CSV export on their own: what is
+// written comes back field for field, the schema is versioned, writers at
+// the same time all get their entry in, and a journal that cannot be
+// written fails with a reason and leaves the file as it was.
+
+#include "file_size_limit.h"
+#include "journal_csv.h"
+#include "journal_store.h"
+#include "messages.h"
+#include "qt_text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace kn330::journal {
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A finished run of `format` with its panel's initial values.
+Entry sampleEntry(const FormatDef& format, const QString& number, int minutesAgo = 0)
+{
+    Entry e = beginEntry("kn330ctl", QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0"));
+    e.started = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo);
+    e.format = qs(format.suffix);
+    PanelState panel(format);
+    panel.setText(std::string("Nr_nad_") + std::string(format.suffix), number.toStdString());
+    e.fields = fieldsOf(panel);
+    e.settingsFile = QStringLiteral("/home/instalator/obiekty/Łódź żółć.") + e.format;
+    RunResult result{RunOutcome::Programmed, RunStep::Block, 1, 1};
+    BlockExchange exchange;
+    exchange.sent = format.blocks.at(0).encode(panel);
+    exchange.echo.assign(exchange.sent.begin(), exchange.sent.end());
+    result.exchanges.push_back(exchange);
+    endEntry(e, result, e.started.addSecs(6));
+    return e;
+}
+
+class JournalStore : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path() const { return journalPath(dir_.path()); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(JournalStore, AnEntryComesBackFieldForField)
+{
+    Entry written = sampleEntry(milcolVis(), QStringLiteral("017"));
+    written.message = QStringLiteral("Wystapił błąd w trakcie programowania !!!\ndruga linia");
+    written.fields.push_back({QStringLiteral("Aktywny1_vis"), false});
+    written.id = appendEntry(path(), written);
+
+    const std::vector<Entry> read = readEntries(path());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], written);
+    EXPECT_EQ(read[0].transmitter(), QStringLiteral("017"));
+    EXPECT_EQ(read[0].started.timeSpec(), Qt::UTC);
+}
+
+TEST_F(JournalStore, AMissingJournalIsEmptyAndStaysMissing)
+{
+    EXPECT_TRUE(readEntries(path()).empty());
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(JournalStore, TheSchemaVersionIsSetAndANewerOneIsRefused)
+{
+    appendEntry(path(), sampleEntry(larsOkt(), "001"));
+    const auto userVersion = [this](std::optional<int> set = std::nullopt) {
+        int version = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "probe");
+            db.setDatabaseName(path());
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            if (set) {
+                EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(*set)));
+            }
+            EXPECT_TRUE(q.exec("PRAGMA user_version"));
+            if (q.next())
+                version = q.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase("probe");
+        return version;
+    };
+    EXPECT_EQ(userVersion(), kSchemaVersion);
+
+    userVersion(kSchemaVersion + 1);
+    const QByteArray before = fileBytes(path());
+    for (const auto& access : std::vector<std::function<void()>>{
+             [&] { appendEntry(path(), sampleEntry(larsOkt(), "002")); },
+             [&] { readEntries(path()); }}) {
+        try {
+            access();
+            ADD_FAILURE() << "a journal of a newer schema was used";
+        } catch (const JournalError& e) {
+            EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+TEST_F(JournalStore, FiltersNarrowTheListNewestFirst)
+{
+    appendEntry(path(), sampleEntry(larsOkt(), "017", 120));
+    appendEntry(path(), sampleEntry(larsDec(), "0017", 60));
+    appendEntry(path(), sampleEntry(larsOkt(), "200", 0));
+
+    struct Case {
+        const char* name;
+        Filter filter;
+        std::vector<QString> numbers; // newest first
+    };
+    Filter recent;
+    recent.since = QDateTime::currentDateTimeUtc().addSecs(-90 * 60);
+    Filter okt;
+    okt.format = "okt";
+    Filter seventeen;
+    seventeen.transmitter = "17"; // leading zeros aside
+    Filter byFile;
+    byFile.text = "ŁÓDŹ"; // any case, Polish letters too
+    Filter byNumberPart;
+    byNumberPart.text = "20";
+    const Case cases[] = {
+        {"all", {}, {"200", "0017", "017"}},
+        {"since", recent, {"200", "0017"}},
+        {"format", okt, {"200", "017"}},
+        {"transmitter", seventeen, {"0017", "017"}},
+        {"text in the file name", byFile, {"200", "0017", "017"}},
+        {"text in the number", byNumberPart, {"200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> numbers;
+        for (const Entry& e : readEntries(path(), c.filter))
+            numbers.push_back(e.transmitter());
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
+// Writers on connections of their own, as the window and kn330ctl are: all
+// wait their turn (the busy timeout) and every entry gets in once.
+TEST_F(JournalStore, WritersAtTheSameTimeAllGetTheirEntryIn)
+{
+    constexpr int kWriters = 4, kEach = 15;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    appendEntry(path(), sampleEntry(larsDec(), QString::number(w * 100 + i + 1)));
+                } catch (const JournalError&) {
+                    ++failures;
+                }
+            }
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    const std::vector<Entry> entries = readEntries(path());
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kWriters * kEach));
+    std::set<qint64> ids;
+    std::set<QString> numbers;
+    for (const Entry& e : entries) {
+        ids.insert(e.id);
+        numbers.insert(e.transmitter());
+    }
+    EXPECT_EQ(ids.size(), entries.size());
+    EXPECT_EQ(numbers.size(), entries.size());
+}
+
+// Every way the file can fail: a reason naming it, and earlier entries kept.
+TEST_F(JournalStore, AJournalThatCannotBeWrittenSaysWhyAndKeepsWhatItHad)
+{
+    appendEntry(path(), sampleEntry(larsOkt(), "001"));
+    const std::vector<Entry> before = readEntries(path());
+
+    // Full: nothing reaches the disk beyond its first 512 bytes.
+    {
+        FileSizeLimit full(512);
+        EXPECT_THROW(appendEntry(path(), sampleEntry(larsOkt(), "002")), JournalError);
+    }
+    EXPECT_EQ(readEntries(path()), before);
+
+    // Read-only (the folder and the file): for anyone but root.
+    if (::geteuid() != 0) {
+        QFile::setPermissions(path(), QFileDevice::ReadOwner);
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_THROW(appendEntry(path(), sampleEntry(larsOkt(), "003")), JournalError);
+        QFile::setPermissions(
+            dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(readEntries(path()), before);
+    }
+
+    // A folder that is not one.
+    const QString notAFolder = dir_.filePath("config.dat");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    try {
+        appendEntry(journalPath(notAFolder), sampleEntry(larsOkt(), "004"));
+        ADD_FAILURE() << "written below a file";
+    } catch (const JournalError& e) {
+        EXPECT_NE(std::string(e.what()).find("config.dat"), std::string::npos) << e.what();
+    }
+
+    // Not a database at all.
+    QFile corrupt(path());
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    corrupt.write(QByteArray(4096, 'x'));
+    corrupt.close();
+    EXPECT_THROW(appendEntry(path(), sampleEntry(larsOkt(), "005")), JournalError);
+    EXPECT_THROW(readEntries(path()), JournalError);
+    EXPECT_EQ(fileBytes(path()), QByteArray(4096, 'x'));
+}
+
+// A minimal reader of the export (RFC 4180 with semicolons), to see every
+// cell come back as it went in.
+std::vector<QStringList> parseCsv(const QString& text)
+{
+    std::vector<QStringList> rows(1);
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                cell += c, ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == QLatin1Char(kCsvSeparator)) {
+            rows.back() << cell;
+            cell.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back() << cell;
+            cell.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    if (rows.back().isEmpty() && cell.isEmpty())
+        rows.pop_back();
+    return rows;
+}
+
+TEST_F(JournalStore, CsvKeepsPolishTextAndEveryFormatsFields)
+{
+    Entry okt = sampleEntry(larsOkt(), "017");
+    okt.message = QStringLiteral("Zażółć gęślą jaźń; \"cytat\"\nnowa linia");
+    Entry frequency = beginEntry("kn330", "COM1", "/dev/pts/7");
+    frequency.format = qs(kFrequencyFormat);
+    frequency.fields = frequencyFields(3);
+    endEntry(frequency, RunResult{RunOutcome::Cancelled});
+    appendEntry(path(), okt);
+    appendEntry(path(), frequency);
+    const QString csvPath = dir_.filePath("dziennik.csv");
+    exportCsv(csvPath, readEntries(path()));
+
+    const QByteArray bytes = fileBytes(csvPath);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "no byte-order mark";
+    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(bytes.mid(3)));
+    ASSERT_EQ(rows.size(), 3u);
+    const QStringList& heading = rows[0];
+    for (const QStringList& row : rows)
+        EXPECT_EQ(row.size(), heading.size());
+    const auto cell = [&](const QStringList& row, const QString& column) {
+        const qsizetype at = heading.indexOf(column);
+        EXPECT_GE(at, 0) << column.toStdString();
+        return at < 0 ? QString() : row[at];
+    };
+    // Newest first: the frequency run, then the okt run.
+    EXPECT_EQ(cell(rows[2], QStringLiteral("Komunikat")), okt.message);
+    EXPECT_EQ(cell(rows[2], QStringLiteral("Plik ustawień")), okt.settingsFile);
+    EXPECT_EQ(cell(rows[2], QStringLiteral("Numer nadajnika")), QStringLiteral("017"));
+    EXPECT_EQ(cell(rows[2], QStringLiteral("Wysłane bloki")), okt.blocks.at(0).sent);
+    for (const Field& f : okt.fields) {
+        const QString expected = f.value.isBool()
+            ? QString::number(int(f.value.toBool()))
+            : (f.value.isDouble() ? QString::number(f.value.toInt()) : f.value.toString());
+        EXPECT_EQ(cell(rows[2], f.name), expected) << f.name.toStdString();
+        EXPECT_EQ(cell(rows[1], f.name), QString()) << "another format's column filled";
+    }
+    EXPECT_EQ(cell(rows[1], QStringLiteral("Wynik")), QStringLiteral("Cancelled"));
+    EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton4")), QStringLiteral("1"));
+    EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton1")), QStringLiteral("0"));
+}
+
+TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)
+{
+    RunResult result{RunOutcome::Programmed, RunStep::Block, 1, 1};
+    BlockExchange exchange;
+    exchange.sent = {0, 0, 0, 0, 0, 0x0C, 0, 0, 0, 0}; // the run zeroes the code
+    exchange.hiddenFrom = 6;
+    exchange.echo = std::string("\0\0\0\0\0\x0C\0\0\0\0\x55", 11);
+    result.exchanges.push_back(exchange);
+    Entry e;
+    endEntry(e, result);
+    ASSERT_EQ(e.blocks.size(), 1u);
+    EXPECT_EQ(e.blocks[0].sent, QStringLiteral("00 00 00 00 00 0C -- -- -- --"));
+    EXPECT_EQ(e.blocks[0].echo, QStringLiteral("00 00 00 00 00 0C -- -- -- -- --"));
+    EXPECT_EQ(e.outcome, QStringLiteral("Programmed"));
+    EXPECT_EQ(e.message, qs(texts::kProgrammedOk));
+}
+
+} // namespace
+} // namespace kn330::journal
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

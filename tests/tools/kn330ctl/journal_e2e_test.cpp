@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+// kn330ctl's programming journal end to end: program and frequency runs
+// against kn330-sim, read back through `kn330ctl journal --json` field for
+// field; the listing's filters and its CSV; a journal that cannot be written,
+// which leaves the run's result alone and is said once on standard error;
+// and the access code, which the journal file never holds.
+//
+// kn330ctl keeps its journal in the configuration folder, which for a copy
+// in a writable folder of its own is that folder: each test runs a copy of
+// the built program in a temporary folder, so the journal is the test's own.
+
+#include "conversions.h"
+#include "journal_store.h"
+#include "qt_text.h"
+#include "record_codec.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kn330::cli {
+namespace {
+
+constexpr int kDeadlineMs = 120'000;
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class Simulator {
+public:
+    Simulator(const QString& link, const QStringList& faults)
+    {
+        process_.start(QStringLiteral(KN330_SIM_PATH),
+                       QStringList{"--fast", "--link", link} + faults);
+        EXPECT_TRUE(process_.waitForStarted(kDeadlineMs));
+        while (!process_.canReadLine() && process_.waitForReadyRead(kDeadlineMs)) {}
+        EXPECT_TRUE(process_.readLine().startsWith("KN330_COM1="));
+    }
+    ~Simulator()
+    {
+        process_.terminate();
+        process_.waitForFinished(kDeadlineMs);
+    }
+
+private:
+    QProcess process_;
+};
+
+class CtlJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ctl_ = dir_.filePath("kn330ctl");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KN330CTL_PATH), ctl_));
+        ASSERT_TRUE(QFile::setPermissions(ctl_, QFile::permissions(QStringLiteral(KN330CTL_PATH))));
+        env_.insert("KN330_COM1", dir_.filePath("com1"));
+        for (const FormatDef* f : allFormats()) {
+            const std::vector<std::uint8_t> bytes = saveRecord(PanelState(*f));
+            QFile file(dir_.filePath("Łódź." + qs(f->suffix)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qsizetype>(bytes.size()));
+        }
+    }
+
+    Result ctl(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.setWorkingDirectory(dir_.path());
+        p.start(ctl_, args);
+        EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(kDeadlineMs)) << args.join(' ').toStdString();
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    // A program or frequency run against a fresh simulator with `faults`.
+    Result run(const QStringList& command, const QStringList& faults = {},
+               const QByteArray& code = "XXXX")
+    {
+        Simulator sim(dir_.filePath("com1"), faults + QStringList{"--code", code});
+        return ctl(command + QStringList{"--port", "COM1", "--code-stdin"}, code + "\n");
+    }
+
+    QJsonArray entries(const QStringList& filters = {})
+    {
+        const Result r = ctl(QStringList{"journal", "--json"} + filters);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject answer = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(answer["schema"].toInt(), 1);
+        EXPECT_EQ(answer["command"].toString(), "journal");
+        EXPECT_EQ(answer["journal"].toString(), journalFile());
+        return answer["entries"].toArray();
+    }
+
+    QString journalFile() const { return journal::journalPath(dir_.path()); }
+
+    QTemporaryDir dir_;
+    QString ctl_;
+    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+};
+
+struct Ending {
+    QStringList faults;
+    int exitCode;
+    const char* outcome;
+    int blocks;
+};
+
+TEST_F(CtlJournal, EveryEndingIsJournaledFieldForField)
+{
+    const Ending endings[] = {
+        {{}, 0, "Programmed", 1},
+        {{"--wrong-code"}, 7, "WrongCode", 0},
+        {{"--corrupt-echo", "9"}, 8, "EchoMismatch", 1},
+        {{"--silent"}, 4, "NoCommunication", 0},
+    };
+    const QStringList program{"program", "Łódź.nok", "--set", "Nr_nad_nok=201"};
+    const QString block =
+        QString::fromLatin1(ctl(QStringList{"encode"} + program.mid(1)).out.trimmed());
+    PanelState panel(centurionNok());
+    panel.setText("Nr_nad_nok", "201");
+    journal::Entry expected;
+    expected.fields = journal::fieldsOf(panel);
+    const QJsonObject fields = journal::toJson(expected)["fields"].toObject();
+
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.outcome);
+        const Result r = run(program, ending.faults);
+        EXPECT_EQ(r.exitCode, ending.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.err.indexOf("journal"), -1) << r.err.toStdString();
+
+        const QJsonObject e = entries().at(0).toObject();
+        EXPECT_EQ(e["outcome"].toString(), ending.outcome);
+        EXPECT_EQ(e["program"].toString(), "kn330ctl");
+        EXPECT_EQ(e["port"].toString(), "COM1");
+        EXPECT_EQ(e["device"].toString(), dir_.filePath("com1"));
+        EXPECT_EQ(e["format"].toString(), "nok");
+        EXPECT_EQ(e["transmitter"].toString(), "201");
+        EXPECT_EQ(e["settings_file"].toString(), dir_.filePath("Łódź.nok"));
+        EXPECT_EQ(e["fields"].toObject(), fields);
+        // What the installer read on standard error, last.
+        EXPECT_TRUE(QString::fromUtf8(r.err).trimmed().endsWith(e["message"].toString().trimmed()))
+            << e["message"].toString().toStdString();
+        const QJsonArray blocks = e["blocks"].toArray();
+        ASSERT_EQ(blocks.size(), ending.blocks);
+        if (ending.blocks == 1) {
+            EXPECT_EQ(blocks[0]["sent"].toString(), block);
+            if (ending.exitCode == 0)
+                EXPECT_EQ(blocks[0]["echo"].toString(), block);
+            else
+                EXPECT_NE(blocks[0]["echo"].toString(), block);
+        }
+        const QDateTime started = QDateTime::fromString(e["started"].toString(), Qt::ISODateWithMs);
+        const QDateTime ended = QDateTime::fromString(e["ended"].toString(), Qt::ISODateWithMs);
+        EXPECT_TRUE(started.isValid() && started <= ended);
+        EXPECT_EQ(started.timeSpec(), Qt::UTC);
+    }
+    EXPECT_EQ(entries().size(), 4);
+}
+
+TEST_F(CtlJournal, ListingFiltersAndExports)
+{
+    ASSERT_EQ(run({"program", "Łódź.okt", "--set", "Nr_nad_okt=017"}).exitCode, 0);
+    ASSERT_EQ(run({"program", "Łódź.dec", "--set", "Nr_nad_dec=0017"}).exitCode, 0);
+    ASSERT_EQ(run({"frequency", "B"}).exitCode, 0);
+
+    EXPECT_EQ(entries().size(), 3);
+    EXPECT_EQ(entries({"--format", "frequency"}).size(), 1);
+    EXPECT_EQ(entries({"--format", "okt"}).at(0)["transmitter"].toString(), "017");
+    EXPECT_EQ(entries({"--transmitter", "17"}).size(), 2);
+    EXPECT_EQ(entries({"--since", "2000-01-01"}).size(), 3);
+    EXPECT_EQ(
+        entries({"--since", QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate)}).size(),
+        0);
+    EXPECT_EQ(ctl({"journal", "--since", "yesterday"}).exitCode, 2);
+    EXPECT_EQ(ctl({"journal", "--format", "xyz"}).exitCode, 2);
+    EXPECT_EQ(ctl({"journal", "--json", "--csv"}).exitCode, 2);
+
+    const Result text = ctl({"journal"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out.count('\n'), 3);
+    EXPECT_TRUE(text.out.startsWith("#3")) << text.out.toStdString(); // newest first
+
+    const Result csv = ctl({"journal", "--csv", "--format", "okt"});
+    EXPECT_EQ(csv.out.count("\r\n"), 2);
+    EXPECT_FALSE(csv.out.startsWith("\xEF\xBB\xBF"));
+    ASSERT_EQ(ctl({"journal", "--export", "dziennik.csv"}).exitCode, 0);
+    QFile exported(dir_.filePath("dziennik.csv"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count("\r\n"), 4);
+    EXPECT_TRUE(bytes.contains(dir_.filePath("Łódź.okt").toUtf8()));
+}
+
+TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)
+{
+    const QByteArray code = "AB12";
+    ASSERT_EQ(run({"frequency", "D"}, {}, code).exitCode, 0);
+    ASSERT_EQ(run({"program", "Łódź.vis"}, {}, code).exitCode, 0);
+    const QJsonArray all = entries();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1]["blocks"][0]["sent"].toString(), "00 00 00 00 00 0C -- -- -- --");
+
+    QFile file(journalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QByteArray reversed;
+    for (const char c : code)
+        reversed += static_cast<char>(InvertByte(static_cast<unsigned char>(c)));
+    for (const QByteArray& form : {code, reversed, reversed.toHex(), reversed.toHex().toUpper(),
+                                   reversed.toHex(' ').toUpper(), code.toHex(' ').toUpper()})
+        EXPECT_EQ(bytes.indexOf(form), -1) << form.toStdString();
+}
+
+TEST_F(CtlJournal, AJournalThatCannotBeWrittenLeavesTheRunAlone)
+{
+    QFile corrupt(journalFile());
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray(8192, 'k'));
+    corrupt.close();
+
+    const Result r = run({"program", "Łódź.mul"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("kn330ctl: the programming journal was not written: "), 1)
+        << r.err.toStdString();
+    EXPECT_EQ(ctl({"journal"}).exitCode, 2);
+    ASSERT_TRUE(corrupt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(corrupt.readAll(), QByteArray(8192, 'k'));
+}
+
+} // namespace
+} // namespace kn330::cli
