@@ -400,7 +400,7 @@ void A11yWindowTest::returnInTheMenuActsOnTheMenu_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("Wybór systemu, first item") << 0 << true << "GroupBox1";
     QTest::newRow("Opcje") << 2 << false << "GroupBox7";
-    QTest::newRow("Informacje") << 3 << false << "GroupBox4"; // the about box, answered
+    QTest::newRow("Informacje") << 3 << true << "GroupBox4"; // its first item: the about box
 }
 
 void A11yWindowTest::returnInTheMenuActsOnTheMenu()

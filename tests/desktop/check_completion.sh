@@ -54,7 +54,7 @@ export KN330_COM1=/nonexistent/com1 KN330_COM2=/dev/null KN330_COM3=/nonexistent
 sim_options=$("$kn330_sim" --help | grep -oE '^  --[a-z-]+' | sort | xargs)
 
 #     command line                                  what TAB offers
-check 'kn330ctl '                                   'encode frequency ports program save show'
+check 'kn330ctl '                                   'encode frequency journal ports program save show'
 check 'kn330ctl pr'                                 'program'
 check 'kn330ctl --'                                 '--help --version'
 check 'kn330ctl show '                              'a.okt b.vis sub'
@@ -70,6 +70,9 @@ check 'kn330ctl save x.okt --from '                 'a.okt b.vis notes.txt sub'
 check 'kn330ctl frequency '                         'A B C D'
 check 'kn330ctl frequency --port COM2 '             'A B C D'
 check 'kn330ctl ports --'                           '--help --json'
+check 'kn330ctl journal --'                         '--csv --export --format --help --json --since --transmitter'
+check 'kn330ctl journal --format '                  'dec frequency mul nok okt vis'
+check 'kn330ctl journal --export '                  'a.okt b.vis notes.txt sub'
 check 'kn330-sim --'                                "$sim_options"
 check 'kn330-sim --format '                         'dec mul nok okt vis'
 check 'kn330-sim --series '                         ''

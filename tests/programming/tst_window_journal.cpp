@@ -8,6 +8,7 @@
 // cannot be written, which the run does not notice and the status bar says
 // once; and the access code, which the journal file never holds.
 
+#include "conversions.h"
 #include "format.h"
 #include "format_panel.h"
 #include "journal_dialog.h"
