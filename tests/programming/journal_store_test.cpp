@@ -307,7 +307,7 @@ TEST_F(JournalStore, CsvKeepsPolishTextAndEveryFormatsFields)
         EXPECT_EQ(cell(rows[2], f.name), expected) << f.name.toStdString();
         EXPECT_EQ(cell(rows[1], f.name), QString()) << "another format's column filled";
     }
-    EXPECT_EQ(cell(rows[1], QStringLiteral("Wynik")), QStringLiteral("Cancelled"));
+    EXPECT_EQ(cell(rows[1], QStringLiteral("Wynik")), QStringLiteral("cancelled"));
     EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton4")), QStringLiteral("1"));
     EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton1")), QStringLiteral("0"));
 }
@@ -325,7 +325,7 @@ TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)
     ASSERT_EQ(e.blocks.size(), 1u);
     EXPECT_EQ(e.blocks[0].sent, QStringLiteral("00 00 00 00 00 0C -- -- -- --"));
     EXPECT_EQ(e.blocks[0].echo, QStringLiteral("00 00 00 00 00 0C -- -- -- -- --"));
-    EXPECT_EQ(e.outcome, QStringLiteral("Programmed"));
+    EXPECT_EQ(e.outcome, QStringLiteral("programmed"));
     EXPECT_EQ(e.message, qs(texts::kProgrammedOk));
 }
 

@@ -105,11 +105,11 @@ void TestWindowJournal::eachEndingIsJournaled_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("blocks");
-    QTest::newRow("programmed") << QStringList() << false << "Programmed" << 1;
-    QTest::newRow("wrong code") << QStringList{"--wrong-code"} << false << "WrongCode" << 0;
-    QTest::newRow("echo error") << QStringList{"--corrupt-echo", "9"} << false << "EchoMismatch"
+    QTest::newRow("programmed") << QStringList() << false << "programmed" << 1;
+    QTest::newRow("wrong code") << QStringList{"--wrong-code"} << false << "wrong-code" << 0;
+    QTest::newRow("echo error") << QStringList{"--corrupt-echo", "9"} << false << "echo-mismatch"
                                 << 1;
-    QTest::newRow("cancelled") << QStringList() << true << "Cancelled" << 0;
+    QTest::newRow("cancelled") << QStringList() << true << "cancelled" << 0;
 }
 
 void TestWindowJournal::eachEndingIsJournaled()
@@ -147,7 +147,7 @@ void TestWindowJournal::eachEndingIsJournaled()
         const QString block = hex(kn330::larsOkt().blocks[0].encode(sent));
         QCOMPARE(e.blocks[0].sent, block);
         QString echo = block;
-        if (outcome == "EchoMismatch") { // byte 9 with every bit flipped
+        if (outcome == "echo-mismatch") { // byte 9 with every bit flipped
             const int last = 0xFF ^ block.mid(27, 2).toInt(nullptr, 16);
             echo =
                 block.left(27) + QStringLiteral("%1").arg(last, 2, 16, QLatin1Char('0')).toUpper();
@@ -207,7 +207,7 @@ void TestWindowJournal::dialogListsFiltersExportsAndLoadsBack()
     const std::vector<journal::Entry> again = rig.entries();
     QCOMPARE(again.size(), std::size_t(3));
     QCOMPARE(again[0].blocks[0].sent, entries[1].blocks[0].sent);
-    QCOMPARE(again[0].outcome, QStringLiteral("Programmed"));
+    QCOMPARE(again[0].outcome, QStringLiteral("programmed"));
 }
 
 void TestWindowJournal::frequencyRunKeepsNoCode()

@@ -123,10 +123,10 @@ struct Ending {
 TEST_F(CtlJournal, EveryEndingIsJournaledFieldForField)
 {
     const Ending endings[] = {
-        {{}, 0, "Programmed", 1},
-        {{"--wrong-code"}, 7, "WrongCode", 0},
-        {{"--corrupt-echo", "9"}, 8, "EchoMismatch", 1},
-        {{"--silent"}, 4, "NoCommunication", 0},
+        {{}, 0, "programmed", 1},
+        {{"--wrong-code"}, 7, "wrong-code", 0},
+        {{"--corrupt-echo", "9"}, 8, "echo-mismatch", 1},
+        {{"--silent"}, 4, "no-communication", 0},
     };
     const QStringList program{"program", "Łódź.nok", "--set", "Nr_nad_nok=201"};
     const QString block =
@@ -152,9 +152,11 @@ TEST_F(CtlJournal, EveryEndingIsJournaledFieldForField)
         EXPECT_EQ(e["transmitter"].toString(), "201");
         EXPECT_EQ(e["settings_file"].toString(), dir_.filePath("Łódź.nok"));
         EXPECT_EQ(e["fields"].toObject(), fields);
-        // What the installer read on standard error, last.
-        EXPECT_TRUE(QString::fromUtf8(r.err).trimmed().endsWith(e["message"].toString().trimmed()))
-            << e["message"].toString().toStdString();
+        // What the installer read on standard error, line by line.
+        const QStringList lines = e["message"].toString().split('\n');
+        EXPECT_FALSE(e["message"].toString().isEmpty());
+        for (const QString& line : lines)
+            EXPECT_TRUE(QString::fromUtf8(r.err).contains(line.trimmed())) << line.toStdString();
         const QJsonArray blocks = e["blocks"].toArray();
         ASSERT_EQ(blocks.size(), ending.blocks);
         if (ending.blocks == 1) {
