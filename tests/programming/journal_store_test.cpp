@@ -24,6 +24,8 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kn330::journal {
@@ -202,14 +204,35 @@ TEST_F(JournalStore, AJournalThatCannotBeWrittenSaysWhyAndKeepsWhatItHad)
     }
     EXPECT_EQ(readEntries(path()), before);
 
-    // Read-only (the folder and the file): for anyone but root.
-    if (::geteuid() != 0) {
-        QFile::setPermissions(path(), QFileDevice::ReadOwner);
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        EXPECT_THROW(appendEntry(path(), sampleEntry(larsOkt(), "003")), JournalError);
-        QFile::setPermissions(
-            dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Read-only, the folder and the file. Root writes anyway: run as root,
+    // the writing child becomes nobody.
+    {
+        const auto readOnly =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const auto exec = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QFile::setPermissions(path(), readOnly);
+        QFile::setPermissions(dir_.path(), readOnly | exec);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+            if (::geteuid() == 0 &&
+                (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+                ::_exit(77);
+            try {
+                appendEntry(path(), sampleEntry(larsOkt(), "003"));
+                ::_exit(1);
+            } catch (const JournalError&) {
+                ::_exit(0);
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QFile::setPermissions(dir_.path(), readOnly | exec | QFileDevice::WriteOwner);
+        QFile::setPermissions(path(), readOnly | QFileDevice::WriteOwner);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != 77) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "written into a read-only journal";
+        }
         EXPECT_EQ(readEntries(path()), before);
     }
 
