@@ -67,7 +67,7 @@ struct TForm1::ProgrammingPart : kn330::RunHost {
         const int port = form.CiaComPort1().Port();
         entry.program = QStringLiteral("kn330");
         entry.port = qs(kn330::comPortName(port));
-        entry.device = QString::fromStdString(kn330::comDevicePath(port));
+        entry.device = QString::fromStdString(form.CiaComPort1().DevicePath());
         outcomeAt = {};
         const kn330::RunResult result = run();
         kn330::journal::endEntry(entry, result,
