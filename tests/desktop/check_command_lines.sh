@@ -73,9 +73,11 @@ EOF_CASES
 for program in "$kn330" "$kn330ctl" "$kn330_sim"; do
   "$program" --version | grep -q '^Copyright (C) the kn330 developers$' || fail "$program --version: no copyright line"
   "$program" --version | grep -q 'MIT' || fail "$program --version: no licence"
-  "$program" --help | grep -q -- '--version' || fail "$program --help does not name --version"
+  # Read whole first: grep -q leaves at its first match, and a help longer
+  # than one pipe write would then end in SIGPIPE under pipefail.
+  grep -q -- '--version' <<<"$("$program" --help)" || fail "$program --help does not name --version"
 done
-"$kn330" --help | grep -q 'FILE' || fail "kn330 --help does not say what FILE does"
+grep -q 'FILE' <<<"$("$kn330" --help)" || fail "kn330 --help does not say what FILE does"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "--help and --version of the three programs: all checks passed (version $version)"

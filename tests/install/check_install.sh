@@ -118,9 +118,11 @@ for picture in $(grep -o '](screenshots/[^)]*)' "$guide" | sed 's/^](//; s/)$//'
 done
 
 # --- the installed programs run
-"$prefix/bin/kn330-sim" --help | grep -q '^Usage: kn330-sim' || fail "installed kn330-sim --help"
+# (The help is read whole first: grep -q leaves at its first match, and a
+# help longer than one pipe write would then end in SIGPIPE under pipefail.)
+grep -q '^Usage: kn330-sim' <<<"$("$prefix/bin/kn330-sim" --help)" || fail "installed kn330-sim --help"
 if [ -e "$prefix/bin/kn330ctl" ]; then
-  "$prefix/bin/kn330ctl" --help | grep -q '^Usage: kn330ctl' || fail "installed kn330ctl --help"
+  grep -q '^Usage: kn330ctl' <<<"$("$prefix/bin/kn330ctl" --help)" || fail "installed kn330ctl --help"
 fi
 
 # --- an installed window keeps config.dat and default.<ext> in the user's
