@@ -127,7 +127,7 @@ void TForm1::programFormat(const kn330::FormatDef& format,
     kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
     entry.format = qs(format.suffix);
     entry.fields = kn330::journal::fieldsOf(formatPanel(format.suffix)->state());
-    // PENDING-lastSettingsFile
+    entry.settingsFile = lastSettingsFile(format);
     programming_->journaled(std::move(entry), [&] {
         // The session picks the blocks by the format; here each has its encoder.
         return programming_->session.Program(

@@ -165,7 +165,7 @@ void TestWindowJournal::dialogListsFiltersExportsAndLoadsBack()
     QCOMPARE(rig.answerer.messages, (QStringList{kOk, kOk}));
     const std::vector<journal::Entry> entries = rig.entries();
     QCOMPARE(entries.size(), std::size_t(2));
-    // PENDING-lastSettingsFile QCOMPARE(entries[1].settingsFile, rig.path("default.okt"));
+    QCOMPARE(entries[1].settingsFile, rig.path("default.okt"));
 
     // Newest first; the filter takes a number or a file name.
     JournalDialog dialog(rig.journalFile(), rig.form.get());
@@ -174,8 +174,8 @@ void TestWindowJournal::dialogListsFiltersExportsAndLoadsBack()
     QVERIFY(dialog.detailsText().contains(entries[0].blocks[0].sent));
     dialog.setFilterText(QStringLiteral("765"));
     QCOMPARE(dialog.listed().size(), std::size_t(1));
-    // PENDING-lastSettingsFile dialog.setFilterText(QStringLiteral("DEFAULT.OKT"));
-    // QCOMPARE(dialog.listed().size(), std::size_t(2));
+    dialog.setFilterText(QStringLiteral("DEFAULT.OKT"));
+    QCOMPARE(dialog.listed().size(), std::size_t(2));
     dialog.setFilterText(QString());
 
     // The export holds what the list shows.
