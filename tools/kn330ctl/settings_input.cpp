@@ -7,7 +7,7 @@
 #include "edit_mask.h"
 #include "io_loops.h"
 #include "record_codec.h"
-#include "record_file.h"
+#include "settings_file.h"
 
 #include <unistd.h>
 
@@ -81,9 +81,8 @@ RecordBytes readFile(const fs::path& file, const FormatDef& format)
         throw tooShort(file.string(), size, format);
     RecordBytes bytes;
     try {
-        // Loading writes nothing: a file marked read-only, on a read-only
-        // share or a write-protected stick, loads like any other.
-        bytes.record = readRecord(file, recordSize, RecordAccess::Read);
+        // The window's own read: a file marked read-only loads.
+        bytes.record = readRecordFile(file, recordSize);
     } catch (const FileError& e) {
         if (e.reason() == FileError::Reason::TooShort) // shortened since we looked
             throw tooShort(file.string(), e.actualSize(), format);
