@@ -134,6 +134,7 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
     buildPanels(panel1);
     buildFrequencyPanel(panel1);
     buildPortPanel(panel1);
+    addQuickOption();
     buildMenu();
     buildStatusBar();
     showOnlyPanel(nullptr);

@@ -38,6 +38,7 @@
 
 class FormatPanel;
 class QAction;
+class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QGroupBox;
@@ -225,6 +226,10 @@ public:
     void Button11Click(); // "Programuj": Centurion MULTI
     void Button7Click();  // "Ustaw": the frequency run
     void SetCzest();
+    // "Szybkie programowanie" below the port panel's controls, set from and
+    // kept in the preferences file.
+    void addQuickOption();
+    QCheckBox* quickOption() const noexcept { return quickOption_; }
     void Przepis_okt();
     void Przepis_dec();
     void Przepis_vis();
@@ -242,6 +247,7 @@ private:
                        std::initializer_list<void (TForm1::*)()> senders);
     void sendFormatBlock(std::string_view suffix, std::size_t block);
     std::shared_ptr<ProgrammingPart> programming_ = attachProgramming(this);
+    QCheckBox* quickOption_ = nullptr;
     // ---- END programming ------------------------------------------------------
 
     // ---- BEGIN settings files: "Zapisz", "Załaduj" and the default files ------

@@ -8,6 +8,8 @@
 // and 125 steps: 1.26 s, 1.5 s and 2.5 s.
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 namespace kn330 {
 
@@ -18,5 +20,10 @@ int delaySteps(int count) noexcept;
 
 // The whole wait of Delay(count).
 std::chrono::milliseconds delayDuration(int count) noexcept;
+
+// What a quick wait asks after every event it handled: the moment since
+// which what it waits for is there (its answer is complete, or nothing more
+// can come), or nothing while it is not.
+using SettledSince = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
 
 } // namespace kn330

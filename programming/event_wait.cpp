@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kn330 {
 
@@ -46,6 +47,33 @@ void waitHandlingEvents(int count)
                 static_cast<unsigned long>(std::min<qint64>(kDelayStep.count(), remaining)));
             QCoreApplication::processEvents();
         }
+    }
+}
+
+void waitHandlingEventsUntil(int count, std::chrono::milliseconds gap,
+                             const SettledSince& settledSince)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto total = delayDuration(count);
+    if (total.count() <= 0)
+        return;
+    const Clock::time_point latest = Clock::now() + total;
+    // Wakes the dispatcher when the end it last computed comes; every other
+    // wake-up is an event that has been handled.
+    QTimer alarm;
+    alarm.setSingleShot(true);
+    alarm.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&alarm, &QTimer::timeout, [] {});
+    for (;;) {
+        Clock::time_point end = latest;
+        if (const auto since = settledSince())
+            end = std::min(end, *since + gap);
+        const auto now = Clock::now();
+        if (now >= end)
+            return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+        alarm.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(1, left.count())));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

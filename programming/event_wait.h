@@ -7,8 +7,21 @@
 // are handled throughout while the caller's code stands still. Nothing that
 // happens meanwhile (an answer, a quit request) cuts the wait short.
 
+#include "delay.h"
+
+#include <chrono>
+
 namespace kn330 {
 
 void waitHandlingEvents(int count);
+
+// The quick run's wait: handles events like waitHandlingEvents(count) and
+// ends at the latest when that wait would, but earlier once `settledSince`
+// names a moment and `gap` has passed since it. It sleeps until the next
+// event or the end it has computed and asks `settledSince` again after
+// every event it handled, so a later reception pushes the end out; nothing
+// is polled.
+void waitHandlingEventsUntil(int count, std::chrono::milliseconds gap,
+                             const SettledSince& settledSince);
 
 } // namespace kn330

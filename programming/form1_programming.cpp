@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "event_wait.h"
+#include "fit_to_text.h"
 #include "format.h"
 #include "format_panel.h"
 #include "frequency.h"
@@ -17,12 +18,21 @@
 #include "kodpin.h"
 #include "messages.h"
 #include "port_names.h"
+#include "preferences.h"
 #include "programmer.h"
 #include "qt_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
 
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <algorithm>
 
 using kn330::qs;
 
@@ -40,22 +50,52 @@ std::string fieldForMessage(const kn330::FormatDef& format, const std::string& n
     return "\"" + std::string(label) + "\"";
 }
 
+// Quick programming, in the "programming" group of the preferences file.
+const QString kQuickKey = QStringLiteral("programming/quick");
+
+// How often panel 2 of the status bar shows the run's time anew.
+constexpr int kRunClockTickMs = 100;
+
 } // namespace
 
 // The window as the run's host, and the session that puts the run on the
 // window's serial component.
 struct TForm1::ProgrammingPart : kn330::RunHost {
-    explicit ProgrammingPart(TForm1& window) : form(window), session(window.CiaComPort1(), *this) {}
+    explicit ProgrammingPart(TForm1& window) : form(window), session(window.CiaComPort1(), *this)
+    {
+        runClockTick.setInterval(kRunClockTickMs);
+        QObject::connect(&runClockTick, &QTimer::timeout, [this] { showRunTime(); });
+    }
 
     std::string AskAccessCode() override { return TForm2::Ask(&form); }
     void ShowMessage(std::string_view text) override { form.showMessage(qs(text)); }
     void SetStatus(std::string_view text) override { form.setStatusText(qs(text)); }
     void Delay(int count) override { form.Delay(count); }
-    void SetWindowEnabled(bool enabled) override { form.setEnabled(enabled); }
+    void DelayUntil(int count, std::chrono::milliseconds gap,
+                    const kn330::SettledSince& settledSince) override
+    {
+        kn330::waitHandlingEventsUntil(count, gap, settledSince);
+    }
+    // The window is disabled for exactly the run: panel 2 of the status bar
+    // counts its time meanwhile, and stops when the result is shown.
+    void SetWindowEnabled(bool enabled) override
+    {
+        if (!enabled) {
+            runClock.start();
+            showRunTime();
+            runClockTick.start();
+        } else {
+            runClockTick.stop();
+            form.statusPanels_[2]->clear();
+        }
+        form.setEnabled(enabled);
+    }
     void ShowOutcome(const kn330::RunResult& result) override
     {
         // The run ends here; the message box may stay open a while.
         outcomeAt = QDateTime::currentDateTimeUtc();
+        runClockTick.stop();
+        showRunTime();
         RunHost::ShowOutcome(result);
     }
 
@@ -91,15 +131,56 @@ struct TForm1::ProgrammingPart : kn330::RunHost {
         }
     }
 
+    // "2,4 s": seconds with one decimal, as the window's other numbers.
+    void showRunTime()
+    {
+        const double seconds = static_cast<double>(runClock.elapsed()) / 1000.0;
+        form.statusPanels_[2]->setText(
+            QStringLiteral("%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ',')));
+    }
+
     TForm1& form;
     kn330::TransmitterSession session;
     QDateTime outcomeAt;
     bool failureSaid = false;
+    QElapsedTimer runClock;
+    QTimer runClockTick;
 };
 
 std::shared_ptr<TForm1::ProgrammingPart> TForm1::attachProgramming(TForm1* form)
 {
     return std::make_shared<ProgrammingPart>(*form);
+}
+
+// --- "Szybkie programowanie" -------------------------------------------------------
+
+void TForm1::addQuickOption()
+{
+    // Below whatever the port panel holds, at the left edge of its controls;
+    // the panel grows only where the check box would not fit in it.
+    int left = portPanel_->width();
+    int bottom = 0;
+    for (const QWidget* w : portPanel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        left = std::min(left, w->x());
+        bottom = std::max(bottom, w->geometry().bottom());
+    }
+    quickOption_ = new QCheckBox(qs(kn330::texts::kQuickOptionCaption), portPanel_);
+    quickOption_->setObjectName("CheckBoxQuick");
+    quickOption_->adjustSize();
+    quickOption_->move(left, bottom + 1 + kn330::kControlGap);
+    const QRect room = quickOption_->geometry().adjusted(0, 0, left, kn330::kControlGap);
+    portPanel_->resize(std::max(portPanel_->width(), room.right() + 1),
+                       std::max(portPanel_->height(), room.bottom() + 1));
+
+    // Off unless the installer turned it on; kept from then on.
+    const bool quick = kn330::openPreferences(programDir_)->value(kQuickKey, false).toBool();
+    quickOption_->setChecked(quick);
+    programming_->session.programmer().setPacing({.quick = quick});
+    onEvent(quickOption_, &QCheckBox::toggled, [this] {
+        const bool on = quickOption_->isChecked();
+        programming_->session.programmer().setPacing({.quick = on});
+        kn330::openPreferences(programDir_)->setValue(kQuickKey, on);
+    });
 }
 
 // --- the run's pieces ------------------------------------------------------------

@@ -40,6 +40,15 @@ std::string connectionLost(RunStep step, int block, int blockCount)
     return lost + "!!!";
 }
 
+std::string quickRunMayBeTooFast()
+{
+    std::string text = "Programowanie odbyło się w trybie szybkim. Spróbuj ponownie\r\n"
+                       "z normalną szybkością (bez opcji \"";
+    text += kQuickOptionCaption;
+    text += "\") - może się powieść.";
+    return text;
+}
+
 std::string outcomeMessage(const RunResult& result)
 {
     switch (result.outcome) {
@@ -50,7 +59,10 @@ std::string outcomeMessage(const RunResult& result)
     case RunOutcome::UnsupportedSeries: return std::string(kUnsupportedSeries);
     case RunOutcome::Cancelled: return {};
     case RunOutcome::WrongCode: return std::string(kWrongCode);
-    case RunOutcome::EchoMismatch: return std::string(kProgrammingFailed);
+    case RunOutcome::EchoMismatch:
+        if (result.quick)
+            return std::string(kProgrammingFailed) + "\r\n" + quickRunMayBeTooFast();
+        return std::string(kProgrammingFailed);
     case RunOutcome::UnreadableField: return unreadableField(result.field);
     case RunOutcome::ConnectionLost:
         return connectionLost(result.step, result.block, result.blockCount);
@@ -61,6 +73,11 @@ std::string outcomeMessage(const RunResult& result)
 } // namespace kn330::texts
 
 namespace kn330 {
+
+void RunHost::DelayUntil(int count, std::chrono::milliseconds, const SettledSince&)
+{
+    Delay(count);
+}
 
 void RunHost::ShowOutcome(const RunResult& result)
 {

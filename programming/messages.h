@@ -27,6 +27,9 @@ inline constexpr std::string_view kProgrammingFailed = "Wystapił błąd w trakc
 inline constexpr std::string_view kProgrammedOk =
     "Parametry pracy KN330 zaprogramowane poprawnie !!!";
 
+// The window's switch for quick programming (RunPacing::quick).
+inline constexpr std::string_view kQuickOptionCaption = "Szybkie programowanie";
+
 // Status panel 0.
 inline constexpr std::string_view kCheckingVersion = "Program sprawdza numer wersji nadajnika...";
 inline constexpr std::string_view kVerifyingCode = "Weryfikacja kodu...";
@@ -39,6 +42,10 @@ std::string unreadableField(std::string_view field);
 // The port closed during the run: in which step, and for several blocks how
 // many the transmitter had confirmed, so the installer knows what it holds.
 std::string connectionLost(RunStep step, int block, int blockCount);
+
+// Added to kProgrammingFailed after a quick run: a transmitter that needs
+// more time than its answers show may take the block at normal speed.
+std::string quickRunMayBeTooFast();
 
 // The message that ends a run with `result`; empty for a cancelled access
 // code, which ends without one.

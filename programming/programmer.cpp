@@ -15,6 +15,10 @@ namespace kn330 {
 namespace {
 
 inline constexpr std::size_t kVersionBytes = 4;
+// The shortest version answer, and the length of the code's answer: what a
+// quick wait counts as complete.
+inline constexpr std::size_t kShortestVersionAnswer = 2;
+inline constexpr std::size_t kCodeAnswerLength = 1;
 // A reception that leaves the accumulator at exactly this length is not
 // stored: it waits for the next reception to be appended. Transmitters in the
 // field have always been programmed with this rule, so it stays as it is,
@@ -54,6 +58,8 @@ void Programmer::DataAvailable()
     const std::string received = port_.ReadStr();
     if (keepingEcho_)
         keepEcho(received);
+    receivedInWait_ += received.size();
+    lastReception_ = std::chrono::steady_clock::now();
     if (rxAccumulator_.size() + received.size() == kHeldBackLength) {
         rxAccumulator_ += received; // waits for the next reception
     } else {
@@ -106,7 +112,7 @@ std::optional<RunResult> Programmer::handshake(std::uint8_t command)
     port_.SendStr(oneByte(command));
     host_.SetStatus(texts::kCheckingVersion);
     awaitingReply_ = 1;
-    host_.Delay(kVersionWaitCount);
+    waitFor(kVersionWaitCount, kShortestVersionAnswer, true);
 
     std::optional<RunResult> ending;
     if (!port_.Active()) {
@@ -167,7 +173,7 @@ std::optional<RunResult> Programmer::verifyAccessCode()
     port_.SendStr(accessCode_);
     // Not cleared before the wait: when nothing arrives, byte 12 still holds
     // the first byte of the version answer, which is never the acknowledgement.
-    host_.Delay(kCodeWaitCount);
+    waitFor(kCodeWaitCount, kCodeAnswerLength, true);
     // A line that dropped says nothing about the code: not "wrong code".
     if (!port_.Active())
         return lost;
@@ -196,6 +202,25 @@ void Programmer::SendBlock(std::string_view statusText, const std::function<Bloc
         port_.SendStr(oneByte(b));
 }
 
+void Programmer::waitFor(int count, std::size_t bytes, bool sendFollows)
+{
+    if (!pacing_.quick) {
+        host_.Delay(count);
+        return;
+    }
+    receivedInWait_ = 0;
+    using Clock = std::chrono::steady_clock;
+    host_.DelayUntil(count, sendFollows ? pacing_.minimumGap : std::chrono::milliseconds{0},
+                     [this, bytes]() -> std::optional<Clock::time_point> {
+                         // Nothing more can come over a port that closed.
+                         if (!port_.Active())
+                             return Clock::time_point::min();
+                         if (receivedInWait_ < bytes)
+                             return std::nullopt;
+                         return lastReception_;
+                     });
+}
+
 bool Programmer::VerifyEcho() const
 {
     for (int k = 0; k < kBlockSize; ++k) {
@@ -210,14 +235,18 @@ bool Programmer::ReHandshake()
     // The answers are not examined: the transmitter has just shown it is
     // there and that it takes the code.
     keepingEcho_ = false;
+    // A quick wait still knows how long each answer is.
     const std::string command = oneByte(kCommandByte);
-    // Pointers, so that no copy of the code is left behind unwiped.
-    for (const std::string* text :
-         std::initializer_list<const std::string*>{&command, &accessCode_}) {
+    struct Step {
+        const std::string* text; // a pointer, so no copy of the code is left unwiped
+        std::size_t answer;
+    };
+    for (const Step step :
+         {Step{&command, kShortestVersionAnswer}, Step{&accessCode_, kCodeAnswerLength}}) {
         if (!port_.Active())
             return false;
-        port_.SendStr(*text);
-        host_.Delay(kReHandshakeWaitCount);
+        port_.SendStr(*step.text);
+        waitFor(kReHandshakeWaitCount, step.answer, true);
         (void)port_.ReadStr();
     }
     return port_.Active();
@@ -234,7 +263,7 @@ RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
         if (i > 0 && !ReHandshake())
             return lost;
         encoders[static_cast<std::size_t>(i)]();
-        host_.Delay(kEchoWaitCount);
+        waitFor(kEchoWaitCount, static_cast<std::size_t>(kBlockSize), i + 1 < count);
         // An echo that matched is the transmitter's word that it holds the
         // block, whatever happened to the line afterwards.
         if (!VerifyEcho())
@@ -273,7 +302,8 @@ RunResult Programmer::Run(std::span<const Encoder> encoders)
     keepingEcho_ = false;
     RunResult result;
     try {
-        if (const std::optional<RunResult> stop = handshake(kCommandByte)) {
+        if (std::optional<RunResult> stop = handshake(kCommandByte)) {
+            stop->quick = pacing_.quick;
             if (stop->outcome == RunOutcome::WrongCode)
                 host_.ShowOutcome(*stop);
             return *stop;
@@ -288,6 +318,7 @@ RunResult Programmer::Run(std::span<const Encoder> encoders)
     keepingEcho_ = false;
     result.exchanges = std::move(exchanges_);
     exchanges_.clear();
+    result.quick = pacing_.quick;
     host_.SetStatus("");
     host_.ShowOutcome(result);
     return result;

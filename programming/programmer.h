@@ -20,6 +20,8 @@
 #include "transfer_buffer.h"
 
 #include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +44,24 @@ inline constexpr int kCodeWaitCount = 30000;        // 1.5 s
 inline constexpr int kEchoWaitCount = 50000;        // 2.5 s
 inline constexpr int kReHandshakeWaitCount = 25000; // 1.26 s
 
+// How the run waits for the transmitter's answers.
+struct RunPacing {
+    // Every wait ends once its answer is complete: the version answer (at
+    // least two bytes, delivered after the port's quiet period), the one-byte
+    // code answer, the ten echo bytes; at the latest at its fixed time, so a
+    // slow transmitter is never cut short. Off: every wait runs its fixed
+    // time, which is what the transmitter is specified against.
+    bool quick = false;
+    // Quick waits before a step that sends: after the answer was delivered,
+    // the line stays quiet this long (a later reception starts it again)
+    // before the run judges the answer and sends. The port delivers an
+    // answer only after 200 ms of quiet, so the transmitter has had 400 ms
+    // of quiet line before its next step; kn330-sim's slowest transmitter
+    // (--think at its documented limit with --split-answer) passes with
+    // none of it.
+    std::chrono::milliseconds minimumGap{200};
+};
+
 class Programmer {
 public:
     // An encoder in the sense of the run: sets its status text, fills bytes
@@ -50,6 +70,10 @@ public:
     using Encoder = std::function<void()>;
 
     Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer = TransferBuffer);
+
+    // From the next wait on.
+    void setPacing(const RunPacing& pacing) { pacing_ = pacing; }
+    const RunPacing& pacing() const noexcept { return pacing_; }
 
     // --- the receive handler, bound to the port's data-available event ---
     void DataAvailable();
@@ -97,6 +121,10 @@ private:
     RunResult sendBlocks(std::span<const Encoder> encoders);
     // Keeps what arrived during an echo wait with the block last sent.
     void keepEcho(std::string_view received);
+    // One wait of the run: its fixed time, or in quick mode until `bytes`
+    // have arrived since it began (and then the minimum gap when the run
+    // sends next).
+    void waitFor(int count, std::size_t bytes, bool sendFollows);
 
     RunPort& port_;
     RunHost& host_;
@@ -115,6 +143,12 @@ private:
     // what arrives is kept from a block's sending until the next step.
     std::vector<BlockExchange> exchanges_;
     bool keepingEcho_ = false;
+
+    RunPacing pacing_;
+    // The wait under way: bytes delivered since it began, and when the last
+    // of them were.
+    std::size_t receivedInWait_ = 0;
+    std::chrono::steady_clock::time_point lastReception_{};
 };
 
 } // namespace kn330

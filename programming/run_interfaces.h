@@ -7,8 +7,10 @@
 // command-line driver or a test can implement them with anything else, and
 // the run behaves the same.
 
+#include "delay.h"
 #include "run_outcome.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,12 @@ public:
     // Waits as Delay(count) does (see delay.h) while handling pending events,
     // so received bytes reach Programmer::DataAvailable during the wait.
     virtual void Delay(int count) = 0;
+    // The quick run's wait: as Delay(count) at the most, but ends once
+    // `settledSince()` names a moment and `gap` has passed since it. It is
+    // to be asked again after every event handled (a reception changes it).
+    // By default the whole Delay(count), which is never wrong, only slow.
+    virtual void DelayUntil(int count, std::chrono::milliseconds gap,
+                            const SettledSince& settledSince);
     // The window is disabled for the whole run.
     virtual void SetWindowEnabled(bool enabled) = 0;
 };

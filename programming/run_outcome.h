@@ -98,6 +98,8 @@ struct RunResult {
 
     // Every block sent, in order, with its echo.
     std::vector<BlockExchange> exchanges;
+    // The run ended each wait once its answer was complete (RunPacing).
+    bool quick = false;
 
     int confirmedBlocks() const noexcept
     {

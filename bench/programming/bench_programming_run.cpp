@@ -1,15 +1,23 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-// Wall time of whole programming runs against kn330-sim --fast, next to the
-// least they can take: the run's waits are fixed (1.5 s + 1.5 s + 2.5 s for
-// one block; plus 2 x (1.26 s + 1.26 s + 2.5 s) for MILCOL D), so whatever
-// the run adds on top of them is overhead. Target: within 3 %.
+// Wall time of whole programming runs against kn330-sim paced at 150 baud
+// (as a real line: about 67 ms a byte), in both ways a run can wait:
+//
+// - fixed waits (the default): next to the least they can take, the sum of
+//   the waits (1.5 s + 1.5 s + 2.5 s for one block; plus 2 x (1.26 s +
+//   1.26 s + 2.5 s) for MILCOL D). Whatever the run adds is overhead;
+//   target: within 3 %.
+// - quick: next to the line time of the bytes actually exchanged, both
+//   ways, as the simulator logged them (bytes x 10 bits / 150 baud). The
+//   simulator's pseudo-terminal takes the tool's bytes at once while its
+//   own answers go out at 150 baud, so the ratio counts every quiet period
+//   and gap of the run against a real line's time; target: within 1.25x.
 //
 //   bench_programming_run [--check]
 //
 // Prints one line per run. Exit status 1 when a run did not end in success,
-// and with --check 2 when a run took more than 3 % over its minimum.
+// and with --check 2 when a run missed its target.
 
 #include "delay.h"
 #include "event_wait.h"
@@ -21,9 +29,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,7 +41,10 @@ namespace {
 
 using namespace kn330;
 
-constexpr double kTargetOverhead = 0.03;
+constexpr double kFixedTarget = 1.03;
+constexpr double kQuickTarget = 1.25;
+constexpr double kBitsPerByte = 10.0; // start, 8 data, stop
+constexpr double kBaud = 150.0;
 
 // The installer, as a bench needs it: the code typed at once, the messages
 // kept for the verdict, the waits real.
@@ -44,44 +56,67 @@ public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void SetStatus(std::string_view) override {}
     void Delay(int count) override { waitHandlingEvents(count); }
+    void DelayUntil(int count, std::chrono::milliseconds gap,
+                    const SettledSince& settledSince) override
+    {
+        waitHandlingEventsUntil(count, gap, settledSince);
+    }
     void SetWindowEnabled(bool) override {}
 };
 
-// Starts the simulator and returns its pseudo-terminal, or "" on failure.
+// Starts the simulator (paced, logging JSON lines) and returns its
+// pseudo-terminal, or "" on failure.
 QString startSimulator(QProcess& sim)
 {
     sim.setProgram(QStringLiteral(KN330_SIM_PATH));
-    sim.setArguments({QStringLiteral("--fast")});
+    sim.setArguments({QStringLiteral("--json")});
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     if (!sim.waitForStarted(10000))
         return {};
-    const QByteArray prefix("KN330_COM1=");
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000) {
         if (!sim.canReadLine() && !sim.waitForReadyRead(1000))
             continue;
-        const QByteArray line = sim.readLine().trimmed();
-        if (line.startsWith(prefix))
-            return QString::fromLocal8Bit(line.mid(prefix.size()));
+        const QJsonObject ready = QJsonDocument::fromJson(sim.readLine()).object();
+        if (ready.value("event").toString() == QLatin1String("ready"))
+            return ready.value("KN330_COM1").toString();
     }
     return {};
 }
 
-std::chrono::milliseconds minimumOf(std::initializer_list<int> counts)
+// Bytes the simulator logged as received and answered since the last call.
+int bytesLogged(QProcess& sim)
+{
+    sim.waitForReadyRead(200); // the last event may still be in the pipe
+    int bytes = 0;
+    while (sim.canReadLine()) {
+        const QJsonObject event = QJsonDocument::fromJson(sim.readLine()).object();
+        for (const char* key : {"rx", "tx"}) {
+            const QString hex = event.value(QLatin1String(key)).toString();
+            bytes += static_cast<int>(hex.split(' ', Qt::SkipEmptyParts).size());
+        }
+    }
+    return bytes;
+}
+
+double fixedMinimum(std::initializer_list<int> counts)
 {
     std::chrono::milliseconds total{0};
     for (const int c : counts)
         total += delayDuration(c);
-    return total;
+    return static_cast<double>(total.count()) / 1000.0;
 }
 
 struct Measured {
-    const char* name;
-    double seconds;
-    double minimum;
-    bool succeeded;
+    std::string name;
+    double seconds = 0;
+    double reference = 0; // the fixed minimum, or the line time
+    int bytes = 0;        // exchanged, both ways
+    double target = 0;
+    bool quick = false;
+    bool succeeded = false;
 };
 
 } // namespace
@@ -106,27 +141,36 @@ int main(int argc, char** argv)
     TransmitterSession session(com, host);
     const PanelState okt(larsOkt());
     const PanelState vis(milcolVis());
+    const double oneBlockMinimum =
+        fixedMinimum({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount});
+    const double milcolMinimum =
+        fixedMinimum({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
+                      kReHandshakeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
+                      kReHandshakeWaitCount, kEchoWaitCount});
 
-    auto measure = [&](const char* name, std::chrono::milliseconds minimum, auto&& body) {
+    auto measure = [&](std::string name, bool quick, const PanelState& panel, double minimum) {
+        session.programmer().setPacing({.quick = quick});
         host.messages.clear();
+        (void)bytesLogged(sim); // whatever came before
         QElapsedTimer clock;
         clock.start();
-        body();
-        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        const bool ok =
-            host.messages == std::vector<std::string>{std::string(texts::kProgrammedOk)};
-        return Measured{name, seconds, static_cast<double>(minimum.count()) / 1000.0, ok};
+        session.Program(panel);
+        Measured m;
+        m.name = std::move(name);
+        m.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        m.bytes = bytesLogged(sim);
+        m.reference = quick ? m.bytes * kBitsPerByte / kBaud : minimum;
+        m.target = quick ? kQuickTarget : kFixedTarget;
+        m.quick = quick;
+        m.succeeded = host.messages == std::vector<std::string>{std::string(texts::kProgrammedOk)};
+        return m;
     };
 
-    const std::array<Measured, 2> results{
-        measure("one block (LARS octal)",
-                minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount}),
-                [&] { session.Program(okt); }),
-        measure("MILCOL D (three blocks)",
-                minimumOf({kVersionWaitCount, kCodeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
-                           kReHandshakeWaitCount, kEchoWaitCount, kReHandshakeWaitCount,
-                           kReHandshakeWaitCount, kEchoWaitCount}),
-                [&] { session.Program(vis); }),
+    const std::vector<Measured> results{
+        measure("fixed, one block (LARS octal)", false, okt, oneBlockMinimum),
+        measure("fixed, MILCOL D (three blocks)", false, vis, milcolMinimum),
+        measure("quick, one block (LARS octal)", true, okt, 0),
+        measure("quick, MILCOL D (three blocks)", true, vis, 0),
     };
 
     com.setActive(false);
@@ -135,11 +179,13 @@ int main(int argc, char** argv)
 
     int status = 0;
     for (const Measured& m : results) {
-        const double overhead = m.seconds / m.minimum - 1.0;
-        const bool withinTarget = overhead <= kTargetOverhead;
-        std::printf("%-26s %7.3f s   minimum %7.3f s   overhead %+6.2f %%   %s%s\n", m.name,
-                    m.seconds, m.minimum, overhead * 100.0,
-                    withinTarget ? "within 3 %" : "OVER 3 %", m.succeeded ? "" : "   RUN FAILED");
+        const double ratio = m.seconds / m.reference;
+        const bool withinTarget = ratio <= m.target;
+        const std::string against =
+            m.quick ? "line time " + std::to_string(m.bytes) + " bytes" : "fixed minimum";
+        std::printf("%-32s %7.3f s   %-22s %7.3f s   %5.3fx   %s %.2fx%s\n", m.name.c_str(),
+                    m.seconds, against.c_str(), m.reference, ratio,
+                    withinTarget ? "within" : "OVER", m.target, m.succeeded ? "" : "   RUN FAILED");
         if (!m.succeeded)
             status = 1;
         else if (check && !withinTarget && status == 0)

@@ -113,6 +113,7 @@ std::string FakeWorld::ReadStr() { return std::exchange(pending_, {}); }
 std::string FakeWorld::AskAccessCode()
 {
     trace.emplace_back("ask");
+    deliverLate();
     if (dropsHere())
         hangUp();
     return enteredCode;
@@ -132,6 +133,7 @@ void FakeWorld::SetStatus(std::string_view text)
 void FakeWorld::Delay(int count)
 {
     trace.push_back("delay " + std::to_string(count));
+    deliverLate();
     if (!dropsHere()) {
         answer();
     } else if (hangUpAfterAnswer) {
@@ -149,11 +151,49 @@ void FakeWorld::SetWindowEnabled(bool enabled)
     trace.push_back(enabled ? "enabled 1" : "enabled 0");
 }
 
+void FakeWorld::DelayUntil(int count, std::chrono::milliseconds gap,
+                           const SettledSince& settledSince)
+{
+    const std::string head =
+        "quick " + std::to_string(count) + " gap " + std::to_string(gap.count()) + " ";
+    deliverLate();
+    const bool drops = dropsHere();
+    std::vector<std::string> events;
+    if (!drops || hangUpAfterAnswer)
+        events = answerEvents();
+    unanswered_.clear();
+    if (drops && !hangUpAfterAnswer)
+        hangUp();
+    std::size_t delivered = 0;
+    bool settled = settledSince().has_value();
+    while (delivered < events.size() && !settled) {
+        receive(events[delivered++]);
+        settled = settledSince().has_value();
+    }
+    late_.assign(events.begin() + static_cast<std::ptrdiff_t>(delivered), events.end());
+    trace.push_back(head + (settled ? "settled after " : "full time after ") +
+                    std::to_string(delivered) + "/" + std::to_string(events.size()));
+    if (drops && hangUpAfterAnswer)
+        hangUp();
+}
+
+void FakeWorld::deliverLate()
+{
+    for (const std::string& e : std::exchange(late_, {}))
+        receive(e);
+}
+
 void FakeWorld::answer()
+{
+    for (const std::string& e : answerEvents())
+        receive(e);
+}
+
+std::vector<std::string> FakeWorld::answerEvents()
 {
     const std::vector<std::string> calls = std::exchange(unanswered_, {});
     if (transmitter.silent || calls.empty())
-        return;
+        return {};
 
     std::vector<std::string> events;
     bool reHandshake = false;
@@ -171,12 +211,12 @@ void FakeWorld::answer()
         events = transmitter.echo(block, blocksSeen_++);
     }
 
-    for (const std::string& e : events) {
-        if (reHandshake && transmitter.reHandshakeAnswersPending)
+    if (reHandshake && transmitter.reHandshakeAnswersPending) {
+        for (const std::string& e : events)
             pending_ += e;
-        else
-            receive(e);
+        return {};
     }
+    return events;
 }
 
 } // namespace kn330::testing

@@ -751,5 +751,211 @@ INSTANTIATE_TEST_SUITE_P(Counts, DelaySteps,
                                            DelayCase{430, 2}, // 21.5 -> 22
                                            DelayCase{420, 2}));
 
+// --- quick programming ------------------------------------------------------------
+
+std::vector<std::string> quickWaitsOf(const FakeWorld& w)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : w.trace)
+        if (line.starts_with("quick "))
+            out.push_back(line.substr(6));
+    return out;
+}
+
+// A transmitter, one way or another, and the same run once at normal speed
+// and once quick: the same bytes on the line, the same result and the same
+// messages (a failed echo adds that a normal-speed run may succeed).
+struct QuickCase {
+    const char* name;
+    std::function<void(FakeWorld&)> setup;
+    bool milcol = false;
+};
+
+class QuickLikeNormal : public ::testing::TestWithParam<QuickCase> {};
+
+TEST_P(QuickLikeNormal, SameBytesResultAndMessages)
+{
+    const QuickCase& c = GetParam();
+    FakeWorld normal;
+    FakeWorld quick;
+    quick.programmer.setPacing({.quick = true});
+    c.setup(normal);
+    c.setup(quick);
+    const RunResult n = c.milcol ? runMilcol(normal) : runOneBlock(normal);
+    const RunResult q = c.milcol ? runMilcol(quick) : runOneBlock(quick);
+
+    EXPECT_THAT(quick.sent(), ElementsAreArray(normal.sent()));
+    EXPECT_EQ(q.outcome, n.outcome);
+    EXPECT_EQ(q.step, n.step);
+    EXPECT_EQ(q.block, n.block);
+    EXPECT_EQ(q.blockCount, n.blockCount);
+    EXPECT_FALSE(n.quick);
+    EXPECT_TRUE(q.quick);
+    std::vector<std::string> expected = normal.messages();
+    if (n.outcome == RunOutcome::EchoMismatch)
+        expected.back() += "\r\n" + texts::quickRunMayBeTooFast();
+    EXPECT_THAT(quick.messages(), ElementsAreArray(expected));
+    EXPECT_THAT(quick.statuses(), ElementsAreArray(normal.statuses()));
+    EXPECT_EQ(quick.memory.buffer, normal.memory.buffer);
+    EXPECT_TRUE(delaysOf(quick).empty()) << "a quick run waits only quick waits";
+    expectEndedCleanly(quick);
+}
+
+std::function<void(FakeWorld&)> echoIn(std::vector<std::size_t> cuts)
+{
+    return [cuts](FakeWorld& w) {
+        w.transmitter.echo = [cuts](const std::string& block, int) {
+            std::vector<std::string> parts;
+            std::size_t from = 0;
+            for (const std::size_t to : cuts) {
+                parts.push_back(block.substr(from, to - from));
+                from = to;
+            }
+            parts.push_back(block.substr(from));
+            return parts;
+        };
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transmitters, QuickLikeNormal,
+    ::testing::Values(
+        QuickCase{"Prompt", [](FakeWorld&) {}},
+        QuickCase{"Silent", [](FakeWorld& w) { w.transmitter.silent = true; }},
+        QuickCase{"FaultyVersion", [](FakeWorld& w) { w.transmitter.versionEvents = {wire("*")}; }},
+        QuickCase{"OlderSeries",
+                  [](FakeWorld& w) { w.transmitter.versionEvents = {wire("A330")}; }},
+        QuickCase{"EightByteVersionHeldBack",
+                  [](FakeWorld& w) { w.transmitter.versionEvents = {wire("35V3ABCD")}; }},
+        QuickCase{"VersionInTwoReceptions",
+                  [](FakeWorld& w) {
+                      w.transmitter.versionEvents = {wire("3"), wire("5V3")};
+                  }},
+        QuickCase{"WrongCode", [](FakeWorld& w) { w.enteredCode = "YYYY"; }},
+        QuickCase{"CodeUnanswered", [](FakeWorld& w) { w.transmitter.ignoresCode = true; }},
+        QuickCase{"Cancelled", [](FakeWorld& w) { w.enteredCode = "****"; }},
+        QuickCase{"EchoEightThenTwo", echoIn({8})}, QuickCase{"EchoFiveThenFive", echoIn({5})},
+        QuickCase{"EchoOneByteShort",
+                  [](FakeWorld& w) {
+                      w.transmitter.echo = [](const std::string& block, int) {
+                          return std::vector<std::string>{block.substr(0, 9)};
+                      };
+                  }},
+        QuickCase{"EchoLastByteWrong",
+                  [](FakeWorld& w) {
+                      w.transmitter.echo = [](const std::string& block, int) {
+                          std::string e = block;
+                          e[9] = static_cast<char>(e[9] ^ 0xFF);
+                          return std::vector<std::string>{e};
+                      };
+                  }},
+        QuickCase{"LineDropsDuringTheEcho",
+                  [](FakeWorld& w) {
+                      w.hangUpAt = 3;
+                      w.hangUpAfterAnswer = false;
+                  }},
+        QuickCase{"MilcolPrompt", [](FakeWorld&) {}, true},
+        QuickCase{"MilcolEchoEightThenTwo", echoIn({8}), true},
+        QuickCase{"MilcolSecondBlockFails",
+                  [](FakeWorld& w) {
+                      w.transmitter.echo = [](const std::string& block, int n) {
+                          return std::vector<std::string>{n == 1 ? std::string(10, '\0') : block};
+                      };
+                  },
+                  true},
+        QuickCase{"MilcolReHandshakeAnswersUnread",
+                  [](FakeWorld& w) { w.transmitter.reHandshakeAnswersPending = true; }, true},
+        QuickCase{"MilcolLineDropsBeforeBlockTwo", [](FakeWorld& w) { w.hangUpAt = 4; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each wait ends with the reception that completes its answer, never
+// before: the version answer once two bytes are in, the code's answer with
+// its byte, the echo with its tenth byte, whatever receptions they come in.
+// The gap is kept before every step that sends, and only there.
+TEST(QuickRun, EachWaitEndsOnceItsAnswerIsComplete)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FakeWorld&)> setup;
+        std::vector<std::string> waits;
+    };
+    const std::vector<Case> cases{
+        {"prompt",
+         [](FakeWorld&) {},
+         {"30000 gap 200 settled after 1/1", "30000 gap 200 settled after 1/1",
+          "50000 gap 0 settled after 1/1"}},
+        {"version one byte, then three",
+         [](FakeWorld& w) {
+             w.transmitter.versionEvents = {wire("3"), wire("5V3")};
+         },
+         {"30000 gap 200 settled after 2/2", "30000 gap 200 settled after 1/1",
+          "50000 gap 0 settled after 1/1"}},
+        {"echo in three receptions",
+         echoIn({4, 9}),
+         {"30000 gap 200 settled after 1/1", "30000 gap 200 settled after 1/1",
+          "50000 gap 0 settled after 3/3"}},
+        {"echo one byte short: the whole wait",
+         [](FakeWorld& w) {
+             w.transmitter.echo = [](const std::string& block, int) {
+                 return std::vector<std::string>{block.substr(0, 9)};
+             };
+         },
+         {"30000 gap 200 settled after 1/1", "30000 gap 200 settled after 1/1",
+          "50000 gap 0 full time after 1/1"}},
+        {"silent: the whole wait",
+         [](FakeWorld& w) { w.transmitter.silent = true; },
+         {"30000 gap 200 full time after 0/0"}},
+        {"a lone byte is no version answer",
+         [](FakeWorld& w) { w.transmitter.versionEvents = {wire("*")}; },
+         {"30000 gap 200 full time after 1/1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld w;
+        w.programmer.setPacing({.quick = true});
+        c.setup(w);
+        runOneBlock(w);
+        EXPECT_THAT(quickWaitsOf(w), ElementsAreArray(c.waits));
+    }
+}
+
+TEST(QuickRun, MilcolKeepsTheGapBeforeEverySendAndEndsOnEachAnswer)
+{
+    FakeWorld w;
+    w.programmer.setPacing({.quick = true, .minimumGap = std::chrono::milliseconds{150}});
+    EXPECT_EQ(runMilcol(w).outcome, RunOutcome::Programmed);
+    const std::string gap = "gap 150 settled after 1/1";
+    EXPECT_THAT(quickWaitsOf(w),
+                ElementsAre("30000 " + gap, "30000 " + gap, "50000 " + gap, "25000 " + gap,
+                            "25000 " + gap, "50000 " + gap, "25000 " + gap, "25000 " + gap,
+                            "50000 gap 0 settled after 1/1"));
+}
+
+TEST(QuickRun, ALineThatDropsEndsTheWaitAtOnce)
+{
+    FakeWorld w;
+    w.programmer.setPacing({.quick = true});
+    w.hangUpAt = 3; // during the echo wait, before any echo
+    EXPECT_EQ(runOneBlock(w).outcome, RunOutcome::ConnectionLost);
+    EXPECT_THAT(quickWaitsOf(w).back(), "50000 gap 0 settled after 0/0");
+}
+
+TEST(QuickRun, OnlyAFailedEchoSaysANormalRunMaySucceed)
+{
+    RunResult r{RunOutcome::EchoMismatch, RunStep::Block, 1, 1};
+    r.quick = true;
+    EXPECT_EQ(texts::outcomeMessage(r),
+              std::string(texts::kProgrammingFailed) + "\r\n" + texts::quickRunMayBeTooFast());
+    EXPECT_NE(texts::quickRunMayBeTooFast().find(texts::kQuickOptionCaption), std::string::npos);
+    for (const RunOutcome o : kRunOutcomes) {
+        if (o == RunOutcome::EchoMismatch)
+            continue;
+        RunResult normal{o, RunStep::Block, 1, 1};
+        RunResult quick = normal;
+        quick.quick = true;
+        EXPECT_EQ(texts::outcomeMessage(quick), texts::outcomeMessage(normal));
+    }
+}
+
 } // namespace
 } // namespace kn330::testing

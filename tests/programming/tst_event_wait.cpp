@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // Delay in a Qt program: events go on being handled during the wait, and
-// nothing handled meanwhile shortens it.
+// nothing handled meanwhile shortens it. The quick run's wait ends once
+// what it waits for is there and its gap has passed, and never before.
 
 #include "delay.h"
 #include "event_wait.h"
@@ -18,6 +19,8 @@ private slots:
     void handlesEventsAndWaitsItsWholeLength();
     void anAnswerArrivingEarlyDoesNotEndTheWait();
     void countsBelowOneStepReturnAtOnce();
+    void quickWaitEndsOnceSettledAndItsGapHasPassed();
+    void quickWaitWithoutAnAnswerRunsItsWholeTime();
 };
 
 void TestEventWait::handlesEventsAndWaitsItsWholeLength()
@@ -59,6 +62,46 @@ void TestEventWait::countsBelowOneStepReturnAtOnce()
     kn330::waitHandlingEvents(10);
     kn330::waitHandlingEvents(-5);
     QVERIFY(!handled); // no wait, so no event handling either
+}
+
+void TestEventWait::quickWaitEndsOnceSettledAndItsGapHasPassed()
+{
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> since;
+    int receptions = 0;
+    bool fullTimeReached = false;
+    QObject scope;
+    // Two receptions; the second moves the end out by its gap.
+    QTimer::singleShot(0, &scope, [&] {
+        since = Clock::now();
+        ++receptions;
+    });
+    QTimer::singleShot(30, &scope, [&] {
+        since = Clock::now();
+        ++receptions;
+    });
+    QTimer::singleShot(9000, &scope, [&] { fullTimeReached = true; });
+    const std::chrono::milliseconds gap{100};
+    kn330::waitHandlingEventsUntil(200000, gap, [&] {
+        // Complete with the second reception only.
+        return receptions >= 2 ? since : std::nullopt;
+    }); // at most 10 s
+    QCOMPARE(receptions, 2);
+    QVERIFY(Clock::now() >= *since + gap);
+    QVERIFY(!fullTimeReached);
+}
+
+void TestEventWait::quickWaitWithoutAnAnswerRunsItsWholeTime()
+{
+    int handled = 0;
+    QObject scope;
+    QTimer::singleShot(10, &scope, [&] { ++handled; });
+    QElapsedTimer clock;
+    clock.start();
+    kn330::waitHandlingEventsUntil(3000, std::chrono::milliseconds{0},
+                                   [] { return std::nullopt; }); // 150 ms
+    QVERIFY(clock.elapsed() >= 150);
+    QCOMPARE(handled, 1);
 }
 
 QTEST_MAIN(TestEventWait)

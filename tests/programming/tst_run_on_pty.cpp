@@ -32,6 +32,11 @@ public:
     void ShowMessage(std::string_view text) override { messages << QString::fromUtf8(text); }
     void SetStatus(std::string_view) override {}
     void Delay(int count) override { waitHandlingEvents(count); }
+    void DelayUntil(int count, std::chrono::milliseconds gap,
+                    const SettledSince& settledSince) override
+    {
+        waitHandlingEventsUntil(count, gap, settledSince);
+    }
     void SetWindowEnabled(bool) override {}
 };
 

@@ -12,13 +12,16 @@
 #include "mask_edit.h"
 #include "messages.h"
 #include "modal_answerer.h"
+#include "preferences.h"
 #include "pty_transmitter.h"
 #include "qt_text.h"
 #include "sim_process.h"
 #include "test.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +67,8 @@ struct Rig {
     // Status panel 0 and whether the window was enabled, per modal window.
     QStringList statusWhileModal;
     QList<bool> enabledWhileModal;
+    // Status panel 2 (the run's time) per modal window.
+    QStringList runTimeWhileModal;
     ModalAnswerer answerer;
     // Status panel 0 when each exchange reached the transmitter.
     QStringList statusAtCommand, statusAtCode, statusAtBlock;
@@ -75,6 +80,7 @@ struct Rig {
             if (form) {
                 statusWhileModal << form->statusText();
                 enabledWhileModal << form->isEnabled();
+                runTimeWhileModal << runTime();
             }
         };
         qputenv("KN330_COM1", com1.isEmpty() ? peer.devicePath().toLocal8Bit() : com1);
@@ -111,6 +117,11 @@ struct Rig {
     }
 
     FormatPanel* panel(std::string_view suffix) { return form->formatPanel(suffix); }
+
+    QString runTime() const
+    {
+        return form->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->text();
+    }
 
     void program(std::string_view suffix)
     {
@@ -157,6 +168,7 @@ private slots:
     void milcolFirstBlockFailingEndsTheRun();
     void unreadableFieldIsNamed();
     void programsAgainstTheSimulator();
+    void quickOptionIsKeptAndTheRunTimed();
 };
 
 void TestWindowRuns::programsEachFormatAtDefaults_data()
@@ -389,6 +401,48 @@ void TestWindowRuns::programsAgainstTheSimulator()
     rig.program("nok");
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
     rig.expectEndedCleanly();
+}
+
+void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
+{
+    Rig rig;
+    QCheckBox* quick = rig.form->quickOption();
+    QCOMPARE(quick->parentWidget(), rig.form->portPanel());
+    QCOMPARE(quick->text(), qs(kn330::texts::kQuickOptionCaption));
+    QVERIFY(!quick->isChecked()); // off until the installer turns it on
+    // Below every other control of the panel, and inside it.
+    for (const QWidget* w :
+         rig.form->portPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w != quick)
+            QVERIFY2(quick->y() > w->geometry().bottom(), qPrintable(w->objectName()));
+    }
+    QVERIFY(rig.form->portPanel()->rect().contains(quick->geometry()));
+
+    rig.form->Opcje2Click();
+    quick->click();
+    QVERIFY(kn330::openPreferences(rig.programDir.path())
+                ->value(QStringLiteral("programming/quick"))
+                .toBool());
+
+    // A quick run: the same exchange, the result shown with the run's time.
+    QCOMPARE(rig.runTime(), QString());
+    rig.program("okt");
+    QCOMPARE(rig.answerer.messages, QStringList{kOk});
+    QCOMPARE(rig.peer.received.toHex(' '),
+             (kCommand + kCodeXXXX + defaultBlock(kn330::larsOkt(), 0)).toHex(' '));
+    QCOMPARE(rig.runTimeWhileModal.size(), 2); // the code dialog, the result
+    for (const QString& shown : rig.runTimeWhileModal)
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d s$")).match(shown).hasMatch(),
+                 qPrintable(shown));
+    QCOMPARE(rig.runTime(), QString()); // only while a run is under way
+    rig.expectEndedCleanly();
+
+    // The next start finds it on.
+    rig.form = std::make_unique<TForm1>(rig.programDir.path());
+    QVERIFY(rig.form->quickOption()->isChecked());
+    rig.form->quickOption()->click();
+    rig.form = std::make_unique<TForm1>(rig.programDir.path());
+    QVERIFY(!rig.form->quickOption()->isChecked());
 }
 
 QTEST_MAIN(TestWindowRuns)

@@ -141,6 +141,7 @@ void PtyTransmitter::write(const sim::Bytes& bytes)
         return;
     if (::write(line_.master(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("pty transmitter: write");
+    answered.append(qbytes(bytes));
 }
 
 } // namespace kn330::testing

@@ -64,6 +64,8 @@ public:
 
     // Every byte the tool sent, in order, as on the line.
     QByteArray received;
+    // Every byte it put on the line itself, in order.
+    QByteArray answered;
     int blocksReceived() const { return model_.blocksTaken(); }
     // Called for every byte as it arrives, before the transmitter answers
     // it: a test can look at the tool at that moment.

@@ -59,6 +59,10 @@ TEST(SimOptions, AcceptsEveryOption)
         {{"--split-echo"}, [](auto& o) { return o.transmitter.splitEcho; }},
         {{"--drop-echo"}, [](auto& o) { return o.transmitter.dropEcho; }},
         {{"--hangup-after", "12"}, [](auto& o) { return o.transmitter.hangupAfter == 12; }},
+        {{"--think", "900"},
+         [](auto& o) { return o.transmitter.think == std::chrono::milliseconds{900}; }},
+        {{"--think=0"}, [](auto& o) { return o.transmitter.think.count() == 0; }},
+        {{"--split-answer"}, [](auto& o) { return o.transmitter.splitAnswer; }},
         {{"--help"}, [](auto& o) { return o.help; }},
         {{"-h"}, [](auto& o) { return o.help; }},
     };
@@ -91,6 +95,12 @@ TEST(SimOptions, RefusesBadInput)
         {"--version-bytes", "01 02", "--garbage-version"},
         {"--drop-echo", "--split-echo"},
         {"--drop-echo", "--corrupt-echo", "1"},
+        {"--think"},
+        {"--think", "-1"},
+        {"--think", "10001"},
+        {"--think", "1s"},
+        {"--split-answer=1"},
+        {"--split-answer", "--split-echo"},
     };
     for (const auto& args : cases) {
         const ParseResult r = parseOptions(args);
@@ -105,7 +115,7 @@ TEST(SimOptions, HelpDocumentsEveryOption)
     for (std::string_view name :
          {"--link", "--series", "--code", "--format", "--json", "--fast", "--exit-after",
           "--silent", "--wrong-code", "--garbage-version", "--version-bytes", "--corrupt-echo",
-          "--split-echo", "--drop-echo", "--hangup-after", "--help"})
+          "--split-echo", "--drop-echo", "--hangup-after", "--think", "--split-answer", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_NE(help.find("KN330_COM1="), std::string::npos);
 }

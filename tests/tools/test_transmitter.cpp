@@ -237,6 +237,62 @@ TEST(SimTransmitter, SplitEchoPausesAfterFifthByte)
     EXPECT_EQ(r.send[1].pauseBefore, kSplitEchoPause);
 }
 
+// A slow transmitter thinks before every answer; a chunked one answers in
+// two parts, cut where the tool still reads the whole answer, and a
+// one-byte answer whole. Every byte of each answer is still sent, in order.
+TEST(SimTransmitter, ThinkingAndSplitAnswersKeepTheBytesAndAddPauses)
+{
+    using std::chrono::milliseconds;
+    struct Part {
+        std::size_t bytes;
+        milliseconds pause;
+    };
+    struct Case {
+        const char* what;
+        milliseconds think;
+        bool split;
+        std::vector<Part> version, code, echo;
+    };
+    const milliseconds p = kSplitAnswerPause;
+    const std::vector<Case> cases{
+        {"prompt", milliseconds{0}, false, {{4, {}}}, {{1, {}}}, {{10, {}}}},
+        {"think",
+         milliseconds{700},
+         false,
+         {{4, milliseconds{700}}},
+         {{1, milliseconds{700}}},
+         {{10, milliseconds{700}}}},
+        {"split", milliseconds{0}, true, {{1, {}}, {3, p}}, {{1, {}}}, {{8, {}}, {2, p}}},
+        {"both",
+         milliseconds{250},
+         true,
+         {{1, milliseconds{250}}, {3, p}},
+         {{1, milliseconds{250}}},
+         {{8, milliseconds{250}}, {2, p}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransmitterOptions o;
+        o.think = c.think;
+        o.splitAnswer = c.split;
+        Transmitter t(o);
+        const std::vector<Reaction> answers{t.receive({kCommandByte}), t.receive(onLine("XXXX")),
+                                            t.receive(kDefaultOktBlock)};
+        const std::vector<Bytes> whole{onLine("K330"), {kAckOnLine}, kDefaultOktBlock};
+        const std::vector<const std::vector<Part>*> shapes{&c.version, &c.code, &c.echo};
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(sent(answers[i]), whole[i]) << "answer " << i;
+            const std::vector<Part>& shape = *shapes[i];
+            ASSERT_EQ(answers[i].send.size(), shape.size()) << "answer " << i;
+            for (std::size_t k = 0; k < shape.size(); ++k) {
+                EXPECT_EQ(answers[i].send[k].bytes.size(), shape[k].bytes) << i << "/" << k;
+                EXPECT_EQ(answers[i].send[k].pauseBefore, shape[k].pause) << i << "/" << k;
+            }
+        }
+        EXPECT_EQ(t.exchangesEnded(), 1);
+    }
+}
+
 TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt)
 {
     struct Case {
@@ -269,18 +325,18 @@ TEST(SimTransmitter, HangsUpWhenTheNthByteArrivesWithoutActingOnIt)
 TEST(SimTransmitter, HangsUpOnTheFirstByteOfAStep)
 {
     Bytes run{kCommandByte};
-    for (const Bytes& part : {onLine("XXXX"), kDefaultOktBlock, Bytes{kCommandByte}, onLine("XXXX"),
-                              kDefaultOktBlock})
+    for (const Bytes& part :
+         {onLine("XXXX"), kDefaultOktBlock, Bytes{kCommandByte}, onLine("XXXX"), kDefaultOktBlock})
         run.insert(run.end(), part.begin(), part.end());
     struct Case {
         const char* what;
         HangupOn on;
         std::size_t hangsUpAt; // index into run
     };
-    for (const Case& c : {Case{"command", {Step::Command, 0}, 0}, Case{"code", {Step::Code, 0}, 1},
-                          Case{"block", {Step::Block, 0}, 5},
-                          Case{"command after a block", {Step::Command, 1}, 15},
-                          Case{"second block", {Step::Block, 1}, 20}}) {
+    for (const Case& c :
+         {Case{"command", {Step::Command, 0}, 0}, Case{"code", {Step::Code, 0}, 1},
+          Case{"block", {Step::Block, 0}, 5}, Case{"command after a block", {Step::Command, 1}, 15},
+          Case{"second block", {Step::Block, 1}, 20}}) {
         TransmitterOptions o;
         o.hangupOn = c.on;
         Transmitter t(o);
@@ -304,7 +360,7 @@ TEST(SimTransmitter, ReplacedAnswersAndWhatFollowsThem)
     o.answerOverride = [&](Step step, const Bytes& got) -> std::optional<Bytes> {
         seen.emplace_back(step, got);
         switch (step) {
-        case Step::Command: return std::nullopt; // its own version answer
+        case Step::Command: return std::nullopt;               // its own version answer
         case Step::Code: return Bytes{kAckOnLine, 0xFF, 0xFF}; // starts with the acknowledgement
         case Step::Block: return Bytes{0x55};
         }

@@ -31,16 +31,17 @@ constexpr std::array kCommands = {
     CommandSpec{"save", "FILE", {"format", "set", "from"}, ""},
     CommandSpec{"program",
                 "FILE",
-                {"format", "set", "port", "code-file", "code-stdin", "json", "as-loaded"},
+                {"format", "set", "port", "code-file", "code-stdin", "json", "as-loaded", "quick"},
                 "port"},
-    CommandSpec{"frequency", "A|B|C|D", {"port", "code-file", "code-stdin", "json"}, "port"},
+    CommandSpec{
+        "frequency", "A|B|C|D", {"port", "code-file", "code-stdin", "json", "quick"}, "port"},
     CommandSpec{"ports", "", {"json"}, ""},
     CommandSpec{"journal", "", {"json", "csv", "export", "since", "format", "transmitter"}, ""},
 };
 
-constexpr std::array<std::string_view, 12> kAllOptions = {
-    "format", "set",       "port", "code-file", "code-stdin", "json",
-    "from",   "as-loaded", "csv",  "export",    "since",      "transmitter",
+constexpr std::array<std::string_view, 13> kAllOptions = {
+    "format",    "set", "port",   "code-file", "code-stdin",  "json",  "from",
+    "as-loaded", "csv", "export", "since",     "transmitter", "quick",
 };
 
 const CommandSpec* findCommand(std::string_view name)
@@ -88,8 +89,9 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption exportFile("export", "Journal to a CSV file.", "FILE");
     const QCommandLineOption since("since", "Journal entries from.", "DATE");
     const QCommandLineOption transmitter("transmitter", "Journal entries of.", "N");
+    const QCommandLineOption quick("quick", "End each wait once the answer is complete.");
     parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded,
-                       csv, exportFile, since, transmitter});
+                       csv, exportFile, since, transmitter, quick});
 
     QStringList texts;
     for (const std::string& a : arguments)
@@ -149,6 +151,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     inv.codeStdin = parser.isSet(codeStdin);
     inv.json = parser.isSet(json);
     inv.asLoaded = parser.isSet(asLoaded);
+    inv.quick = parser.isSet(quick);
     inv.csv = parser.isSet(csv);
     if (parser.isSet(exportFile))
         inv.exportFile = toBytes(parser.value(exportFile));
@@ -189,12 +192,13 @@ Commands:
       existing file keeps its bytes after the record, so FILE may be OLD itself
       to change one field in place.
   program FILE --port PORT [--format KIND] [--set NAME=VALUE ...] [--as-loaded]
-                [--code-file PATH | --code-stdin] [--json]
+                [--code-file PATH | --code-stdin] [--json] [--quick]
       Program a transmitter with the settings of FILE (progress on standard error).
       A file holding a value the panel changes on load, or one a check would have
       corrected when typed, is refused; with --as-loaded it is sent as the window
       sends it after "Załaduj", exactly what "encode" prints.
   frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
+                [--quick]
       Set the transmitter's radio frequency.
   ports [--json]
       List COM1 to COM4 with their devices and where each binding comes from
@@ -231,6 +235,9 @@ Options:
   --transmitter N     journal: runs of transmitter number N
   --csv               journal: the CSV table on standard output
   --export FILE       journal: write the CSV table to FILE, for a spreadsheet
+  --quick             quick programming: each wait ends once the transmitter's
+                      answer is complete (at the latest at its fixed time),
+                      instead of always waiting the fixed 1.5 s, 1.5 s and 2.5 s
   --json              one JSON object on standard output, {"schema": 1,
                       "command": ...}; its keys: docs/json.md
   -h, --help          this text

@@ -9,7 +9,9 @@
 //   kn330ctl save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
 //   kn330ctl program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]
 //                         [--as-loaded] [--code-file PATH | --code-stdin] [--json]
+//                         [--quick]
 //   kn330ctl frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
+//                         [--quick]
 //   kn330ctl ports [--json]
 //   kn330ctl journal [--json | --csv | --export FILE.csv] [--since DATE]
 //                    [--format KIND] [--transmitter N]
@@ -40,6 +42,7 @@ struct Invocation {
     std::optional<std::string> exportFile;  // --export
     bool csv = false;
     bool json = false;
+    bool quick = false; // --quick: each wait ends once its answer is complete
     bool help = false;
     bool version = false; // --version: the version, nothing else
 };

@@ -157,6 +157,7 @@ void addRunReport(QJsonObject& answer, const RunReport& report, const Invocation
     answer["outcome"] = qs(outcomeWord(report.result.outcome));
     answer["exitCode"] = toInt(report.exitCode());
     answer["message"] = QString::fromStdString(report.message);
+    answer["quick"] = report.result.quick;
 }
 
 ExitCode show(const Invocation& inv, std::ostream& out, std::ostream& err)
@@ -261,7 +262,8 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
     const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
     const PortTarget port = portOf(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
-    const RunReport report = programTransmitter(settings.panel, port, code, err, file.string());
+    const RunReport report = programTransmitter(settings.panel, port, code, err, file.string(),
+                                                RunPacing{.quick = inv.quick});
     if (inv.json) {
         QJsonObject body{{"file", QString::fromStdString(file.string())},
                          {"format", qs(settings.panel.format().suffix)},
@@ -279,7 +281,7 @@ ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
     const int index = frequencyIndex(inv.operands.at(0));
     const PortTarget port = portOf(inv);
     SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
-    const RunReport report = setFrequency(index, port, code, err);
+    const RunReport report = setFrequency(index, port, code, err, RunPacing{.quick = inv.quick});
     if (inv.json) {
         QJsonObject body{
             {"frequency", QString(kFrequencyLetters[static_cast<std::size_t>(index)])}};

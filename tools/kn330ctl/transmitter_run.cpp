@@ -79,6 +79,11 @@ public:
     // The received bytes arrive as the serial component's events, handled
     // during the wait.
     void Delay(int count) override { waitHandlingEvents(count); }
+    void DelayUntil(int count, std::chrono::milliseconds gap,
+                    const SettledSince& settledSince) override
+    {
+        waitHandlingEventsUntil(count, gap, settledSince);
+    }
 
     void SetWindowEnabled(bool) override {}
 
@@ -103,7 +108,7 @@ void writeJournal(const journal::Entry& entry, std::ostream& progress)
 // `entry` holds what is sent; the run completes it and it is journaled.
 template <class Run>
 RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress,
-                    journal::Entry entry, Run&& run)
+                    const RunPacing& pacing, journal::Entry entry, Run&& run)
 {
     RunReport report;
     try {
@@ -112,6 +117,7 @@ RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& prog
         com.setDevice(port.device);
         TerminalHost host(code, progress);
         TransmitterSession session(com, host);
+        session.programmer().setPacing(pacing);
         // Opened here first, so that a refusal says why; the run then ends as
         // the window's does ("Wybierz właściwy port COM !!!", port-not-open).
         try {
@@ -139,24 +145,25 @@ journal::Entry entryFor(const PortTarget& port)
 } // namespace
 
 RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
-                             std::ostream& progress, const std::string& settingsFile)
+                             std::ostream& progress, const std::string& settingsFile,
+                             const RunPacing& pacing)
 {
     journal::Entry entry = entryFor(port);
     entry.format = qs(panel.format().suffix);
     entry.fields = journal::fieldsOf(panel);
     if (!settingsFile.empty() && settingsFile != "-")
         entry.settingsFile = QFileInfo(QFile::decodeName(settingsFile.c_str())).absoluteFilePath();
-    return runOnPort(port, code, progress, std::move(entry),
+    return runOnPort(port, code, progress, pacing, std::move(entry),
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
 RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
-                       std::ostream& progress)
+                       std::ostream& progress, const RunPacing& pacing)
 {
     journal::Entry entry = entryFor(port);
     entry.format = qs(journal::kFrequencyFormat);
     entry.fields = journal::frequencyFields(frequency);
-    return runOnPort(port, code, progress, std::move(entry),
+    return runOnPort(port, code, progress, pacing, std::move(entry),
                      [&](TransmitterSession& session) { return session.SetFrequency(frequency); });
 }
 

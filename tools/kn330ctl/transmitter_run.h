@@ -10,6 +10,7 @@
 #include "access_code.h"
 #include "exit_codes.h"
 #include "format.h"
+#include "programmer.h"
 #include "run_outcome.h"
 #include "serial_ports.h"
 
@@ -45,10 +46,11 @@ std::string asLines(std::string_view message);
 // "" or "-" for none); a journal that cannot be written is said on
 // `progress` and changes nothing else.
 RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
-                             std::ostream& progress, const std::string& settingsFile = {});
+                             std::ostream& progress, const std::string& settingsFile = {},
+                             const RunPacing& pacing = {});
 
 // `frequency` 0 to 3 for A to D.
 RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
-                       std::ostream& progress);
+                       std::ostream& progress, const RunPacing& pacing = {});
 
 } // namespace kn330::cli

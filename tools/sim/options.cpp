@@ -122,6 +122,21 @@ const std::vector<OptionDef>& optionTable()
          }},
         {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte",
          flag(&TransmitterOptions::splitEcho)},
+        {"--think", "MS",
+         "take MS milliseconds before every answer, as a slow EEPROM\n"
+         "would (0 to 10000; the tool's fixed waits leave room for about 900)",
+         [](SimOptions& o, std::string_view v) {
+             const auto ms = readCount(v, 0, kMaxThink.count());
+             if (!ms)
+                 return std::string{"--think takes milliseconds from 0 to 10000"};
+             o.transmitter.think = std::chrono::milliseconds{*ms};
+             return std::string{};
+         }},
+        {"--split-answer", "",
+         "answer in two parts 300 ms apart (the tool sees two receptions):\n"
+         "the version answer after its first byte, the echo after its eighth,\n"
+         "where the tool still reads the whole answer",
+         flag(&TransmitterOptions::splitAnswer)},
         {"--drop-echo", "", "fault: take blocks but echo nothing",
          flag(&TransmitterOptions::dropEcho)},
         {"--hangup-after", "N",
@@ -169,6 +184,8 @@ std::string conflicts(const std::vector<std::string_view>& given)
         return "--series, --garbage-version and --version-bytes exclude each other";
     if (count({"--drop-echo"}) && count({"--corrupt-echo", "--split-echo"}))
         return "--drop-echo excludes --corrupt-echo and --split-echo";
+    if (count({"--split-echo", "--split-answer"}) > 1)
+        return "--split-echo and --split-answer exclude each other";
     return {};
 }
 

@@ -29,6 +29,17 @@ Event makeEvent(EventKind kind, int exchange, Bytes received)
     return e;
 }
 
+// The answer as one transmission, or cut after `cut` bytes into two with
+// the pause between them.
+std::vector<Transmission> inParts(Bytes bytes, bool split, std::size_t cut)
+{
+    if (!split || bytes.size() <= cut)
+        return {{std::move(bytes)}};
+    Bytes rest(bytes.begin() + static_cast<std::ptrdiff_t>(cut), bytes.end());
+    bytes.resize(cut);
+    return {{std::move(bytes)}, {std::move(rest), kSplitAnswerPause}};
+}
+
 Bytes toLine(std::string_view logical)
 {
     Bytes line;
@@ -160,11 +171,20 @@ void Transmitter::answer(Reaction& out, Event& event, std::vector<Transmission> 
         addNote(event, "silent");
         return;
     }
+    bool first = true;
     for (Transmission& t : parts) {
         event.answered.insert(event.answered.end(), t.bytes.begin(), t.bytes.end());
-        if (!t.bytes.empty())
-            out.send.push_back(std::move(t));
+        if (t.bytes.empty())
+            continue;
+        if (first && options_.think.count() > 0) {
+            t.pauseBefore += options_.think;
+            addNote(event, "thought " + std::to_string(options_.think.count()) + " ms");
+        }
+        first = false;
+        out.send.push_back(std::move(t));
     }
+    if (parts.size() > 1 && options_.splitAnswer)
+        addNote(event, "answered in two parts");
 }
 
 void Transmitter::answer(Reaction& out, Event& event, Step step, Bytes own)
@@ -172,10 +192,12 @@ void Transmitter::answer(Reaction& out, Event& event, Step step, Bytes own)
     if (options_.answerOverride) {
         if (std::optional<Bytes> other = options_.answerOverride(step, event.received)) {
             addNote(event, "answer replaced");
-            own = std::move(*other);
+            answer(out, event, {{std::move(*other)}});
+            return;
         }
     }
-    answer(out, event, {{std::move(own)}});
+    // The code's answer is one byte: never cut.
+    answer(out, event, inParts(std::move(own), options_.splitAnswer, kSplitVersionAfter));
 }
 
 void Transmitter::startExchange(Reaction& out, std::string note)
@@ -231,7 +253,7 @@ void Transmitter::echoBlock(Reaction& out)
             addNote(e, "echo split after byte " + std::to_string(kSplitEchoAfter));
             answer(out, e, {{Bytes(echo.begin(), cut)}, {Bytes(cut, echo.end()), kSplitEchoPause}});
         } else {
-            answer(out, e, {{echo}});
+            answer(out, e, inParts(std::move(echo), options_.splitAnswer, kSplitEchoAnswerAfter));
         }
     }
     endExchange();

@@ -10,6 +10,7 @@
 #include "line_protocol.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,20 @@ inline constexpr std::chrono::milliseconds kNoBlockTimeout{10000};
 // so it sees the echo as two receptions.
 inline constexpr std::chrono::milliseconds kSplitEchoPause{400};
 inline constexpr int kSplitEchoAfter = 5;
+// --split-answer: a transmitter that answers in two parts with a pause
+// longer than the tool's 200 ms receive time-out, so the tool sees two
+// receptions. It cuts where the tool still reads the whole answer: the
+// version answer after its first byte (the second reception is stored over
+// it), the echo after its eighth (the tool holds eight bytes back for what
+// follows). A one-byte answer goes whole.
+inline constexpr std::chrono::milliseconds kSplitAnswerPause{300};
+inline constexpr std::size_t kSplitVersionAfter = 1;
+inline constexpr std::size_t kSplitEchoAnswerAfter = 8;
+// --think: the longest a transmitter may take before an answer. The tool's
+// fixed waits leave room for about 900 ms (the answer and the tool's 200 ms
+// quiet period must fit in 1.5 s); more only makes a transmitter that the
+// tool gives up on.
+inline constexpr std::chrono::milliseconds kMaxThink{10000};
 
 // The step of an exchange a received byte belongs to.
 enum class Step { Command, Code, Block };
@@ -60,10 +75,13 @@ struct TransmitterOptions {
     bool wrongCode = false;            // refuse every access code
     std::optional<int> corruptEcho;    // flip every bit of this echo byte (0-9)
     bool splitEcho = false;            // pause after the fifth echoed byte
+    bool splitAnswer = false;          // answer in two parts (kSplitAnswerPause)
     bool dropEcho = false;             // take the block, echo nothing
     std::optional<long> hangupAfter;   // hang up after this many received bytes
     std::optional<HangupOn> hangupOn;  // hang up on the first byte of a step
     AnswerOverride answerOverride;     // answer a step with other bytes
+    // Taken before every answer, as a slow EEPROM would.
+    std::chrono::milliseconds think{0};
 };
 
 // Bytes to put on the line, after waiting `pauseBefore` on top of the pacing.

@@ -51,6 +51,9 @@ TEST(CommandLine, CollectsOperandAndOptionsOfEachCommand)
     EXPECT_EQ(p.sets, (std::vector<std::string>{"Nr_nad_okt=017", "Kod1=A"}));
     EXPECT_TRUE(p.codeStdin);
     EXPECT_FALSE(p.codeFile);
+    EXPECT_FALSE(p.quick);
+    EXPECT_TRUE(parse({"program", "a.okt", "--port", "COM1", "--quick"}).quick);
+    EXPECT_TRUE(parse({"frequency", "A", "--port", "COM1", "--quick"}).quick);
 
     const Invocation f = parse({"frequency", "--port", "COM1", "B", "--code-file", "code.txt"});
     EXPECT_EQ(f.operands, std::vector<std::string>{"B"});
@@ -87,6 +90,7 @@ TEST(CommandLine, RefusesWhatACommandDoesNotTake)
         {{"show", "a.okt", "--set", "Kod1=A"}, "show does not take --set"},
         {{"encode", "a.okt", "--port", "COM1"}, "encode does not take --port"},
         {{"save", "a.okt", "--code-stdin"}, "save does not take --code-stdin"},
+        {{"encode", "a.okt", "--quick"}, "encode does not take --quick"},
         {{"program", "a.okt"}, "program needs --port"},
         {{"frequency", "A"}, "frequency needs --port"},
         {{"program", "a.okt", "--port", "COM1", "--port", "COM2"}, "--port given more than once"},

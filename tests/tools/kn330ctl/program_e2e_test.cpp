@@ -235,6 +235,7 @@ TEST_F(ProgramRun, AsLoadedSendsWhatEncodePrintsAndAnswersInJson)
                           {"outcome", {QJsonValue::String}},
                           {"exitCode", {QJsonValue::Double}},
                           {"message", {QJsonValue::String}},
+                          {"quick", {QJsonValue::Bool}},
                           {"confirmedBlocks", {QJsonValue::Double}}},
                          "program");
     EXPECT_EQ(answer["file"], QJsonValue("odd.okt"));
@@ -247,6 +248,7 @@ TEST_F(ProgramRun, AsLoadedSendsWhatEncodePrintsAndAnswersInJson)
     EXPECT_EQ(answer["exitCode"], QJsonValue(0));
     EXPECT_EQ(answer["message"], QJsonValue("Parametry pracy KN330 zaprogramowane poprawnie !!!"));
     EXPECT_EQ(answer["confirmedBlocks"], QJsonValue(1));
+    EXPECT_EQ(answer["quick"], QJsonValue(false));
 }
 
 // A run that fails still answers, with the outcome and the exit code.
@@ -269,7 +271,8 @@ TEST_F(ProgramRun, FrequencyAnswersInJsonAlsoWhenTheRunFails)
                               {"port", {QJsonValue::String}},
                               {"outcome", {QJsonValue::String}},
                               {"exitCode", {QJsonValue::Double}},
-                              {"message", {QJsonValue::String}}},
+                              {"message", {QJsonValue::String}},
+                              {"quick", {QJsonValue::Bool}}},
                              "frequency");
         EXPECT_EQ(answer["frequency"], QJsonValue("B"));
         EXPECT_EQ(answer["outcome"], QJsonValue(outcome));
@@ -466,6 +469,53 @@ TEST_F(ProgramRun, ProgramsThroughTheAdaptersByIdNameAndTheWindowsBinding)
     EXPECT_NE(ports.readAllStandardOutput().indexOf("COM2  " + byId.toUtf8() + "  (stored)\n"), -1);
 
     EXPECT_EQ(received(sim->stop(), "command"), std::vector<QString>(3, "E0"));
+}
+
+// --quick: against kn330-sim as it is, slow, chunked or with a bad echo, the
+// same exchange on the line, the same exit code and the same messages as
+// without it; a failed echo adds that a normal-speed run may succeed.
+TEST_F(ProgramRun, QuickExchangesWhatARunWithFixedWaitsDoes)
+{
+    struct Case {
+        QStringList command;
+        QStringList sim;
+    };
+    const QStringList okt{"program", "default.okt"};
+    const Case cases[] = {
+        {okt, {}},
+        {okt, {"--think", "300"}},
+        {okt, {"--split-answer"}},
+        {okt, {"--corrupt-echo", "9"}},
+        {{"frequency", "C"}, {"--split-answer"}},
+        {{"program", "default.vis"}, {"--split-answer"}},
+    };
+    // Each event as the simulator logged it, without its exchange number.
+    auto lineOf = [](const std::vector<QJsonObject>& events) {
+        QStringList out;
+        for (const QJsonObject& e : events)
+            out << e["event"].toString() + " rx " + e["rx"].toString() + " tx " +
+                    e["tx"].toString();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.command + c.sim).join(' ').toStdString());
+        CliResult results[2];
+        QStringList lines[2];
+        for (const bool quick : {false, true}) {
+            auto sim = transmitter(c.sim);
+            QStringList args = c.command + QStringList{"--port", "COM1", "--code-stdin"};
+            if (quick)
+                args << "--quick";
+            results[quick] = cli(args, "XXXX\n");
+            lines[quick] = lineOf(sim->stop());
+        }
+        EXPECT_EQ(lines[1], lines[0]);
+        EXPECT_EQ(results[1].exitCode, results[0].exitCode);
+        std::string expected = results[0].err.toStdString();
+        if (results[0].exitCode == 8)
+            expected += messageLines(asLines(texts::quickRunMayBeTooFast()));
+        EXPECT_EQ(results[1].err.toStdString(), expected);
+    }
 }
 
 } // namespace
