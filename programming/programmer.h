@@ -56,9 +56,10 @@ struct RunPacing {
     // the line stays quiet this long (a later reception starts it again)
     // before the run judges the answer and sends. The port delivers an
     // answer only after 200 ms of quiet, so the transmitter has had 400 ms
-    // of quiet line before its next step; kn330-sim's slowest transmitter
-    // (--think at its documented limit with --split-answer) passes with
-    // none of it.
+    // of quiet line before its next step. kn330-sim's slowest transmitters
+    // (--think at the limit its help names, --split-answer) need none of
+    // it: it is the margin for one that is not ready the moment it has
+    // answered, and costs 0.2 s a step (a quick MILCOL D run has eight).
     std::chrono::milliseconds minimumGap{200};
 };
 
