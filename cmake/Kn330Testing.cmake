@@ -16,7 +16,11 @@ add_custom_target(kn330_tsan_tests)
 # has a home and XDG folders of its own under the build folder, emptied before
 # every run (Qt's file dialogs keep their history there, fontconfig its
 # cache), and sees only the fonts of tests/fonts/dejavu.conf (DejaVu Sans, what
-# a minimal Debian has) unless its ENV names another FONTCONFIG_FILE.
+# a minimal Debian has) unless its ENV names another FONTCONFIG_FILE. The
+# machine's serial devices are not listed either: KN330_DEVICE_ROOT points at
+# a folder that does not exist (no sysfs, no /dev, no by-id), so a window or
+# kn330ctl under test lists the same nothing everywhere; a test of the listing
+# builds its own tree and points the variable there.
 set(KN330_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
 set(KN330_TEST_FONTS ${PROJECT_SOURCE_DIR}/tests/fonts)
 add_test(NAME kn330_test_homes COMMAND ${CMAKE_COMMAND} -E rm -rf ${KN330_TEST_HOMES})
@@ -38,5 +42,5 @@ function(kn330_add_test name target)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED kn330_test_homes
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;QTEST_FUNCTION_TIMEOUT=280000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf;${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;KN330_DEVICE_ROOT=/nonexistent/kn330-devices;QTEST_FUNCTION_TIMEOUT=280000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf;${ARG_ENV}")
 endfunction()
