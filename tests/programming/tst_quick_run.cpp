@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "programmer.h"
 #include "pty_transmitter.h"
+#include "recording_run_host.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
 
@@ -24,24 +25,9 @@
 
 using namespace kn330;
 using kn330::testing::PtyTransmitter;
+using RecordingHost = kn330::testing::RecordingRunHost;
 
 namespace {
-
-class RecordingHost : public RunHost {
-public:
-    QStringList messages;
-
-    std::string AskAccessCode() override { return "XXXX"; }
-    void ShowMessage(std::string_view text) override { messages << QString::fromUtf8(text); }
-    void SetStatus(std::string_view) override {}
-    void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, std::chrono::milliseconds gap,
-                    const SettledSince& settledSince) override
-    {
-        waitHandlingEventsUntil(count, gap, settledSince);
-    }
-    void SetWindowEnabled(bool) override {}
-};
 
 struct Transmitter {
     const char* name;
