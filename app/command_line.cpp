@@ -59,10 +59,12 @@ Files:
   default.EXT      the settings that choosing a format in the menu loads
                    (default.okt, default.dec, default.vis, default.nok,
                    default.mul)
+  journal.sqlite   the programming journal (state, not configuration)
 
 An installed kn330 keeps these files in $XDG_CONFIG_HOME/kn330 (by default
-~/.config/kn330), which it creates; run from its build folder, it keeps them
-next to the executable.
+~/.config/kn330), which it creates, and the journal in $XDG_STATE_HOME/kn330
+(by default ~/.local/state/kn330); run from its build folder, it keeps them
+all next to the executable.
 
 See also kn330ctl(1), the same work from the command line, and kn330-sim(1),
 a simulated transmitter for trying kn330 without one.

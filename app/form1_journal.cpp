@@ -14,9 +14,14 @@
 
 #include <QRadioButton>
 
+QString TForm1::journalFile() const
+{
+    return kn330::journal::locateJournal({programDir_, stateDir_});
+}
+
 void TForm1::DziennikProgramowania1Click()
 {
-    JournalDialog dialog(kn330::journal::journalPath(programDir_), this);
+    JournalDialog dialog(journalFile(), this);
     dialog.loadIntoPanel = [this](const kn330::journal::Entry& entry) {
         guarded([this, entry] { loadJournalEntry(entry); });
     };

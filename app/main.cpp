@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    TForm1 form(kn330::programDir());
+    TForm1 form(kn330::programFolders());
     form.show();
     if (!arguments.file.isEmpty())
         QTimer::singleShot(0, &form,

@@ -14,16 +14,22 @@ namespace kn330 {
 
 namespace {
 
-QString accessHint(const QString& device)
+// The group named is the device's own (accessGroup); a device whose group
+// may not use it either is for its owner only, which no group changes.
+QString accessHint(const QString& device, const std::string& devicePath)
 {
-    return QStringLiteral("Brak uprawnień do urządzenia %1.\n"
-                          "Dodaj użytkownika do grupy dialout:\n"
-                          "    sudo usermod -aG dialout $USER\n"
-                          "a potem wyloguj się i zaloguj ponownie.\n\n"
-                          "Konwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
-                          "    KN330_COM1=/dev/ttyUSB0 kn330\n"
-                          "albo nazwą z /dev/serial/by-id/.")
-        .arg(device);
+    const auto group = accessGroup(devicePath);
+    const QString remedy = group
+        ? QStringLiteral("Dodaj użytkownika do grupy %1:\n"
+                         "    sudo usermod -aG %1 $USER\n"
+                         "a potem wyloguj się i zaloguj ponownie.")
+              .arg(QString::fromStdString(*group))
+        : QStringLiteral("Urządzenie może otworzyć tylko jego właściciel;\n"
+                         "uprawnienia zmienia administrator systemu.");
+    return QStringLiteral("Brak uprawnień do urządzenia %1.\n").arg(device) + remedy +
+        QStringLiteral("\n\nKonwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
+                       "    KN330_COM1=/dev/ttyUSB0 kn330\n"
+                       "albo nazwą z /dev/serial/by-id/.");
 }
 
 QString busyReason(const QString& port, const std::string& devicePath)
@@ -48,7 +54,7 @@ QString portFailureMessage(const ECiaComPort& error, const std::string& portName
     switch (portProblemOf(error.systemError())) {
     case PortProblem::Missing: reason = qs(texts::kReasonMissing).arg(device); break;
     case PortProblem::Busy: reason = busyReason(port, devicePath); break;
-    case PortProblem::NoAccess: reason = accessHint(device); break;
+    case PortProblem::NoAccess: reason = accessHint(device, devicePath); break;
     case PortProblem::NotSerial: reason = qs(texts::kReasonNotSerial).arg(device); break;
     case PortProblem::Other: return text;
     }

@@ -6,9 +6,10 @@
 // message, word for word, and under it why the port did not open when the
 // system said so: the device is not connected, another program holds it
 // (named, with its PID, when /proc tells), it is no serial port, or the
-// system refused access. On Linux a USB serial adapter belongs to the group
-// "dialout", which a fresh user is not in; without a hint the installer
-// only reads that the port cannot be opened.
+// system refused access. On Linux a USB serial adapter belongs to a group
+// ("dialout" on Debian), which a fresh user is not in; the hint names the
+// device's own group, without which the installer would only read that the
+// port cannot be opened.
 
 #include <QString>
 

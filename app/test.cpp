@@ -99,7 +99,12 @@ QString itemName(std::string_view handler)
 } // namespace
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), programDir_(programDir),
+    : TForm1(kn330::ProgramFolders{programDir, programDir}, parent)
+{
+}
+
+TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
+    : QMainWindow(parent), programDir_(folders.config), stateDir_(folders.state),
       comPort_(std::make_unique<kn330::TCiaComPort>(this)),
       deviceRoot_(kn330::DeviceRoot::fromEnvironment(QProcessEnvironment::systemEnvironment()))
 {

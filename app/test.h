@@ -20,6 +20,7 @@
 #include "port_bindings.h"
 #include "port_config.h"
 #include "port_problem.h"
+#include "program_dir.h"
 #include "serial_devices.h"
 
 #include <QCoreApplication>
@@ -61,9 +62,12 @@ struct Entry;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // `programDir` holds config.dat and the default settings files: the
-    // executable's folder, or for an installed copy the user's
-    // configuration folder (kn330::programDir(), program_dir.h).
+    // `folders.config` holds config.dat and the default settings files,
+    // `folders.state` the journal: for an installed copy the user's
+    // configuration and state folders (kn330::programFolders(),
+    // program_dir.h).
+    explicit TForm1(const kn330::ProgramFolders& folders, QWidget* parent = nullptr);
+    // One folder for both, as a build folder's copy has.
     explicit TForm1(const QString& programDir = QCoreApplication::applicationDirPath(),
                     QWidget* parent = nullptr);
     ~TForm1() override;
@@ -71,6 +75,8 @@ public:
     // --- what other subsystems and tests use -----------------------------
     kn330::TCiaComPort& CiaComPort1() { return *comPort_; }
     const QString& programDir() const noexcept { return programDir_; }
+    // The programming journal's file (journal_location.h).
+    QString journalFile() const;
 
     // The panel of a format by its suffix ("okt" ...); std::out_of_range
     // for an unknown suffix.
@@ -184,6 +190,7 @@ private:
     void devicesChanged();
 
     QString programDir_;
+    QString stateDir_;
     std::unique_ptr<kn330::TCiaComPort> comPort_;
     std::vector<FormatPanel*> formatPanels_; // menu order
     QGroupBox* frequencyPanel_ = nullptr;

@@ -3,7 +3,9 @@
 
 #include "journal_store.h"
 
-#include <QDir>
+#include "unique_fd.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <fcntl.h>
 
 namespace kn330::journal {
 
@@ -191,12 +194,17 @@ bool sameNumber(const QString& a, const QString& b)
     return significant(a) == significant(b);
 }
 
-} // namespace
-
-QString journalPath(const QString& programDir)
+// An empty file is a database SQLite takes as new; made here, it gets the
+// mode SQLite would otherwise take from the umask. SQLite gives its own
+// rollback journal beside it the database's mode. A file that cannot be
+// made is left to SQLite to report, in its words.
+void createPrivately(const QString& path)
 {
-    return QDir(programDir).filePath(QStringLiteral("journal.sqlite"));
+    const UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
 }
+
+} // namespace
 
 bool Filter::accepts(const Entry& entry) const
 {
@@ -213,6 +221,7 @@ bool Filter::accepts(const Entry& entry) const
 
 qint64 appendEntry(const QString& path, const Entry& entry)
 {
+    createPrivately(path);
     const Connection db(path, false);
     // IMMEDIATE: the write lock is taken (or waited for) now, not half way.
     db.exec(QStringLiteral("BEGIN IMMEDIATE"));

@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kn330 {
 
@@ -51,6 +55,23 @@ std::optional<DeviceHolder> findDeviceHolder(const std::string& device, const fs
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> accessGroup(const std::string& device)
+{
+    constexpr const char* kSerialGroup = "dialout";
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0)
+        return kSerialGroup;
+    if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP))
+        return std::nullopt;
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(4096);
+    while (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    // A group without a name (none in /etc/group) can only be named by number.
+    return found ? std::string(found->gr_name) : std::to_string(st.st_gid);
 }
 
 } // namespace kn330

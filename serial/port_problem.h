@@ -36,4 +36,11 @@ struct DeviceHolder {
 std::optional<DeviceHolder> findDeviceHolder(const std::string& device,
                                              const std::filesystem::path& proc = "/proc");
 
+// The group a user joins to open `device` the system refused: the device's
+// own group when its members may read and write it (a USB serial adapter's
+// is "dialout" on Debian, but udev rules differ); "dialout" when the device
+// cannot be examined (it is gone, or no such path); nothing when its group
+// may not use it either, and joining a group would not help.
+std::optional<std::string> accessGroup(const std::string& device);
+
 } // namespace kn330

@@ -121,7 +121,7 @@ struct TForm1::ProgrammingPart : kn330::RunHost {
     void write(const kn330::journal::Entry& entry)
     {
         try {
-            kn330::journal::appendEntry(kn330::journal::journalPath(form.programDir()), entry);
+            kn330::journal::appendEntry(form.journalFile(), entry);
             failureSaid = false;
         } catch (const kn330::journal::JournalError& e) {
             if (!failureSaid)

@@ -7,7 +7,7 @@
 # metainfo, and the documentation with every picture the guide shows; that
 # the entry starts the installed program and opens the settings-file types;
 # that the installed programs run, the window with its files in the user's
-# configuration folder.
+# configuration folder and kn330ctl with the journal in the state folder.
 #
 # Environment: KN330_INSTALL_BUILD_DIR (the build folder), KN330_INSTALL_SOURCE_DIR,
 # KN330_INSTALL_WITH_CTL (1 when kn330ctl is built).
@@ -139,6 +139,22 @@ kill "$window" 2>/dev/null || true
 wait "$window" 2>/dev/null || true
 window=""
 [ ! -e "$prefix/bin/config.dat" ] || fail "the installed kn330 wrote into bin/"
+
+# --- the journal is state: an installed kn330ctl moves the one an earlier
+# version kept in the configuration folder to $XDG_STATE_HOME/kn330 (made
+# for its owner only), once, and lists it from there
+if [ -e "$prefix/bin/kn330ctl" ]; then
+  state_home=$config_home/state
+  : >"$config_home/kn330/journal.sqlite" # an empty file is an empty SQLite database
+  chmod 644 "$config_home/kn330/journal.sqlite"
+  journal=$(XDG_CONFIG_HOME=$config_home XDG_STATE_HOME=$state_home \
+    "$prefix/bin/kn330ctl" journal --json 2>&1) || true
+  moved=$state_home/kn330/journal.sqlite
+  grep -qF "\"journal\": \"$moved\"" <<<"$journal" || fail "kn330ctl journal does not use $moved: $journal"
+  [ ! -e "$config_home/kn330/journal.sqlite" ] || fail "the old journal was not moved"
+  [ "$(stat -c %a "$moved" 2>/dev/null)" = 600 ] || fail "the moved journal is not mode 600"
+  [ "$(stat -c %a "$state_home/kn330")" = 700 ] || fail "the state folder is not mode 700"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installation in a temporary prefix: all checks passed"

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-// A port the system refuses to open for this user (EACCES: not in the group
-// "dialout") gets a hint under the component's message; a missing, busy or
-// non-serial device gets its reason there; any other failure shows the
-// message alone, word for word.
+// A port the system refuses to open for this user (EACCES: not in the
+// device's group, "dialout" on Debian) gets a hint under the component's
+// message, naming that group; a missing, busy or non-serial device gets its
+// reason there; any other failure shows the message alone, word for word.
 
 #include "application.h"
 #include "modal_answerer.h"
@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <grp.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ class PortPermissionHintTest : public QObject {
 private slots:
     void hintOnlyForRefusedAccess_data();
     void hintOnlyForRefusedAccess();
+    void hintNamesTheDevicesGroup();
     void failedOpenKeepsMessageAndErrno_data();
     void failedOpenKeepsMessageAndErrno();
     void windowShowsHintForRefusedDevice();
@@ -87,14 +89,17 @@ void PortPermissionHintTest::hintOnlyForRefusedAccess_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QStringList>("reason"); // parts of the text under the message; none: no text
-    const QStringList hint = {"/dev/ttyUSB0", "dialout", "sudo usermod -aG dialout $USER",
+    // No such device: the group cannot be read off it, and Debian's is named.
+    const QStringList hint = {"/nonexistent/ttyUSB0", "sudo usermod -aG dialout $USER",
                               "KN330_COM1=/dev/ttyUSB0", "/dev/serial/by-id/"};
     QTest::newRow("EACCES") << EACCES << hint;
     QTest::newRow("EPERM") << EPERM << hint;
     QTest::newRow("missing device")
-        << ENOENT << QStringList{QString::fromUtf8("Urządzenie /dev/ttyUSB0 nie jest podłączone.")};
+        << ENOENT
+        << QStringList{QString::fromUtf8("Urządzenie /nonexistent/ttyUSB0 nie jest podłączone.")};
     QTest::newRow("not a terminal")
-        << ENOTTY << QStringList{QString::fromUtf8("/dev/ttyUSB0 nie jest portem szeregowym.")};
+        << ENOTTY
+        << QStringList{QString::fromUtf8("/nonexistent/ttyUSB0 nie jest portem szeregowym.")};
     // Nobody holds the device (there is none): no program to name.
     QTest::newRow("in use") << EWOULDBLOCK
                             << QStringList{
@@ -107,8 +112,8 @@ void PortPermissionHintTest::hintOnlyForRefusedAccess()
 {
     QFETCH(int, error);
     QFETCH(QStringList, reason);
-    const QString text =
-        portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "COM2", "/dev/ttyUSB0");
+    const QString text = portFailureMessage(ECiaComPort(kMessage.toStdString(), error), "COM2",
+                                            "/nonexistent/ttyUSB0");
     if (reason.isEmpty()) {
         QCOMPARE(text, kMessage);
         return;
@@ -117,6 +122,31 @@ void PortPermissionHintTest::hintOnlyForRefusedAccess()
     QVERIFY(text.startsWith(kMessage + "\n\n"));
     for (const QString& part : reason)
         QVERIFY2(text.contains(part), qPrintable(part));
+}
+
+// The group the hint names is the device's: a file stands for it here,
+// with the group it got on creation. A device its group may not use is
+// its owner's alone, and then no group is offered.
+void PortPermissionHintTest::hintNamesTheDevicesGroup()
+{
+    QTemporaryFile device;
+    QVERIFY(device.open());
+    const std::string path = QFile::encodeName(device.fileName()).toStdString();
+    struct stat st {};
+    QCOMPARE(::stat(path.c_str(), &st), 0);
+    const group* owner = ::getgrgid(st.st_gid);
+    const QString name =
+        owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(st.st_gid);
+    const auto hintFor = [&](mode_t mode) {
+        ::chmod(path.c_str(), mode);
+        return portFailureMessage(ECiaComPort(kMessage.toStdString(), EACCES), "COM2", path);
+    };
+    const QString shared = hintFor(0660);
+    QVERIFY2(shared.contains("sudo usermod -aG " + name + " $USER"), qPrintable(shared));
+    const QString ownerOnly = hintFor(0620); // a terminal's mode: its group may only write
+    QVERIFY2(!ownerOnly.contains("usermod"), qPrintable(ownerOnly));
+    QVERIFY(ownerOnly.contains(QString::fromUtf8("tylko jego właściciel")));
+    QVERIFY(ownerOnly.contains(device.fileName()));
 }
 
 void PortPermissionHintTest::failedOpenKeepsMessageAndErrno_data()
@@ -171,7 +201,8 @@ void PortPermissionHintTest::windowShowsHintForRefusedDevice()
     const QString text = boxes.messages.front();
     QVERIFY2(text.startsWith(kMessage + "\n\n"), qPrintable(text));
     QVERIFY(text.contains(QString::fromStdString(device)));
-    QVERIFY(text.contains("dialout"));
+    QVERIFY(text.contains(QString::fromUtf8("Brak uprawnień do urządzenia ") +
+                          QString::fromStdString(device)));
     QVERIFY(!form.CiaComPort1().Active());
     QVERIFY(form.isEnabled());
 }

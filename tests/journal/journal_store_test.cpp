@@ -3,8 +3,10 @@
 
 // The programming journal's store and CSV export on their own: what is
 // written comes back field for field, the schema is versioned, writers at
-// the same time all get their entry in, and a journal that cannot be
-// written fails with a reason and leaves the file as it was.
+// the same time all get their entry in, a journal that cannot be written
+// fails with a reason and leaves the file as it was; a new journal is its
+// owner's only, and one an older version kept in the configuration folder
+// moves to the state folder once.
 
 #include "file_size_limit.h"
 #include "journal_csv.h"
@@ -13,6 +15,7 @@
 #include "qt_text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +28,7 @@
 #include <set>
 #include <thread>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +86,24 @@ TEST_F(JournalStore, AMissingJournalIsEmptyAndStaysMissing)
 {
     EXPECT_TRUE(readEntries(path()).empty());
     EXPECT_FALSE(QFile::exists(path()));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Whatever the umask lets through, the journal names sites and
+// transmitters: only its owner reads it.
+TEST_F(JournalStore, ANewJournalIsItsOwnersOnly)
+{
+    const mode_t umaskBefore = ::umask(0);
+    appendEntry(path(), sampleEntry(larsOkt(), "001"));
+    appendEntry(path(), sampleEntry(larsOkt(), "002"));
+    ::umask(umaskBefore);
+    EXPECT_EQ(modeOf(path()), 0600u);
+    EXPECT_EQ(readEntries(path()).size(), 2u);
 }
 
 TEST_F(JournalStore, TheSchemaVersionIsSetAndANewerOneIsRefused)
@@ -333,6 +355,76 @@ TEST_F(JournalStore, CsvKeepsPolishTextAndEveryFormatsFields)
     EXPECT_EQ(cell(rows[1], QStringLiteral("Wynik")), QStringLiteral("cancelled"));
     EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton4")), QStringLiteral("1"));
     EXPECT_EQ(cell(rows[1], QStringLiteral("RadioButton1")), QStringLiteral("0"));
+}
+
+class JournalLocation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("config"));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("state"));
+    }
+    ProgramFolders folders() const { return {dir_.filePath("config"), dir_.filePath("state")}; }
+    QString oldPath() const { return journalPath(folders().config); }
+    QString newPath() const { return journalPath(folders().state); }
+
+    QTemporaryDir dir_;
+};
+
+// An update finds the journal in the configuration folder: it moves, with
+// its entries, the rollback journal SQLite left beside it and a mode for its
+// owner only; after that the old place is empty and nothing moves again.
+TEST_F(JournalLocation, AnOldJournalMovesOnceWithItsEntries)
+{
+    const Entry entry = sampleEntry(larsOkt(), "001");
+    appendEntry(oldPath(), entry);
+    ASSERT_TRUE(QFile::setPermissions(oldPath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
+    QFile hot(oldPath() + "-journal");
+    ASSERT_TRUE(hot.open(QIODevice::WriteOnly));
+    hot.close();
+
+    EXPECT_EQ(locateJournal(folders()), newPath());
+    EXPECT_FALSE(QFile::exists(oldPath()));
+    EXPECT_FALSE(QFile::exists(oldPath() + "-journal"));
+    EXPECT_TRUE(QFile::exists(newPath() + "-journal"));
+    ASSERT_TRUE(QFile::remove(newPath() + "-journal")); // an empty one: no journal to roll back
+    EXPECT_EQ(modeOf(newPath()), 0600u);
+    const std::vector<Entry> moved = readEntries(newPath());
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].transmitter(), entry.transmitter());
+
+    // An older kn330 run since made a journal in the old place again: the
+    // new one stays the journal, the other is not touched.
+    appendEntry(oldPath(), sampleEntry(larsOkt(), "002"));
+    EXPECT_EQ(locateJournal(folders()), newPath());
+    EXPECT_EQ(readEntries(newPath()).size(), 1u);
+    EXPECT_EQ(readEntries(oldPath()).size(), 1u);
+}
+
+TEST_F(JournalLocation, NothingToMove)
+{
+    // No journal anywhere: the new place, made by the first entry.
+    EXPECT_EQ(locateJournal(folders()), newPath());
+    EXPECT_FALSE(QFile::exists(newPath()));
+    // One folder for both (the build folder's copy): it stays.
+    appendEntry(oldPath(), sampleEntry(larsOkt(), "001"));
+    EXPECT_EQ(locateJournal({folders().config, folders().config}), oldPath());
+    EXPECT_TRUE(QFile::exists(oldPath()));
+}
+
+// A journal that cannot move is used where it is rather than starting an
+// empty one beside it.
+TEST_F(JournalLocation, AJournalThatCannotMoveStaysInUse)
+{
+    appendEntry(oldPath(), sampleEntry(larsOkt(), "001"));
+    const QString notAFolder = dir_.filePath("state.txt");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(locateJournal({folders().config, notAFolder}), oldPath());
+    EXPECT_EQ(readEntries(oldPath()).size(), 1u);
 }
 
 TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)

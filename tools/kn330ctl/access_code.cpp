@@ -7,13 +7,16 @@
 #include "file_error.h"
 #include "file_kind.h"
 #include "io_loops.h"
+#include "terminal_text.h"
 #include "unique_fd.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -73,6 +76,20 @@ struct EchoOff {
     }
 };
 
+// As ssh says of a private key: the permissions in octal, and what to do.
+void warnWhenExposed(int fd, const std::string& path, std::ostream& notes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_mode & 077) == 0)
+        return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    writeMessage(notes,
+                 std::string("warning: permissions ") + mode + " for '" + path +
+                     "' are too open: others may read the access code; "
+                     "make the file its owner's only (chmod 600)");
+}
+
 } // namespace
 
 SecretCode::SecretCode(std::string text) : text_(std::move(text)) { wipe(text); }
@@ -130,7 +147,8 @@ std::string readFirstLine(int fd, const std::string& source)
     return line;
 }
 
-SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin)
+SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin,
+                          std::ostream& notes)
 {
     const NoCoreDumps whileReading; // the SecretCode returned takes over
     if (codeFile) {
@@ -145,6 +163,8 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
         if (file.kind != FileKind::Regular && file.kind != FileKind::Terminal)
             throw badInput(*codeFile + ": " + std::string(describe(file.kind)) +
                            ", not a regular file or a terminal");
+        if (file.kind == FileKind::Regular)
+            warnWhenExposed(file.fd.get(), *codeFile, notes);
         readBlocking(file);
         return checkedCode(readFirstLine(file.fd.get(), *codeFile), *codeFile);
     }

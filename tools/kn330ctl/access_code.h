@@ -11,6 +11,7 @@
 #include "secret_memory.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace kn330::cli {
@@ -45,8 +46,11 @@ SecretCode checkedCode(std::string text, const std::string& source);
 std::string readFirstLine(int fd, const std::string& source);
 
 // From --code-file PATH, --code-stdin, or else the controlling terminal
-// (prompted on the terminal itself, echo off). Throws CliError (BadInput).
-SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin);
+// (prompted on the terminal itself, echo off). A code file that others than
+// its owner may read or write is used, with a warning on `notes`, as ssh
+// gives for a private key. Throws CliError (BadInput).
+SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeStdin,
+                          std::ostream& notes);
 
 // Prompts on `terminal` with the dialog's caption and reads one line with
 // echo off; the terminal's settings are restored afterwards.

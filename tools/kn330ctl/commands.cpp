@@ -261,7 +261,7 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
     // nothing reaches the transmitter unless every block can be computed.
     const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
     const PortTarget port = portOf(inv);
-    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
+    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin, err);
     const RunReport report = programTransmitter(settings.panel, port, code, err, file.string(),
                                                 RunPacing{.quick = inv.quick});
     if (inv.json) {
@@ -280,7 +280,7 @@ ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const int index = frequencyIndex(inv.operands.at(0));
     const PortTarget port = portOf(inv);
-    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin);
+    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin, err);
     const RunReport report = setFrequency(index, port, code, err, RunPacing{.quick = inv.quick});
     if (inv.json) {
         QJsonObject body{

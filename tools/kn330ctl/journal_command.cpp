@@ -82,7 +82,7 @@ std::string renderJournalJson(const QString& path, const std::vector<journal::En
 ExitCode listJournal(const Invocation& inv, std::ostream& out)
 {
     const journal::Filter filter = journalFilter(inv);
-    const QString path = journal::journalPath(programDir());
+    const QString path = journal::locateJournal(programFolders());
     try {
         const std::vector<journal::Entry> entries = journal::readEntries(path, filter);
         if (inv.exportFile)

@@ -156,9 +156,12 @@ std::string portFailureText(const PortTarget& target, int systemError)
                 std::to_string(holder->pid) + ")";
         return text + "busy, held by another program";
     case PortProblem::NoAccess:
+        if (const auto group = accessGroup(target.device))
+            return text + "permission denied (add yourself to the group " + *group +
+                ": sudo usermod -aG " + *group + " $USER, then log in again)";
         return text +
-            "permission denied (add yourself to the group dialout: "
-            "sudo usermod -aG dialout $USER, then log in again)";
+            "permission denied (only the device's owner may open it: "
+            "its permissions are the system administrator's to change)";
     case PortProblem::NotSerial: return text + "not a serial device";
     case PortProblem::Other: break;
     }

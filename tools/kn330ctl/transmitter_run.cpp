@@ -94,12 +94,12 @@ private:
     std::string lastMessage_;
 };
 
-// Appends the run to the journal of the window's configuration folder. The
-// run is over and its result stands whatever happens here.
+// Appends the run to the window's journal. The run is over and its result
+// stands whatever happens here.
 void writeJournal(const journal::Entry& entry, std::ostream& progress)
 {
     try {
-        journal::appendEntry(journal::journalPath(programDir()), entry);
+        journal::appendEntry(journal::locateJournal(programFolders()), entry);
     } catch (const journal::JournalError& e) {
         writeMessage(progress, std::string("the programming journal was not written: ") + e.what());
     }

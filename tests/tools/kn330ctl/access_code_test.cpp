@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The access code: four printable characters from a file or a stream, and
-// never part of any message.
+// never part of any message; a code file others may read is warned of.
 
 #include "access_code.h"
 #include "cli_error.h"
@@ -16,7 +16,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace kn330::cli {
 namespace {
@@ -58,6 +61,39 @@ TEST(AccessCode, AcceptsFourPrintableCharactersOnly)
             }
         }
     }
+}
+
+// As ssh does for a private key: any permission for the group or others
+// gets a warning with the mode; the code is read all the same.
+TEST(AccessCode, ACodeFileOthersMayReadIsWarnedOf)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "kn330-code.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/code";
+    const struct {
+        mode_t mode;
+        const char* warning; // "" = none
+    } cases[] = {{0600, ""}, {0400, ""}, {0640, "0640"}, {0604, "0604"}, {0620, "0620"}};
+    for (const auto& c : cases) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "XXXX\n", 5), 5);
+        ::close(fd);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        std::ostringstream notes;
+        EXPECT_EQ(readAccessCode(path, false, notes).text(), "XXXX");
+        if (*c.warning == '\0') {
+            EXPECT_EQ(notes.str(), "") << std::oct << c.mode;
+        } else {
+            EXPECT_NE(notes.str().find(std::string("kn330ctl: warning: permissions ") + c.warning +
+                                       " for '" + path + "' are too open"),
+                      std::string::npos)
+                << notes.str();
+        }
+        EXPECT_EQ(notes.str().find("XXXX"), std::string::npos);
+    }
+    ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
 }
 
 // While a code is held the process cannot be dumped; the run takes it once

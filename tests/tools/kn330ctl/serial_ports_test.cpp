@@ -19,9 +19,12 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 namespace kn330::cli {
 namespace {
@@ -148,8 +151,40 @@ TEST_F(SerialPorts, FailureTextSaysWhyAndWhoHoldsABusyDevice)
     const PortTarget path{1, "/dev/ttyUSB3", "/dev/ttyUSB3"};
     EXPECT_EQ(portFailureText(path, ENOENT),
               "cannot open /dev/ttyUSB3: no such device (not connected?)");
-    EXPECT_NE(portFailureText(path, EACCES).find("dialout"), std::string::npos);
+    // No such device to ask: Debian's group for serial devices.
+    EXPECT_NE(portFailureText(path, EACCES).find("sudo usermod -aG dialout $USER"),
+              std::string::npos);
     EXPECT_EQ(portFailureText(path, ENOTTY), "cannot open /dev/ttyUSB3: not a serial device");
+}
+
+// The group to join is the device's own, read off the device (a file stands
+// for it here); a device its group may not read and write is its owner's
+// only, and no group is offered.
+TEST_F(SerialPorts, AccessHintNamesTheDevicesGroup)
+{
+    const std::string path = dir_.filePath("device").toStdString();
+    std::ofstream(path).put('\n');
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const group* owner = ::getgrgid(st.st_gid);
+    const std::string name = owner ? owner->gr_name : std::to_string(st.st_gid);
+    const PortTarget target{1, "COM1", path};
+    const struct {
+        mode_t mode;
+        std::string says;
+    } cases[] = {
+        {0660,
+         "permission denied (add yourself to the group " + name + ": sudo usermod -aG " + name +
+             " $USER, then log in again)"},
+        {0666, "add yourself to the group " + name},
+        {0620, "permission denied (only the device's owner may open it"},
+        {0600, "only the device's owner may open it"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        const std::string text = portFailureText(target, EACCES);
+        EXPECT_NE(text.find(c.says), std::string::npos) << std::oct << c.mode << ": " << text;
+    }
 }
 
 } // namespace
