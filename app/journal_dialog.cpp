@@ -3,6 +3,7 @@
 
 #include "journal_dialog.h"
 
+#include "escaped_text.h"
 #include "journal_csv.h"
 #include "journal_store.h"
 #include "qt_text.h"
@@ -69,6 +70,15 @@ QString formatText(const QString& format)
     return format;
 }
 
+// A journal row holds what a run was given and what came back: file names,
+// device paths, a transmitter's bytes, another program's messages. Shown
+// escaped, as kn330ctl shows them, so that no control character reaches the
+// screen or a screen reader.
+QString shown(const QString& text)
+{
+    return QString::fromStdString(kn330::escapeForTerminal(text.toStdString()));
+}
+
 QString valueText(const QJsonValue& value)
 {
     if (value.isBool())
@@ -123,6 +133,7 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     note_ = new QLabel(this);
     note_->setObjectName("JournalNote");
     note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText); // it quotes file names
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* filterRow = new QHBoxLayout;
@@ -151,7 +162,7 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     try {
         entries_ = journal::readEntries(path);
     } catch (const journal::JournalError& e) {
-        note_->setText(QString::fromUtf8(kUnreadable) + QString::fromUtf8(e.what()));
+        note_->setText(QString::fromUtf8(kUnreadable) + shown(QString::fromUtf8(e.what())));
     }
     refill();
 }
@@ -201,6 +212,8 @@ QString JournalDialog::describe(const journal::Entry& e)
               << QStringLiteral("     echo:    %1").arg(e.blocks[i].echo);
     if (e.blocks.empty())
         lines << QStringLiteral("  żaden blok nie został wysłany");
+    for (QString& line : lines)
+        line = shown(line);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -216,9 +229,9 @@ void JournalDialog::refill()
         listed_.push_back(&e);
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, journal::localTimeText(e.started));
-        item->setText(1, formatText(e.format));
-        item->setText(2, e.transmitter());
-        item->setText(3, resultText(e.outcome));
+        item->setText(1, shown(formatText(e.format)));
+        item->setText(2, shown(e.transmitter()));
+        item->setText(3, shown(resultText(e.outcome)));
     }
     if (!listed_.empty())
         select(0);
@@ -238,14 +251,14 @@ void JournalDialog::exportCsv()
     const QString path = askExportPath ? askExportPath() : QString();
     if (path.isEmpty())
         return;
-    std::vector<journal::Entry> shown;
+    std::vector<journal::Entry> rows;
     for (const journal::Entry* e : listed_)
-        shown.push_back(*e);
+        rows.push_back(*e);
     try {
-        journal::exportCsv(path, shown);
-        note_->setText(QString::fromUtf8(kExported) + path);
+        journal::exportCsv(path, rows);
+        note_->setText(QString::fromUtf8(kExported) + shown(path));
     } catch (const journal::JournalError& e) {
-        note_->setText(QString::fromUtf8(kNotExported) + QString::fromUtf8(e.what()));
+        note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));
     }
 }
 

@@ -27,9 +27,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -95,6 +97,7 @@ private slots:
     void eachEndingIsJournaled();
     void dialogListsFiltersExportsAndLoadsBack();
     void frequencyRunKeepsNoCode();
+    void textFromOutsideIsShownEscaped();
     void aJournalThatCannotBeWrittenIsSaidOnce_data();
     void aJournalThatCannotBeWrittenIsSaidOnce();
 };
@@ -254,6 +257,49 @@ void TestWindowJournal::frequencyRunKeepsNoCode()
     rig.form->findChild<QAction*>("DziennikProgramowania1")->trigger();
     QVERIFY(rig.form->frequencyPanel()->isVisible());
     QVERIFY(rig.form->frequencyPanel()->findChild<QRadioButton*>("RadioButton4")->isChecked());
+}
+
+// A row holds what a run met: a device path, a settings file's name and its
+// texts, a message. The list, the details and the note below show control
+// characters escaped, never as they are.
+void TestWindowJournal::textFromOutsideIsShownEscaped()
+{
+    QTemporaryDir dir;
+    const QString path = journal::journalPath(dir.path());
+    journal::Entry e = journal::beginEntry("kn330ctl", QStringLiteral("COM1"),
+                                           QString::fromUtf8("/dev/\x1b]0;title\x07"));
+    e.ended = e.started;
+    e.format = QStringLiteral("okt");
+    e.fields = {{QStringLiteral("Nr_nad_okt"), QString::fromUtf8("0\x1b[2J")}};
+    e.settingsFile = QString::fromUtf8("/site\nWynik: zaprogramowany.okt");
+    e.outcome = QStringLiteral("programmed");
+    e.message = QString::fromUtf8("\x1b[31mred\x07");
+    journal::appendEntry(path, e);
+
+    const auto controls = [](const QString& text) {
+        qsizetype n = 0;
+        for (const QChar c : text)
+            n += c.category() == QChar::Other_Control && c != QLatin1Char('\n');
+        return n;
+    };
+    JournalDialog dialog(path);
+    QCOMPARE(dialog.listed().size(), std::size_t(1));
+    const QString details = dialog.detailsText();
+    QCOMPARE(controls(details), 0);
+    QVERIFY2(details.contains(QStringLiteral("/dev/\\x1b]0;title\\x07")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("/site\\x0aWynik: zaprogramowany.okt")),
+             qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("\\x1b[31mred\\x07")), qPrintable(details));
+    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("JournalList"));
+    QVERIFY(list);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("0\\x1b[2J"));
+
+    dialog.askExportPath = [&] { return dir.filePath(QString::fromUtf8("no-such\x1b[2J/x.csv")); };
+    dialog.exportCsv();
+    QCOMPARE(controls(dialog.noteText()), 0);
+    QVERIFY2(dialog.noteText().contains(QStringLiteral("no-such\\x1b[2J")),
+             qPrintable(dialog.noteText()));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("JournalNote"))->textFormat(), Qt::PlainText);
 }
 
 void TestWindowJournal::aJournalThatCannotBeWrittenIsSaidOnce_data()

@@ -4,6 +4,7 @@
 #include "journal_command.h"
 
 #include "cli_error.h"
+#include "escaped_text.h"
 #include "journal_csv.h"
 #include "json_output.h"
 #include "program_dir.h"
@@ -66,7 +67,10 @@ std::string renderJournalText(const std::vector<journal::Entry>& entries)
                           e.program};
         if (!e.settingsFile.isEmpty())
             cells << e.settingsFile;
-        out += cells.join(QStringLiteral("  ")).toStdString() + "\n";
+        // Every cell is what a run was given or met (a device, a file name):
+        // escaped, so that no row can hold a control sequence or a line of
+        // its own.
+        out += escapeForTerminal(cells.join(QStringLiteral("  ")).toStdString()) + "\n";
     }
     return out;
 }

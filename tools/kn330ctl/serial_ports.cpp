@@ -4,6 +4,7 @@
 #include "serial_ports.h"
 
 #include "cli_error.h"
+#include "escaped_text.h"
 #include "json_output.h"
 #include "port_names.h"
 #include "port_problem.h"
@@ -68,22 +69,26 @@ std::vector<ComPortEntry> comPorts(const QProcessEnvironment& environment,
 std::string renderPortsText(const std::vector<ComPortEntry>& ports,
                             const std::vector<SerialDeviceInfo>& devices)
 {
+    // Paths, by-id names and the adapter's manufacturer, product and serial
+    // number are whatever the machine and the device say: escaped, so that
+    // none can move the cursor or forge a line of this listing.
+    const auto shown = [](std::string_view s) { return escapeForTerminal(s); };
     std::string out;
     for (const ComPortEntry& p : ports)
-        out += p.port.name + "  " + p.port.device + "  (" +
+        out += p.port.name + "  " + shown(p.port.device) + "  (" +
             std::string(bindingSourceName(p.port.source)) + (p.exists ? "" : ", missing") + ")\n";
     out += "\nSerial devices:\n";
     if (devices.empty())
         out += "  none found\n";
     for (const SerialDeviceInfo& d : devices) {
-        out += "  " + d.path;
+        out += "  " + shown(d.path);
         if (const std::string description = d.description(); !description.empty())
-            out += "  " + description;
+            out += "  " + shown(description);
         for (const std::string& com : comsOf(d, ports))
             out += "  <- " + com;
         out += "\n";
         for (const std::string& a : d.byId)
-            out += "      " + a + "\n";
+            out += "      " + shown(a) + "\n";
     }
     return out;
 }

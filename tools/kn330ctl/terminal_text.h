@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Text from a file or an argument, made safe to print on a terminal: a
-// settings file can hold any byte in a text slot, and ESC [ 2 J printed as
-// it stands would clear the user's screen.
+// What kn330ctl says on standard error, errors, notes and the run's texts
+// alike: lines that start with "kn330ctl: ", by which a script or a log tells
+// them from those of other programs, with everything from outside escaped
+// (escapeForTerminal).
+
+#include "escaped_text.h"
 
 #include <ostream>
 #include <string>
@@ -12,19 +15,22 @@
 
 namespace kn330::cli {
 
-// Control characters (C0, DEL, C1) and bytes that are no valid UTF-8 become
-// \xHH, a backslash becomes \\; printable UTF-8 (Polish letters) stays.
-std::string escapeForTerminal(std::string_view text);
+// A message of kn330ctl's own (an error, a note) as one line: "kn330ctl: "
+// and the message escaped whole. A line break in a file name it quotes
+// becomes \x0a, so no name can forge a line of its own.
+std::string messageLine(std::string_view message);
 
-// What kn330ctl says on standard error, errors, notes and the run's texts
-// alike: every line of `message` as "kn330ctl: " and the line, escaped. A
-// script or a log tells kn330ctl's lines from those of other programs by the
-// prefix. The blanks the window puts before a line to centre it in its
-// message box are dropped; blank lines are left out.
-std::string messageLines(std::string_view message);
-
-// Writes messageLines(message) to `err` at once: the one way every part of
-// kn330ctl puts a message on standard error.
+// Writes messageLine(message) to `err` at once: the one way every part of
+// kn330ctl puts an error or a note on standard error.
 void writeMessage(std::ostream& err, std::string_view message);
+
+// The run's texts (the window's status bar and message boxes, which have
+// lines of their own): every line as "kn330ctl: " and the line, escaped.
+// The blanks the window puts before a line to centre it in its message box
+// are dropped; blank lines are left out.
+std::string messageLines(std::string_view text);
+
+// Writes messageLines(text) to `err` at once.
+void writeRunText(std::ostream& err, std::string_view text);
 
 } // namespace kn330::cli

@@ -64,7 +64,7 @@ public:
     void ShowMessage(std::string_view text) override
     {
         lastMessage_ = asLines(text);
-        writeMessage(progress_, lastMessage_);
+        writeRunText(progress_, lastMessage_);
     }
 
     const std::string& lastMessage() const noexcept { return lastMessage_; }
@@ -72,7 +72,7 @@ public:
     void SetStatus(std::string_view text) override
     {
         if (!text.empty() && text != lastStatus_)
-            writeMessage(progress_, text);
+            writeRunText(progress_, text);
         lastStatus_ = text;
     }
 

@@ -91,6 +91,22 @@ inline CliResult runCliBytes(const std::vector<std::string>& args, const QString
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
 }
 
+// The index of the first byte of `text` a terminal would act on (a C0 or C1
+// control character other than the line feed, DEL, or a byte that is no
+// UTF-8); -1 when there is none.
+inline qsizetype firstControlByte(const QByteArray& text)
+{
+    const QString decoded = QString::fromUtf8(text);
+    if (decoded.toUtf8() != text)
+        return 0; // no UTF-8: some byte became U+FFFD
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const char16_t c = decoded[i].unicode();
+        if ((c < 0x20 && c != '\n') || (c >= 0x7f && c <= 0x9f) || c == 0xfffd)
+            return i;
+    }
+    return -1;
+}
+
 // A --json answer's keys and the type of each, as docs/json.md gives them:
 // exactly these keys, each of its type. Optional keys list the types they
 // may have when present (Undefined: may be absent).

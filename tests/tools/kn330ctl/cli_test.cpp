@@ -641,6 +641,52 @@ TEST_F(Cli, NamesThatAreNoUtf8ReachTheSystemAsGiven)
     EXPECT_TRUE(testing::runCliBytes({"show", grave}, dir_.path()).out.contains(" 025\n"));
 }
 
+// A file or device name may hold ESC, BEL and line breaks. Whatever command
+// quotes it, on standard output or in an error or a note, it reaches the
+// terminal escaped, and every message stays one "kn330ctl:" line.
+TEST_F(Cli, NamesWithControlCharactersAreEscapedInEveryCommand)
+{
+    const QString evil = QString::fromUtf8("e\x1b]0;t\x07\nkn330ctl: forged\r");
+    const QByteArray escaped = "e\\x1b]0;t\\x07\\x0akn330ctl: forged\\x0d";
+    std::vector<std::uint8_t> longer = saveRecord(PanelState(larsOkt()));
+    longer.push_back(0);
+    writeFile(evil + ".okt", longer); // loads with a note on standard error
+    env_.insert("KN330_COM2", path(evil));
+    writeFile("port", {});
+    env_.insert("KN330_COM3", path("port")); // exists; never opened below
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        int errLines;
+    } cases[] = {
+        {{"show", evil + ".okt"}, 0, 1},
+        {{"show", evil + ".okt", "--json"}, 0, 1},
+        {{"show", "missing-" + evil + ".okt"}, 2, 1},
+        {{"encode", evil + ".okt"}, 0, 1},
+        {{"save", evil + "/x.okt"}, 2, 1},
+        {{"save", "x.okt", "--from", evil + ".okt"}, 0, 1},
+        {{"program", "default.okt", "--port", "/dev/" + evil, "--code-stdin"}, 3, 1},
+        {{"frequency", "A", "--port", "COM2", "--code-stdin"}, 3, 1},
+        {{"frequency", "A", "--port", "COM3", "--code-file", evil}, 2, 1},
+        {{"ports"}, 0, 0},
+        {{"journal", "--export", path(evil + "/runs.csv")}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = cli(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString() + "\nout: " + r.out.toStdString() +
+                     "\nerr: " + r.err.toStdString());
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(testing::firstControlByte(r.out), -1);
+        EXPECT_EQ(testing::firstControlByte(r.err), -1);
+        EXPECT_EQ(r.err.count('\n'), c.errLines);
+        for (const QByteArray& line : r.err.split('\n'))
+            EXPECT_TRUE(line.isEmpty() || line.startsWith("kn330ctl: ")) << line.toStdString();
+        EXPECT_TRUE((r.out + r.err).contains(escaped) ||
+                    (c.args.contains("--json") && r.out.contains("\\u001b]0;t\\u0007\\n")));
+    }
+}
+
 struct BadInput {
     QStringList args;
     const char* error;

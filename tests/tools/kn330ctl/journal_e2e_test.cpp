@@ -11,6 +11,7 @@
 // in a writable folder of its own is that folder: each test runs a copy of
 // the built program in a temporary folder, so the journal is the test's own.
 
+#include "cli_runner.h"
 #include "conversions.h"
 #include "journal_store.h"
 #include "qt_text.h"
@@ -207,6 +208,26 @@ TEST_F(CtlJournal, ListingFiltersAndExports)
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(bytes.count("\r\n"), 4);
     EXPECT_TRUE(bytes.contains(dir_.filePath("Łódź.okt").toUtf8()));
+}
+
+// A row holds what a run met: a device path, a settings file's name, the
+// texts of its fields. The listing shows each row as one line, escaped.
+TEST_F(CtlJournal, RowsReachTheTerminalEscaped)
+{
+    journal::Entry e = journal::beginEntry("kn330ctl", "COM1", "/dev/\x1b]0;title\x07");
+    e.ended = e.started;
+    e.format = "okt";
+    e.fields = {{"Nr_nad_okt", QString::fromUtf8("0\x1b[2J")}};
+    e.settingsFile = QString::fromUtf8("/site\n#9  forged.okt");
+    e.outcome = "programmed";
+    journal::appendEntry(journalFile(), e);
+
+    const Result r = ctl({"journal"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(testing::firstControlByte(r.out), -1) << r.out.toStdString();
+    EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
+    for (const char* escaped : {"0\\x1b[2J", "/dev/\\x1b]0;title\\x07", "/site\\x0a#9  forged.okt"})
+        EXPECT_TRUE(r.out.contains(escaped)) << escaped << " in " << r.out.toStdString();
 }
 
 TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)

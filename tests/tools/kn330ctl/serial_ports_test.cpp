@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -87,6 +88,35 @@ TEST_F(SerialPorts, ListsEachComWithWhereItsDeviceComesFrom)
     EXPECT_EQ(ftdi["usb"].toObject()["serial"], QJsonValue("A50285BI"));
     EXPECT_EQ(ftdi["description"], QJsonValue("FTDI FT232R USB UART (A50285BI)"));
     EXPECT_TRUE(jsonDevices[0].toObject()["usb"].isNull()); // ttyS0
+}
+
+// A USB adapter names itself: its manufacturer, product and serial number
+// are whatever its firmware says, and its by-id name is made from them. None
+// of it may reach the terminal as control characters (a title or clipboard
+// write, a cleared line) or forge a line of the listing.
+TEST_F(SerialPorts, TextTheDeviceChoseIsEscaped)
+{
+    const FakeAdapter evil{
+        "ttyUSB1", "usb-Evil\x1b]0;pwned\x07\nCOM1  ttyUSB9  (stored)-if00-port0",
+        "ACME\x1b]52;c;cHduZWQ=\x07", "UART\r\x1b[2K\xc2\x9b\x9b", std::string("S\0N", 3)};
+    PseudoTerminal pty;
+    tree_.plug(evil, pty.device());
+    QProcessEnvironment env;
+    env.insert("KN330_COM1", "/dev/\x1b[31mred\nCOM2  /dev/ttyUSB9  (stored)");
+    const std::string text = renderPortsText(comPorts(env, {}), listSerialDevices(root_));
+
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f))
+            << "byte " << int(static_cast<unsigned char>(c)) << " in\n"
+            << text;
+    EXPECT_FALSE(text.find("\xc2\x9b") != std::string::npos) << text; // C1: CSI
+    // Four ports, the heading, three devices and two by-id names.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+    for (const char* escaped :
+         {"COM1  /dev/\\x1b[31mred\\x0aCOM2  /dev/ttyUSB9  (stored)  (environment, missing)\n",
+          "ACME\\x1b]52;c;cHduZWQ=\\x07 UART\\x0d\\x1b[2K\\xc2\\x9b\\x9b (S\\x00N)",
+          "usb-Evil\\x1b]0;pwned\\x07\\x0aCOM1  ttyUSB9  (stored)-if00-port0\n"})
+        EXPECT_NE(text.find(escaped), std::string::npos) << escaped << "\nin\n" << text;
 }
 
 TEST_F(SerialPorts, PortArgumentNamesAComADeviceOrAByIdName)

@@ -28,5 +28,22 @@ TEST(MessageLines, EveryLineCarriesThePrefixWithoutTheWindowsCentringBlanks)
         EXPECT_EQ(messageLines(c.message), c.lines) << c.message;
 }
 
+// An error or a note is one line whatever it quotes: a file name with a
+// line break cannot add a "kn330ctl:" line of its own.
+TEST(MessageLine, IsOneLineWhateverItQuotes)
+{
+    const struct {
+        const char* message;
+        const char* line;
+    } cases[] = {
+        {"x.okt: No such file or directory", "kn330ctl: x.okt: No such file or directory\n"},
+        {"a\nkn330ctl: forged.okt: done", "kn330ctl: a\\x0akn330ctl: forged.okt: done\n"},
+        {"\x1b]0;title\x07\r", "kn330ctl: \\x1b]0;title\\x07\\x0d\n"},
+        {"C:\\dir", "kn330ctl: C:\\\\dir\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageLine(c.message), c.line) << c.message;
+}
+
 } // namespace
 } // namespace kn330::cli
