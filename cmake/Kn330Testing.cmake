@@ -7,9 +7,15 @@
 # real serial device of the machine (on CI machines /dev/ttyS0 is the console).
 # A test that needs a port points KN330_COMn at a pseudo-terminal itself.
 #
-# LABELS name sets of tests that CI runs on their own: `tsan`, the tests of
-# the threads (serial component and programming run) that CI builds and runs
-# under ThreadSanitizer. The target kn330_tsan_tests builds that set.
+# LABELS name sets of tests that CI treats on their own:
+#   tsan   the tests of the threads (serial component and programming run) that
+#          CI builds and runs under ThreadSanitizer; the target
+#          kn330_tsan_tests builds that set.
+#   paced  tests made of whole runs with the transmitter's fixed waits at
+#          150 baud (seconds a run, minutes a test). Their worth is the
+#          timing and the end-to-end path, which the normal build checks; the
+#          sanitizer builds leave them out (ctest -LE paced), since the same
+#          code runs there under the unpaced tests of the run and the port.
 add_custom_target(kn330_tsan_tests)
 
 # Nothing of the machine's user reaches a test or is touched by one: each test
