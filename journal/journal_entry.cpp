@@ -96,7 +96,7 @@ void endEntry(Entry& entry, const RunResult& result, const QDateTime& ended)
         const std::string_view sent(reinterpret_cast<const char*>(exchange.sent.data()),
                                     exchange.sent.size());
         const auto hiddenFrom = static_cast<std::size_t>(exchange.hiddenFrom);
-        entry.blocks.push_back({hexText(sent, hiddenFrom), hexText(exchange.echo, hiddenFrom)});
+        entry.blocks.push_back({hexText(sent, hiddenFrom), hexText(exchange.echo)});
     }
 }
 
@@ -155,13 +155,19 @@ std::optional<PanelValues> panelValuesOf(const Entry& entry)
 
 QString hexText(std::string_view bytes, std::size_t hiddenFrom)
 {
-    QStringList parts;
+    std::vector<std::optional<std::uint8_t>> shown;
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        parts << (i >= hiddenFrom
-                      ? QStringLiteral("--")
-                      : QStringLiteral("%1")
-                            .arg(static_cast<unsigned char>(bytes[i]), 2, 16, QLatin1Char('0'))
-                            .toUpper());
+        shown.push_back(i >= hiddenFrom ? std::nullopt
+                                        : std::optional(static_cast<std::uint8_t>(bytes[i])));
+    return hexText(shown);
+}
+
+QString hexText(const std::vector<std::optional<std::uint8_t>>& bytes)
+{
+    QStringList parts;
+    for (const std::optional<std::uint8_t>& b : bytes)
+        parts << (b ? QStringLiteral("%1").arg(*b, 2, 16, QLatin1Char('0')).toUpper()
+                    : QStringLiteral("--"));
     return parts.join(QLatin1Char(' '));
 }
 

@@ -39,4 +39,14 @@ std::string ComPortLink::ReadStr()
     return text;
 }
 
+void ComPortLink::ForgetTraffic() noexcept
+{
+    try {
+        com_.ForgetTraffic();
+    } catch (...) {
+        // Taking the receive lock cannot fail in practice; a wipe that could
+        // not be done must not end the program while the run cleans up.
+    }
+}
+
 } // namespace kn330

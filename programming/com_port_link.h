@@ -24,6 +24,7 @@ public:
     bool Active() const override;
     void SendStr(const std::string& text) override;
     std::string ReadStr() override;
+    void ForgetTraffic() noexcept override;
 
 private:
     TCiaComPort& com_;

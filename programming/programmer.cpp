@@ -55,7 +55,7 @@ Programmer::Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer)
 void Programmer::DataAvailable()
 {
     awaitingReply_ = 1;
-    const std::string received = port_.ReadStr();
+    std::string received = port_.ReadStr();
     if (keepingEcho_)
         keepEcho(received);
     receivedInWait_ += received.size();
@@ -70,7 +70,8 @@ void Programmer::DataAvailable()
         // of any size costs nothing beyond itself.
         std::size_t k = 0;
         const std::string& heldBack = rxAccumulator_;
-        for (const std::string* part : {&heldBack, &received}) {
+        const std::string& now = received;
+        for (const std::string* part : {&heldBack, &now}) {
             for (const char c : *part) {
                 if (k == static_cast<std::size_t>(kEchoCapacity))
                     break;
@@ -79,6 +80,8 @@ void Programmer::DataAvailable()
         }
         rxAccumulator_.clear();
     }
+    // An echo may bring the code back: no copy outlives its use.
+    wipe(received);
     awaitingReply_ = 0;
 }
 
@@ -86,9 +89,39 @@ void Programmer::keepEcho(std::string_view received)
 {
     BlockExchange& exchange = exchanges_.back();
     for (const char c : received) {
-        if (exchange.echo.size() == static_cast<std::size_t>(kEchoCapacity))
+        const std::size_t position = exchange.echo.size();
+        if (position == static_cast<std::size_t>(kEchoCapacity))
             break;
-        exchange.echo += exchange.hidden(exchange.echo.size()) ? '\0' : c;
+        const auto b = static_cast<std::uint8_t>(c);
+        // Of a block that carries the code, only what repeats the block's
+        // own byte outside the code: bytes lost on the line move the code's
+        // bytes to other positions, where a mask by position would keep them.
+        const bool kept = !exchange.carriesCode() ||
+            (position < exchange.sent.size() && !exchange.hidden(position) &&
+             b == exchange.sent[position]);
+        exchange.echo.push_back(kept ? std::optional<std::uint8_t>(b) : std::nullopt);
+    }
+    hideCode(exchange.echo);
+}
+
+void Programmer::hideCode(std::vector<std::optional<std::uint8_t>>& bytes) const
+{
+    // Any other echo kept whole, unless a peer puts the code on the line
+    // itself, in either form.
+    if (accessCode_.empty() || bytes.size() < accessCode_.size())
+        return;
+    const std::size_t n = accessCode_.size();
+    for (std::size_t start = 0; start + n <= bytes.size(); ++start) {
+        bool lineForm = true;
+        bool plainForm = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::optional<std::uint8_t>& b = bytes[start + i];
+            const auto code = static_cast<std::uint8_t>(accessCode_[i]);
+            lineForm = lineForm && b == code;
+            plainForm = plainForm && b == InvertByte(code);
+        }
+        if (lineForm || plainForm)
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), n, std::nullopt);
     }
 }
 
@@ -170,6 +203,7 @@ std::optional<RunResult> Programmer::verifyAccessCode()
         accessCode_[i] = static_cast<char>(b);
     }
     codeInBlockArea_ = true;
+    codeOnLine_ = true;
     port_.SendStr(accessCode_);
     // Not cleared before the wait: when nothing arrives, byte 12 still holds
     // the first byte of the version answer, which is never the acknowledgement.
@@ -247,7 +281,8 @@ bool Programmer::ReHandshake()
             return false;
         port_.SendStr(*step.text);
         waitFor(kReHandshakeWaitCount, step.answer, true);
-        (void)port_.ReadStr();
+        std::string answer = port_.ReadStr();
+        wipe(answer);
     }
     return port_.Active();
 }
@@ -277,15 +312,20 @@ RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
 void Programmer::ForgetAccessCode() noexcept
 {
     // The transfer buffer's copies: the handshake's in bytes 0 to 3 until a
-    // block replaces it; the frequency block's in its last four bytes, and
-    // the transmitter's echo of them.
+    // block replaces it; the frequency block's in its last four bytes.
     if (codeInBlockArea_)
         wipeBytes(buffer_.data(), kAccessCodeLength);
-    if (codeInBlock_) {
+    if (codeInBlock_)
         wipeBytes(buffer_.data() + kBlockSize - kAccessCodeLength, kAccessCodeLength);
-        wipeBytes(buffer_.data() + kEchoStart + kBlockSize - kAccessCodeLength, kAccessCodeLength);
+    if (codeOnLine_) {
+        // Whatever came back once the code had gone out may hold it, at any
+        // position (an echo that lost bytes on the line): the whole echo
+        // area, the bytes held back, and the port's own copies.
+        wipeBytes(buffer_.data() + kEchoStart, kEchoCapacity);
+        wipe(rxAccumulator_);
+        port_.ForgetTraffic();
     }
-    codeInBlockArea_ = codeInBlock_ = false;
+    codeInBlockArea_ = codeInBlock_ = codeOnLine_ = false;
     wipe(accessCode_);
     noCoreDumps_.reset();
 }

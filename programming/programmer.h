@@ -122,6 +122,8 @@ private:
     RunResult sendBlocks(std::span<const Encoder> encoders);
     // Keeps what arrived during an echo wait with the block last sent.
     void keepEcho(std::string_view received);
+    // Hides every run of bytes that is the access code, in line or plain form.
+    void hideCode(std::vector<std::optional<std::uint8_t>>& bytes) const;
     // One wait of the run: its fixed time, or in quick mode until `bytes`
     // have arrived since it began (and then the minimum gap when the run
     // sends next).
@@ -135,6 +137,7 @@ private:
     // Where the transfer buffer holds a copy of the code.
     bool codeInBlockArea_ = false; // bytes 0 to 3, from the handshake
     bool codeInBlock_ = false;     // the block last sent carries it
+    bool codeOnLine_ = false;      // the code went out in this run
     // From the access-code dialog until the code has been wiped.
     std::optional<NoCoreDumps> noCoreDumps_;
     std::uint8_t awaitingReply_ = 0;

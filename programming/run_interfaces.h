@@ -30,6 +30,10 @@ public:
     virtual void SendStr(const std::string& text) = 0;
     // Hands over everything received and not yet handed over.
     virtual std::string ReadStr() = 0;
+    // Wipes every copy the port keeps of what went over the line, and drops
+    // what was received and not yet handed over: the run calls it at its
+    // end once the access code has been on the line.
+    virtual void ForgetTraffic() noexcept {}
 };
 
 // The installer's side: the window, or whatever stands in for it.

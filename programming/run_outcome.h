@@ -9,6 +9,8 @@
 #include "transfer_buffer.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,17 +58,22 @@ constexpr std::string_view outcomeName(RunOutcome outcome) noexcept
 
 // One block as it went out and what came back while the run waited for its
 // echo, both in line form. The access code is never kept: the bytes of a
-// block that carry it (the frequency block's last four) are zero in `sent`,
-// and so is whatever came back in their place.
+// block that carry it (the frequency block's last four) are zero in `sent`.
+// Of the echo of such a block only the bytes that repeat the block's own
+// byte at their position, outside the code, are kept: an echo that lost its
+// first bytes on the line brings the code's bytes in at other positions.
 struct BlockExchange {
     Block sent{};
-    std::string echo;            // the bytes received during the echo wait
-    int hiddenFrom = kBlockSize; // positions from here on carried the code
+    // The bytes received during the echo wait, in order; std::nullopt for a
+    // byte not kept.
+    std::vector<std::optional<std::uint8_t>> echo;
+    int hiddenFrom = kBlockSize; // positions of `sent` from here on carried the code
 
     bool hidden(std::size_t position) const noexcept
     {
         return position >= static_cast<std::size_t>(hiddenFrom);
     }
+    bool carriesCode() const noexcept { return hiddenFrom < kBlockSize; }
 };
 
 // The step of the exchange a run was in.

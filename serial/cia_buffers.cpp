@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string.h> // explicit_bzero
 
 namespace kn330 {
 
@@ -17,12 +18,21 @@ void TCiaCustomBuffer::EnsureRoom(std::int32_t used, std::int32_t room, std::int
     const std::int64_t half = std::min<std::int64_t>(std::int64_t(capacity_) * 3 / 2, limit);
     const std::int32_t capacity =
         std::int32_t(std::min<std::int64_t>(std::max(needed, half), INT32_MAX));
-    void* grown = std::realloc(data_.get(), std::size_t(capacity));
+    // Not realloc: the old block is wiped before it is freed.
+    std::unique_ptr<char, Free> grown(static_cast<char*>(std::malloc(std::size_t(capacity))));
     if (!grown)
         throw std::bad_alloc();
-    data_.release();
-    data_.reset(static_cast<char*>(grown));
+    if (used > 0)
+        std::memcpy(grown.get(), data_.get(), std::size_t(used));
+    Wipe();
+    data_ = std::move(grown);
     capacity_ = capacity;
+}
+
+void TCiaCustomBuffer::Wipe() noexcept
+{
+    if (data_)
+        ::explicit_bzero(data_.get(), std::size_t(capacity_));
 }
 
 std::int32_t TCiaCommBuffer::PrepareRead(std::int32_t limit, std::int32_t wanted)

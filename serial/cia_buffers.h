@@ -4,7 +4,9 @@
 #pragma once
 // The component's byte stores. Both only grow and are reused, so steady
 // traffic allocates nothing; positions go back to 0 whenever a store has
-// been emptied.
+// been emptied. What goes over the line may be a secret (the transmitter's
+// access code), so a store is wiped before its memory goes back: the old
+// block when it grows, the store when it is destroyed.
 
 #include <climits>
 #include <cstdint>
@@ -15,6 +17,11 @@ namespace kn330 {
 
 class TCiaCustomBuffer {
 public:
+    TCiaCustomBuffer() = default;
+    ~TCiaCustomBuffer() { Wipe(); }
+    TCiaCustomBuffer(const TCiaCustomBuffer&) = delete;
+    TCiaCustomBuffer& operator=(const TCiaCustomBuffer&) = delete;
+
     char* Data() { return data_.get(); }
     const char* Data() const { return data_.get(); }
     std::int32_t Capacity() const { return capacity_; }
@@ -23,6 +30,8 @@ public:
     // arrivals costs a logarithmic number of moves, not one per arrival;
     // never beyond `limit` unless `used` + `room` needs more.
     void EnsureRoom(std::int32_t used, std::int32_t room, std::int32_t limit = INT32_MAX);
+    // Zeroes the whole store; the compiler may not drop it.
+    void Wipe() noexcept;
 
 private:
     struct Free {

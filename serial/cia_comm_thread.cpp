@@ -317,6 +317,14 @@ void TCiaCommThread::DiscardReceived()
     rxAvailable_ = 0;
 }
 
+void TCiaCommThread::ForgetReceived()
+{
+    std::lock_guard lock(rxMutex_);
+    rxBuffer_.Wipe();
+    rxBuffer_.Clear();
+    rxAvailable_ = 0;
+}
+
 std::uint32_t TCiaCommThread::RxUnread() const
 {
     std::lock_guard lock(rxMutex_);

@@ -80,6 +80,8 @@ public:
     std::uint32_t RxUnread() const;
     std::int32_t ReadBuf(void* destination, std::int32_t count);
     void DiscardReceived();
+    // Drops what is held, as DiscardReceived, and wipes the whole store.
+    void ForgetReceived();
     void SetRxSettings(RxSettings settings);
     // The UI thread has handled the sent notification.
     void ReplySent();

@@ -402,10 +402,11 @@ std::int32_t TCiaComPort::SendBuf(const void* data, std::int32_t count)
 
 void TCiaComPort::WriteChunk(const char* data, std::int32_t n)
 {
-    txChunk_.assign(data, data + n);
+    txChunk_.EnsureRoom(0, n);
+    std::memcpy(txChunk_.Data(), data, std::size_t(n));
     sending_ = true;
     lastChunkSize_ = n;
-    thread_->Write(txChunk_.data(), n);
+    thread_->Write(txChunk_.Data(), n);
 }
 
 void TCiaComPort::TxQueueEmpty(bool writeFailed)
@@ -466,6 +467,18 @@ void TCiaComPort::PurgeRx()
     // owner reads it; that is the input queue the owner means.
     if (!BufferedMode())
         thread_->DiscardReceived();
+}
+
+void TCiaComPort::ForgetTraffic()
+{
+    if (thread_)
+        thread_->ForgetReceived();
+    // While a chunk is with the driver, it and the queue behind it must stay.
+    if (!sending_) {
+        txChunk_.Wipe();
+        txQueue_.Clear();
+        txQueue_.Wipe();
+    }
 }
 
 void TCiaComPort::PostDataAvailable() { window_->Post(NotifyDataAvailable, 0, session_); }

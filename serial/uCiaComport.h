@@ -145,6 +145,12 @@ public:
     void ReadStr(std::string& s);
     // Discards what the driver holds in its input queue.
     void PurgeRx();
+    // Wipes the component's copies of the bytes that went over the line:
+    // the receive buffer whole (what it held unread is dropped), the
+    // transmit queue and the last chunk written, unless still being sent.
+    // For a secret that was on the line (the access code): a store is also
+    // wiped whenever it grows or goes.
+    void ForgetTraffic();
 
     // --- events, raised on the UI thread; unassigned means not raised ------
     TPortExceptionEvent OnBGException;
@@ -233,7 +239,7 @@ private:
     TCiaTxBuffer txQueue_;
     // The bytes of the write that is with the driver. Owned here, not by the
     // caller or the queue, until its transmit-empty notification is handled.
-    std::vector<char> txChunk_;
+    TCiaCustomBuffer txChunk_;
     bool sending_ = false;
     std::int32_t lastChunkSize_ = 0;
 };

@@ -433,7 +433,9 @@ TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)
     BlockExchange exchange;
     exchange.sent = {0, 0, 0, 0, 0, 0x0C, 0, 0, 0, 0}; // the run zeroes the code
     exchange.hiddenFrom = 6;
-    exchange.echo = std::string("\0\0\0\0\0\x0C\0\0\0\0\x55", 11);
+    // As the run hands it over: what came back in the code's place not kept.
+    exchange.echo = {
+        0, 0, 0, 0, 0, 0x0C, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     result.exchanges.push_back(exchange);
     Entry e;
     endEntry(e, result);

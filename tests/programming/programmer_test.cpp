@@ -50,6 +50,15 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
     return out;
 }
 
+// An echo as the run keeps it, in hex, a byte not kept as "--".
+std::string shown(const std::vector<std::optional<std::uint8_t>>& echo)
+{
+    std::string out;
+    for (const std::optional<std::uint8_t>& b : echo)
+        out += (out.empty() ? "" : " ") + (b ? hex(std::string(1, static_cast<char>(*b))) : "--");
+    return out;
+}
+
 std::vector<std::string> delaysOf(const FakeWorld& w)
 {
     std::vector<std::string> out;
@@ -424,7 +433,7 @@ TEST(ProgrammerRun, ResultHoldsEachBlockWithItsEchoButNeverTheCode)
         for (std::size_t k = 0; k < 10; ++k)
             sentHere += (k ? " " : "") + sent.at(first + k);
         EXPECT_EQ(hex(text(e.sent)), sentHere);
-        EXPECT_EQ(e.echo, text(e.sent)) << "block " << i + 1;
+        EXPECT_EQ(shown(e.echo), sentHere) << "block " << i + 1;
     }
 
     FakeWorld frequency;
@@ -439,7 +448,69 @@ TEST(ProgrammerRun, ResultHoldsEachBlockWithItsEchoButNeverTheCode)
     const BlockExchange& e = f.exchanges[0];
     EXPECT_EQ(e.hiddenFrom, 6);
     EXPECT_EQ(hex(text(e.sent)), "00 00 00 00 00 04 00 00 00 00");
-    EXPECT_EQ(hex(e.echo), "00 00 00 00 00 04 00 00 00 00");
+    EXPECT_EQ(shown(e.echo), "00 00 00 00 00 04 -- -- -- --");
+}
+
+// Bytes lost on the line move the code's bytes to other positions of the
+// echo; another block's echo may bring the code back too (a peer that
+// repeats what it was sent). Of an echo of the frequency block only the
+// bytes that repeat the block's own byte at their position, outside the
+// code, are kept; from any echo every run of bytes that is the code, in
+// line or plain form, is left out.
+TEST(ProgrammerRun, NoEchoKeepsTheCodeInAnyAlignment)
+{
+    const std::string plain = "K9#z";
+    const std::string onLine = wire(plain);
+    struct Case {
+        const char* what;
+        bool frequency;
+        std::function<std::string(const std::string& block)> echo;
+        const char* kept;
+    };
+    const auto lose = [](std::size_t n) {
+        return [n](const std::string& block) { return block.substr(n); };
+    };
+    const std::vector<Case> cases{
+        {"frequency echo whole", true, [](const std::string& b) { return b; },
+         "00 00 00 00 00 04 -- -- -- --"},
+        {"frequency echo lost 1", true, lose(1), "00 00 00 00 -- -- -- -- --"},
+        {"frequency echo lost 2", true, lose(2), "00 00 00 -- -- -- -- --"},
+        {"frequency echo lost 3", true, lose(3), "00 00 -- -- -- -- --"},
+        {"frequency echo lost 4", true, lose(4), "00 -- -- -- -- --"},
+        {"frequency echo with a byte before it", true,
+         [](const std::string& b) { return "\x11" + b; }, "-- 00 00 00 00 -- -- -- -- -- --"},
+        {"block echo followed by the code on the line", false,
+         [&](const std::string& b) { return b.substr(0, 6) + onLine; },
+         "01 23 45 67 89 AB -- -- -- --"},
+        {"block echo followed by the code in plain form", false,
+         [&](const std::string& b) { return b.substr(0, 5) + plain + "\x01"; },
+         "01 23 45 67 89 -- -- -- -- 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWorld w;
+        w.enteredCode = w.transmitter.code = plain;
+        w.transmitter.echo = [&](const std::string& block, int) {
+            return std::vector<std::string>{c.echo(block)};
+        };
+        const RunResult r = w.programmer.RunOneBlock([&] {
+            w.programmer.SendBlock(kProgramming, [&] {
+                return c.frequency ? frequencyBlock(2, w.programmer.AccessCode()) : kBlock;
+            });
+        });
+        ASSERT_EQ(r.exchanges.size(), 1u);
+        EXPECT_EQ(shown(r.exchanges[0].echo), c.kept);
+        std::string kept;
+        for (const std::optional<std::uint8_t>& b : r.exchanges[0].echo)
+            if (b)
+                kept += static_cast<char>(*b);
+        for (const std::string& form : {plain, onLine})
+            EXPECT_EQ(kept.find(form), std::string::npos);
+        // Nor does the transfer buffer keep what came back.
+        const std::string buffer(w.memory.buffer.begin(), w.memory.buffer.end());
+        for (const std::string& form : {plain, onLine})
+            EXPECT_EQ(buffer.find(form), std::string::npos) << hex(buffer);
+    }
 }
 
 // The access code lives only as long as the run that needs it. While it is

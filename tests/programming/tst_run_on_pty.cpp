@@ -9,13 +9,18 @@
 #include "event_wait.h"
 #include "format.h"
 #include "messages.h"
+#include "process_memory.h"
 #include "programmer.h"
 #include "pty_transmitter.h"
 #include "recording_run_host.h"
+#include "secret_memory.h"
+#include "sim_process.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
 
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -58,6 +63,7 @@ private slots:
     void oneBlockRunSendsExactlyTheExchange();
     void echoSplitByAPauseFailsVerification();
     void eightByteVersionAnswerIsHeldBack();
+    void noCopyOfTheCodeOutlivesTheRun();
 };
 
 void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
@@ -88,6 +94,32 @@ void TestRunOnPty::eightByteVersionAnswerIsHeldBack()
     QCOMPARE(rig.host.messages, QStringList{QString::fromUtf8(texts::kBadReply)});
     QCOMPARE(rig.peer.received.toHex(), QByteArray("e0"));
     QCOMPARE(rig.session.programmer().RxAccumulator().size(), std::size_t{8});
+}
+
+// The frequency block carries the code, and its echo brings it back through
+// the component's receive buffer; its transmit queue held it on the way out.
+// Once the run has ended no copy is left in this process: the transmitter
+// is kn330-sim in a process of its own, so every copy found is the tool's.
+void TestRunOnPty::noCopyOfTheCodeOutlivesTheRun()
+{
+    if (testing::kAddressSanitizerBuild)
+        QSKIP("AddressSanitizer keeps freed blocks unwiped in its quarantine");
+    testing::SimProcess sim(
+        QStringLiteral(KN330_SIM_PATH),
+        {QStringLiteral("--fast"), QStringLiteral("--code"), QStringLiteral("j%Y3")});
+    QVERIFY2(!sim.device().isEmpty(), sim.firstLine().constData());
+    qputenv("KN330_COM1", sim.device());
+    TCiaComPort com;
+    com.setPort(1);
+    RecordingHost host;
+    host.code = "j%Y3";
+    TransmitterSession session{com, host};
+    const std::string_view onLine = "\x56\xA4\x9A\xCC"; // "j%Y3" bit-reversed
+
+    QCOMPARE(session.SetFrequency(2).outcome, RunOutcome::Programmed);
+    wipe(host.code);
+    QVERIFY(com.Active()); // the port stays open, as in the window
+    QCOMPARE(testing::processMemoryHolds(::getpid(), onLine), std::optional<bool>(false));
 }
 
 QTEST_GUILESS_MAIN(TestRunOnPty)

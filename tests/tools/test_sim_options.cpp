@@ -57,6 +57,7 @@ TEST(SimOptions, AcceptsEveryOption)
          }},
         {{"--corrupt-echo", "9"}, [](auto& o) { return o.transmitter.corruptEcho == 9; }},
         {{"--split-echo"}, [](auto& o) { return o.transmitter.splitEcho; }},
+        {{"--lose-echo", "4"}, [](auto& o) { return o.transmitter.loseEcho == 4; }},
         {{"--drop-echo"}, [](auto& o) { return o.transmitter.dropEcho; }},
         {{"--hangup-after", "12"}, [](auto& o) { return o.transmitter.hangupAfter == 12; }},
         {{"--think", "900"},
@@ -86,6 +87,9 @@ TEST(SimOptions, RefusesBadInput)
         {"--hangup-after", "-1"},
         {"--corrupt-echo", "10"},
         {"--corrupt-echo", "-1"},
+        {"--lose-echo", "0"},
+        {"--lose-echo", "10"},
+        {"--drop-echo", "--lose-echo", "2"},
         {"--version-bytes", "8"},
         {"--version-bytes", "8 2"},
         {"--version-bytes", "zz"},
@@ -115,7 +119,8 @@ TEST(SimOptions, HelpDocumentsEveryOption)
     for (std::string_view name :
          {"--link", "--series", "--code", "--format", "--json", "--fast", "--exit-after",
           "--silent", "--wrong-code", "--garbage-version", "--version-bytes", "--corrupt-echo",
-          "--split-echo", "--drop-echo", "--hangup-after", "--think", "--split-answer", "--help"})
+          "--split-echo", "--lose-echo", "--drop-echo", "--hangup-after", "--think",
+          "--split-answer", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_NE(help.find("KN330_COM1="), std::string::npos);
 }

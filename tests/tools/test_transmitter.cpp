@@ -208,11 +208,13 @@ TEST(SimTransmitter, EchoFaults)
     firstFlipped[0] ^= 0xFF;
     Bytes lastFlipped = kDefaultOktBlock;
     lastFlipped[9] ^= 0xFF;
+    const Bytes lostFour(kDefaultOktBlock.begin() + 4, kDefaultOktBlock.end());
     const std::vector<Case> cases{
         {"corrupt 0", with([](auto& o) { o.corruptEcho = 0; }), firstFlipped},
         {"corrupt 9", with([](auto& o) { o.corruptEcho = 9; }), lastFlipped},
         {"drop", with([](auto& o) { o.dropEcho = true; }), {}},
         {"split", with([](auto& o) { o.splitEcho = true; }), kDefaultOktBlock},
+        {"lose 4", with([](auto& o) { o.loseEcho = 4; }), lostFour},
     };
     for (const Case& c : cases) {
         Transmitter t = handshaken(c.options);

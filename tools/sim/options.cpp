@@ -120,6 +120,16 @@ const std::vector<OptionDef>& optionTable()
              o.transmitter.corruptEcho = static_cast<int>(*n);
              return std::string{};
          }},
+        {"--lose-echo", "N",
+         "fault: the echo loses its first N bytes on the line (1 to 9),\n"
+         "so the bytes after them arrive at other positions",
+         [](SimOptions& o, std::string_view v) {
+             const auto n = readCount(v, 1, kBlockSize - 1);
+             if (!n)
+                 return std::string{"--lose-echo takes a count from 1 to 9"};
+             o.transmitter.loseEcho = static_cast<int>(*n);
+             return std::string{};
+         }},
         {"--split-echo", "", "fault: pause 400 ms after the fifth echoed byte",
          flag(&TransmitterOptions::splitEcho)},
         {"--think", "MS",
@@ -182,8 +192,8 @@ std::string conflicts(const std::vector<std::string_view>& given)
     };
     if (count({"--series", "--garbage-version", "--version-bytes"}) > 1)
         return "--series, --garbage-version and --version-bytes exclude each other";
-    if (count({"--drop-echo"}) && count({"--corrupt-echo", "--split-echo"}))
-        return "--drop-echo excludes --corrupt-echo and --split-echo";
+    if (count({"--drop-echo"}) && count({"--corrupt-echo", "--split-echo", "--lose-echo"}))
+        return "--drop-echo excludes --corrupt-echo, --split-echo and --lose-echo";
     if (count({"--split-echo", "--split-answer"}) > 1)
         return "--split-echo and --split-answer exclude each other";
     return {};

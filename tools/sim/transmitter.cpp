@@ -248,6 +248,10 @@ void Transmitter::echoBlock(Reaction& out)
             echo[static_cast<std::size_t>(*flip)] ^= 0xFF;
             addNote(e, "echo byte " + std::to_string(*flip) + " flipped");
         }
+        if (const int lost = options_.loseEcho; lost > 0 && lost < kBlockSize) {
+            echo.erase(echo.begin(), echo.begin() + lost);
+            addNote(e, "first " + std::to_string(lost) + " echo bytes lost");
+        }
         if (options_.splitEcho) {
             const auto cut = echo.begin() + kSplitEchoAfter;
             addNote(e, "echo split after byte " + std::to_string(kSplitEchoAfter));

@@ -74,6 +74,7 @@ struct TransmitterOptions {
     bool silent = false;               // never answer anything
     bool wrongCode = false;            // refuse every access code
     std::optional<int> corruptEcho;    // flip every bit of this echo byte (0-9)
+    int loseEcho = 0;                  // the echo's first N bytes never reach the line
     bool splitEcho = false;            // pause after the fifth echoed byte
     bool splitAnswer = false;          // answer in two parts (kSplitAnswerPause)
     bool dropEcho = false;             // take the block, echo nothing

@@ -17,7 +17,9 @@
 #include "qt_text.h"
 #include "record_codec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -248,6 +250,58 @@ TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)
     for (const QByteArray& form : {code, reversed, reversed.toHex(), reversed.toHex().toUpper(),
                                    reversed.toHex(' ').toUpper(), code.toHex(' ').toUpper()})
         EXPECT_EQ(bytes.indexOf(form), -1) << form.toStdString();
+}
+
+// Every form the code could be found in: as typed, bit-reversed as on the
+// line, and either in hex.
+std::vector<QByteArray> codeForms(const QByteArray& code)
+{
+    QByteArray reversed;
+    for (const char c : code)
+        reversed += static_cast<char>(InvertByte(static_cast<unsigned char>(c)));
+    std::vector<QByteArray> forms;
+    for (const QByteArray& bytes : {code, reversed})
+        forms.insert(forms.end(),
+                     {bytes, bytes.toHex(), bytes.toHex().toUpper(), bytes.toHex(' '),
+                      bytes.toHex(' ').toUpper()});
+    return forms;
+}
+
+// A line that loses the first bytes of the frequency block's echo brings the
+// code's bytes in at the positions of the block's own: neither the journal
+// (with whatever SQLite keeps beside it) nor any listing or export holds it.
+TEST_F(CtlJournal, AnEchoThatLostBytesLeavesNoTraceOfTheCode)
+{
+    const QByteArray code = "j%Y3";
+    for (const int lost : {1, 2, 3, 4}) {
+        SCOPED_TRACE(lost);
+        const Result r = run({"frequency", "C"}, {"--lose-echo", QString::number(lost)}, code);
+        EXPECT_EQ(r.exitCode, 8) << r.err.toStdString();
+    }
+    const QJsonArray all = entries();
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[0]["blocks"][0]["echo"].toString(), "00 -- -- -- -- --");
+    ASSERT_EQ(ctl({"journal", "--export", "runs.csv"}).exitCode, 0);
+
+    std::vector<std::pair<QString, QByteArray>> texts{
+        {"journal --json", ctl({"journal", "--json"}).out},
+        {"journal --csv", ctl({"journal", "--csv"}).out},
+        {"journal", ctl({"journal"}).out},
+    };
+    const QDir dir(dir_.path());
+    for (const QString& name :
+         dir.entryList({QFileInfo(journalFile()).fileName() + "*", "runs.csv"}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        texts.emplace_back(name, file.readAll());
+    }
+    ASSERT_GE(texts.size(), 5u); // the journal and the export at least
+    for (const auto& [where, bytes] : texts) {
+        EXPECT_FALSE(bytes.isEmpty()) << where.toStdString();
+        for (const QByteArray& form : codeForms(code))
+            EXPECT_EQ(bytes.indexOf(form), -1)
+                << form.toStdString() << " in " << where.toStdString();
+    }
 }
 
 TEST_F(CtlJournal, AJournalThatCannotBeWrittenLeavesTheRunAlone)
