@@ -4,8 +4,10 @@
 #include "journal_dialog.h"
 
 #include "escaped_text.h"
+#include "file_error.h"
 #include "journal_csv.h"
 #include "journal_store.h"
+#include "local_path.h"
 #include "qt_text.h"
 #include "run_outcome.h"
 
@@ -255,9 +257,11 @@ void JournalDialog::exportCsv()
     for (const journal::Entry* e : listed_)
         rows.push_back(*e);
     try {
-        journal::exportCsv(path, rows);
+        journal::exportCsv(kn330::localPath(path), rows);
         note_->setText(QString::fromUtf8(kExported) + shown(path));
     } catch (const journal::JournalError& e) {
+        note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));
+    } catch (const kn330::FileError& e) {
         note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));
     }
 }

@@ -21,11 +21,15 @@ namespace {
 // The folder refuses a new file in it: the old file can still be written.
 bool folderRefuses(int err) { return err == EACCES || err == EPERM; }
 
+// What the bytes written become: the start of the file (a record, the
+// bytes after it kept) or the whole of it.
+enum class Content { Start, Whole };
+
 class Save {
 public:
     Save(const std::filesystem::path& file, const FolderEntry& entry,
-         std::span<const std::uint8_t> record)
-        : file_(file), entry_(entry), record_(record)
+         std::span<const std::uint8_t> record, Content content)
+        : file_(file), entry_(entry), record_(record), content_(content)
     {
     }
 
@@ -58,7 +62,8 @@ public:
             return false;
         check(::fchmod(temp->fd(), st.st_mode & 07777) == 0 ? 0 : errno);
         check(writeAll(temp->fd(), record_));
-        check(copyTail(old.get(), static_cast<off_t>(record_.size()), temp->fd()));
+        if (content_ == Content::Start)
+            check(copyTail(old.get(), static_cast<off_t>(record_.size()), temp->fd()));
         check(temp->renameOver(entry_.name()));
         return true;
     }
@@ -69,13 +74,34 @@ public:
         if (!fd.valid())
             fail(errno);
         check(writeAll(fd.get(), record_));
-        // Character devices do not sync; that is no failure of the write.
+        if (content_ == Content::Whole && ::ftruncate(fd.get(), off_t(record_.size())) != 0)
+            fail(errno);
+        finish(fd);
+    }
+
+    // A device or a pipe: opened without waiting (a pipe without a reader
+    // is refused with ENXIO rather than waited on), then written in order.
+    void writeStream()
+    {
+        UniqueFd fd(entry_.open(O_WRONLY | O_NONBLOCK));
+        if (!fd.valid())
+            fail(errno);
+        const int flags = ::fcntl(fd.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+            fail(errno);
+        check(writeAll(fd.get(), record_));
+        finish(fd);
+    }
+
+private:
+    void finish(UniqueFd& fd) const
+    {
+        // Devices and pipes do not sync; that is no failure of the write.
         if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
             fail(errno);
         check(fd.close());
     }
 
-private:
     [[noreturn]] bool fail(int err) const { throw FileError::system(file_, err); }
     void check(int err) const
     {
@@ -86,6 +112,7 @@ private:
     const std::filesystem::path& file_;
     const FolderEntry& entry_;
     std::span<const std::uint8_t> record_;
+    Content content_;
 };
 
 bool readOnly(const FolderEntry& entry)
@@ -117,23 +144,36 @@ std::vector<std::uint8_t> readRecord(const std::filesystem::path& file, std::siz
     return record;
 }
 
-SaveRoute writeRecord(const std::filesystem::path& file, std::span<const std::uint8_t> record)
+namespace {
+
+SaveRoute saveBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                    Content content)
 {
     const FolderEntry entry = FolderEntry::resolve(file);
-    Save save(file, entry, record);
+    Save save(file, entry, bytes, content);
     if (!entry.exists()) {
         removeStaleSaveTemps(entry.folder());
         save.createNew();
         return SaveRoute::Created;
     }
     const struct stat& st = entry.status();
-    switch (fileKindOf(st)) {
+    const FileKind kind = fileKindOf(st);
+    switch (kind) {
     case FileKind::Regular: break;
     case FileKind::CharDevice:
+    case FileKind::Terminal:
     case FileKind::BlockDevice:
+    case FileKind::Pipe:
+        // A record needs a file it can be read back from; an export is a
+        // stream of bytes any reader may take.
+        if (kind == FileKind::Pipe && content == Content::Start)
+            throw FileError::notAFile(file);
         if (readOnly(entry))
             throw FileError::readOnly(file);
-        save.writeInPlace();
+        if (content == Content::Whole)
+            save.writeStream();
+        else
+            save.writeInPlace();
         return SaveRoute::Device;
     case FileKind::Directory: throw FileError::system(file, EISDIR);
     default: throw FileError::notAFile(file);
@@ -149,6 +189,18 @@ SaveRoute writeRecord(const std::filesystem::path& file, std::span<const std::ui
         return SaveRoute::Replaced;
     save.writeInPlace();
     return SaveRoute::InPlace;
+}
+
+} // namespace
+
+SaveRoute writeRecord(const std::filesystem::path& file, std::span<const std::uint8_t> record)
+{
+    return saveBytes(file, record, Content::Start);
+}
+
+SaveRoute writeWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> content)
+{
+    return saveBytes(file, content, Content::Whole);
 }
 
 } // namespace kn330

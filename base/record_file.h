@@ -34,7 +34,7 @@ enum class SaveRoute {
     Created,  // a new file, through a temporary file renamed into place
     Replaced, // through a temporary file that replaced the old one whole
     InPlace,  // the old file written at its start (see below)
-    Device,   // a device, written as it is
+    Device,   // a device, or (writeWholeFile) a pipe: written to as a stream
 };
 
 // Puts `record` at the start of `file`. A new file gets exactly the record;
@@ -53,5 +53,15 @@ enum class SaveRoute {
 // A file marked read-only is refused, also for root. Through a symbolic link
 // the file it points at is written. Throws FileError.
 SaveRoute writeRecord(const std::filesystem::path& file, std::span<const std::uint8_t> record);
+
+// Puts `content` in `file` as its whole content (an export), by the rules of
+// writeRecord: a new file and an existing regular file through a temporary
+// file that replaces it once complete; in place, and then cut to `content`'s
+// length, where a replacement would change what it should not (a hard-linked
+// file, a folder we may not write, an owner we cannot give). A device and a
+// pipe are written to as a stream: nothing replaces them, and a pipe without
+// a reader is refused at once (ENXIO) instead of waiting for one. Throws
+// FileError.
+SaveRoute writeWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> content);
 
 } // namespace kn330

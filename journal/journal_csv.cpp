@@ -3,9 +3,10 @@
 
 #include "journal_csv.h"
 
+#include "file_error.h"
 #include "journal_store.h"
+#include "record_file.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -124,12 +125,16 @@ QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark)
     return out;
 }
 
-void exportCsv(const QString& path, const std::vector<Entry>& entries)
+void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csvText(entries, true)) < 0 ||
-        !file.commit())
-        throw JournalError(path.toStdString() + ": " + file.errorString().toStdString());
+    const QByteArray text = csvText(entries, true);
+    try {
+        writeWholeFile(file,
+                       {reinterpret_cast<const std::uint8_t*>(text.constData()),
+                        static_cast<std::size_t>(text.size())});
+    } catch (const FileError& e) {
+        throw JournalError(e.what());
+    }
 }
 
 } // namespace kn330::journal

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <filesystem>
 #include <vector>
 
 namespace kn330::journal {
@@ -25,8 +26,11 @@ inline constexpr char kCsvSeparator = ';';
 // Polish letters.
 QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark);
 
-// Writes the table, with the byte-order mark, to `path` (replacing it only
-// once it is complete). Throws JournalError naming the file and the reason.
-void exportCsv(const QString& path, const std::vector<Entry>& entries);
+// Writes the table, with the byte-order mark, to `file` as the settings files
+// are saved (writeWholeFile): a regular file is replaced only once the new
+// one is complete, a hard-linked one is written in place, a device or a pipe
+// is written to as a stream. The name is taken as the bytes given. Throws
+// JournalError naming the file and the reason.
+void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries);
 
 } // namespace kn330::journal

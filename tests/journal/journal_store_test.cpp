@@ -24,12 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
-#include <set>
-#include <thread>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kn330::journal {
@@ -326,7 +328,7 @@ TEST_F(JournalStore, CsvKeepsPolishTextAndEveryFormatsFields)
     appendEntry(path(), okt);
     appendEntry(path(), frequency);
     const QString csvPath = dir_.filePath("dziennik.csv");
-    exportCsv(csvPath, readEntries(path()));
+    exportCsv(QFile::encodeName(csvPath).toStdString(), readEntries(path()));
 
     const QByteArray bytes = fileBytes(csvPath);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "no byte-order mark";
@@ -425,6 +427,92 @@ TEST_F(JournalLocation, AJournalThatCannotMoveStaysInUse)
     file.close();
     EXPECT_EQ(locateJournal({folders().config, notAFolder}), oldPath());
     EXPECT_EQ(readEntries(oldPath()).size(), 1u);
+}
+
+// An export goes where a settings file would: whatever stands under the
+// name stays what it is. A regular file is replaced whole, keeping its
+// permission bits; a hard-linked one is written in place, so every name sees
+// the table, and cut to its length; a device and a pipe with a reader take
+// it as a stream and stay a device and a pipe. Everything is made in the
+// test's own folder (device nodes only by root: the machine's /dev is never
+// touched).
+TEST_F(JournalStore, ExportLeavesWhatStandsUnderTheNameWhatItIs)
+{
+    appendEntry(path(), sampleEntry(larsOkt(), "017"));
+    const std::vector<Entry> entries = readEntries(path());
+    const QByteArray csv = csvText(entries, true);
+    const auto name = [&](const char* file) { return dir_.filePath(file); };
+    const auto sys = [](const QString& file) { return QFile::encodeName(file).toStdString(); };
+    const auto statOf = [&](const QString& file) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(sys(file).c_str(), &st), 0) << sys(file);
+        return st;
+    };
+    const QByteArray longer(csv.size() * 2, 'x');
+
+    // A regular file: replaced whole, its mode kept.
+    const QString plain = name("runs.csv");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(longer);
+    }
+    ASSERT_EQ(::chmod(sys(plain).c_str(), 0640), 0);
+    exportCsv(sys(plain), entries);
+    EXPECT_EQ(fileBytes(plain), csv);
+    EXPECT_EQ(statOf(plain).st_mode & 07777, 0640u);
+
+    // A hard link: both names see the table, still linked.
+    const QString linked = name("linked.csv");
+    const QString other = name("other-name.csv");
+    {
+        QFile f(linked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(longer);
+    }
+    ASSERT_EQ(::link(sys(linked).c_str(), sys(other).c_str()), 0);
+    exportCsv(sys(linked), entries);
+    EXPECT_EQ(fileBytes(other), csv);
+    EXPECT_EQ(statOf(linked).st_nlink, 2u);
+    EXPECT_EQ(statOf(linked).st_ino, statOf(other).st_ino);
+
+    // A pipe with a reader: the reader gets the table, the pipe stays. (The
+    // table is far below a pipe's capacity: the reader may take it after.)
+    const QString fifo = name("pipe.csv");
+    ASSERT_EQ(::mkfifo(sys(fifo).c_str(), 0600), 0);
+    {
+        const int reader = ::open(sys(fifo).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        exportCsv(sys(fifo), entries);
+        QFile f;
+        ASSERT_TRUE(f.open(reader, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(f.readAll(), csv);
+    }
+    EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+
+    // A pipe nobody reads: refused at once, naming it; still a pipe.
+    try {
+        exportCsv(sys(fifo), entries);
+        ADD_FAILURE() << "an export into a pipe without a reader succeeded";
+    } catch (const JournalError& e) {
+        EXPECT_NE(std::string(e.what()).find(sys(fifo)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+    EXPECT_EQ(QDir(dir_.path()).entryList({".kn330-save-*"}, QDir::Hidden | QDir::Files),
+              QStringList());
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "device nodes can only be made by root";
+    // Nodes of the null and the full device, in the test's folder.
+    const QString null = name("null");
+    const QString full = name("full");
+    ASSERT_EQ(::mknod(sys(null).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(::mknod(sys(full).c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    exportCsv(sys(null), entries);
+    EXPECT_THROW(exportCsv(sys(full), entries), JournalError);
+    for (const QString& device : {null, full})
+        EXPECT_TRUE(S_ISCHR(statOf(device).st_mode)) << sys(device);
+    EXPECT_EQ(statOf(full).st_rdev, makedev(1, 7));
 }
 
 TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)

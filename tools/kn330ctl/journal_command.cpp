@@ -9,6 +9,7 @@
 #include "json_output.h"
 #include "program_dir.h"
 #include "qt_text.h"
+#include "settings_input.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -89,8 +90,11 @@ ExitCode listJournal(const Invocation& inv, std::ostream& out)
     const QString path = journal::locateJournal(programFolders());
     try {
         const std::vector<journal::Entry> entries = journal::readEntries(path, filter);
-        if (inv.exportFile)
-            journal::exportCsv(QFile::decodeName(inv.exportFile->c_str()), entries);
+        if (inv.exportFile && isStandardStream(*inv.exportFile))
+            out << journal::csvText(entries, true).toStdString(); // as the file would hold it
+        else if (inv.exportFile)
+            // The name as the bytes given: no UTF-8 is needed.
+            journal::exportCsv(std::filesystem::path(*inv.exportFile), entries);
         else if (inv.json)
             out << renderJournalJson(path, entries);
         else if (inv.csv)

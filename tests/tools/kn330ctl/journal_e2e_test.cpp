@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kn330::cli {
 namespace {
 
@@ -230,6 +232,41 @@ TEST_F(CtlJournal, RowsReachTheTerminalEscaped)
     EXPECT_EQ(r.out.count('\n'), 1) << r.out.toStdString();
     for (const char* escaped : {"0\\x1b[2J", "/dev/\\x1b]0;title\\x07", "/site\\x0a#9  forged.okt"})
         EXPECT_TRUE(r.out.contains(escaped)) << escaped << " in " << r.out.toStdString();
+}
+
+// --export takes its name as the bytes given, UTF-8 or not, and "-" as
+// standard output, which gets what the file would hold.
+TEST_F(CtlJournal, ExportTakesTheNameAsGivenAndDashAsStandardOutput)
+{
+    journal::Entry e = journal::beginEntry("kn330ctl", "COM1", "/dev/ttyUSB0");
+    e.ended = e.started;
+    e.format = "okt";
+    e.outcome = "programmed";
+    journal::appendEntry(journalFile(), e);
+
+    ASSERT_EQ(ctl({"journal", "--export", "runs.csv"}).exitCode, 0);
+    QFile exported(dir_.filePath("runs.csv"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const Result dash = ctl({"journal", "--export", "-"});
+    EXPECT_EQ(dash.exitCode, 0) << dash.err.toStdString();
+    EXPECT_EQ(dash.out, exported.readAll());
+    EXPECT_FALSE(QFile::exists(dir_.filePath("-")));
+
+    // A Latin-2 name ("runs-łó.csv" from another system): through a shell,
+    // since QProcess would pass its arguments as text.
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setWorkingDirectory(dir_.path());
+    p.start("/bin/sh",
+            {"-c", "exec \"$0\" journal --export \"$(printf 'runs-\\263\\363.csv')\"", ctl_});
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+    struct stat st {};
+    EXPECT_EQ(::stat((folder + "/runs-\xb3\xf3.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, exported.size());
+    // Not the name with each byte that is no UTF-8 taken for U+FFFD.
+    EXPECT_NE(::stat((folder + "/runs-\xef\xbf\xbd\xef\xbf\xbd.csv").c_str(), &st), 0);
 }
 
 TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)
