@@ -202,11 +202,9 @@ void writeToStandardOutput(std::ostream& out, const std::vector<std::uint8_t>& r
 {
     if (::isatty(STDOUT_FILENO))
         throw badInput("save -: standard output is a terminal; send it to a file or a pipe");
+    // Written and checked with the rest of the answer (standard_output.h).
     out.write(reinterpret_cast<const char*>(record.data()),
               static_cast<std::streamsize>(record.size()));
-    out.flush();
-    if (!out)
-        throw badInput("save -: cannot write standard output");
 }
 
 ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)

@@ -8,11 +8,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "kn330_version.h"
+#include "standard_output.h"
 #include "terminal_text.h"
 
 #include <QCoreApplication>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,30 +32,35 @@ void qtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
 int main(int argc, char* argv[])
 {
     using namespace kn330::cli;
+    // Before anything opens a file that could take a closed stream's number.
+    prepareStandardStreams();
     qInstallMessageHandler(qtMessage);
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);
+    // The answer, written once the command is done, so that its write and
+    // the close of standard output can be checked (standard_output.h).
+    std::ostringstream out;
+    ExitCode code = ExitCode::Ok;
+    bool runEnded = false;
     try {
         // argv as given, not QCoreApplication::arguments(): those are text,
         // and a file name that is no UTF-8 would come back as another name.
         const Invocation invocation = parseCommandLine(std::vector<std::string>(argv, argv + argc));
         if (invocation.help) {
-            std::cout << usageText();
-            return toInt(ExitCode::Ok);
+            out << usageText();
+        } else if (invocation.version) {
+            out << kn330::versionText("kn330ctl");
+        } else {
+            code = runCommand(invocation, out, std::cerr);
+            runEnded = invocation.command == "program" || invocation.command == "frequency";
         }
-        if (invocation.version) {
-            std::cout << kn330::versionText("kn330ctl");
-            return toInt(ExitCode::Ok);
-        }
-        const ExitCode code = runCommand(invocation, std::cout, std::cerr);
-        std::cout.flush();
-        return toInt(code);
     } catch (const CliError& e) {
         // Messages quote file names and file contents: escaped like "show".
         writeMessage(std::cerr, e.what());
-        return toInt(e.code());
+        code = e.code();
     } catch (const std::exception& e) {
         writeMessage(std::cerr, std::string("internal error: ") + e.what());
-        return toInt(ExitCode::Internal);
+        code = ExitCode::Internal;
     }
+    return toInt(afterOutput(code, writeStandardOutput(out.view()), runEnded, std::cerr));
 }

@@ -16,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,6 +91,56 @@ inline CliResult runCliBytes(const std::vector<std::string>& args, const QString
         return bytes;
     };
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+// A standard stream kn330ctl cannot write: closed; a pipe whose reader has
+// gone (`| head` that stopped); a file in `workDir` at the file size limit
+// (`ulimit -f`: every write to it fails). Made in the child before kn330ctl
+// starts, so the machine's own files are never touched.
+enum class Broken { Closed, ReaderGone, SizeLimit };
+
+inline std::function<void()> breakStream(int fd, Broken how)
+{
+    return [fd, how] {
+        switch (how) {
+        case Broken::Closed: ::close(fd); break;
+        case Broken::ReaderGone: {
+            int ends[2];
+            if (::pipe(ends) == 0) {
+                ::close(ends[0]);
+                ::dup2(ends[1], fd);
+                ::close(ends[1]);
+            }
+            break;
+        }
+        case Broken::SizeLimit: {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            break;
+        }
+        }
+    };
+}
+
+// runCli with standard output broken `how`.
+inline CliResult runCliBrokenOutput(const QStringList& args, Broken how, const QString& workDir,
+                                    const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(workDir);
+    if (how == Broken::SizeLimit)
+        p.setStandardOutputFile(workDir + "/.limited-out");
+    p.setChildProcessModifier(breakStream(STDOUT_FILENO, how));
+    p.start(QStringLiteral(KN330CTL_PATH), args);
+    EXPECT_TRUE(p.waitForStarted(kRunDeadlineMs));
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(kRunDeadlineMs)) << args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+    return {
+        p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, p.readAllStandardError()};
 }
 
 // The index of the first byte of `text` a terminal would act on (a C0 or C1

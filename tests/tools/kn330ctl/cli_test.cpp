@@ -693,6 +693,42 @@ struct BadInput {
     QByteArray input = {};
 };
 
+// Output that could not be written is an error: exit 1 and one line on
+// standard error with the system's reason, for every command that answers.
+// A reader that stopped early is no error: the command ends quietly.
+TEST_F(Cli, OutputThatCannotBeWrittenIsAnErrorUnlessItsReaderStopped)
+{
+    const std::vector<QStringList> commands{
+        {"--help"},
+        {"--version"},
+        {"show", "default.okt"},
+        {"show", "default.dec", "--json"},
+        {"encode", "default.vis"},
+        {"save", "-", "--format", "nok"},
+        {"ports"},
+        {"ports", "--json"},
+        {"journal", "--json"},
+        {"journal", "--csv"},
+    };
+    using testing::Broken;
+    for (const QStringList& args : commands) {
+        for (const Broken how : {Broken::Closed, Broken::SizeLimit}) {
+            SCOPED_TRACE(args.join(' ').toStdString() +
+                         (how == Broken::Closed ? " with standard output closed"
+                                                : " at the file size limit"));
+            const CliResult r = testing::runCliBrokenOutput(args, how, dir_.path(), env_);
+            EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.startsWith("kn330ctl: standard output: ")) << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
+        SCOPED_TRACE(args.join(' ').toStdString() + " with its reader gone");
+        const CliResult r =
+            testing::runCliBrokenOutput(args, Broken::ReaderGone, dir_.path(), env_);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, QByteArray());
+    }
+}
+
 TEST_F(Cli, BadInputIsOneLineOnStandardErrorAndExitCode2)
 {
     std::vector<std::uint8_t> shortRecord = saveRecord(PanelState(larsOkt()));

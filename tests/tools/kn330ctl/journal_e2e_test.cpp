@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace kn330::cli {
@@ -79,25 +81,31 @@ protected:
         }
     }
 
-    Result ctl(const QStringList& args, const QByteArray& input = {})
+    // `child` runs in the child before kn330ctl starts (a broken stream).
+    Result ctl(const QStringList& args, const QByteArray& input = {},
+               const std::function<void()>& child = {})
     {
         QProcess p;
         p.setProcessEnvironment(env_);
         p.setWorkingDirectory(dir_.path());
+        if (child)
+            p.setChildProcessModifier(child);
         p.start(ctl_, args);
         EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(kDeadlineMs)) << args.join(' ').toStdString();
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput(), p.readAllStandardError()};
     }
 
     // A program or frequency run against a fresh simulator with `faults`.
     Result run(const QStringList& command, const QStringList& faults = {},
-               const QByteArray& code = "XXXX")
+               const QByteArray& code = "XXXX", const std::function<void()>& child = {})
     {
         Simulator sim(dir_.filePath("com1"), faults + QStringList{"--code", code});
-        return ctl(command + QStringList{"--port", "COM1", "--code-stdin"}, code + "\n");
+        return ctl(command + QStringList{"--port", "COM1", "--code-stdin"}, code + "\n", child);
     }
 
     QJsonArray entries(const QStringList& filters = {})
@@ -339,6 +347,45 @@ TEST_F(CtlJournal, AnEchoThatLostBytesLeavesNoTraceOfTheCode)
             EXPECT_EQ(bytes.indexOf(form), -1)
                 << form.toStdString() << " in " << where.toStdString();
     }
+}
+
+// A run goes on to its end whatever happens to the streams its words go to:
+// the transmitter is never left half programmed, the run is journalled and
+// its exit code stands. A write error of its answer is said on standard
+// error; a standard error that lost its reader (`2>&1 | head -1`) is no
+// reason to stop either.
+TEST_F(CtlJournal, BrokenOutputLeavesTheRunToFinishAndBeJournalled)
+{
+    using testing::breakStream;
+    using testing::Broken;
+    const QStringList program{"program", "Łódź.nok", "--json"};
+    const Result readerGone =
+        run(program, {}, "XXXX", breakStream(STDERR_FILENO, Broken::ReaderGone));
+    EXPECT_EQ(readerGone.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(readerGone.out)["outcome"].toString(), "programmed");
+
+    const Result closed = run(program, {}, "XXXX", breakStream(STDOUT_FILENO, Broken::Closed));
+    EXPECT_EQ(closed.exitCode, 0) << closed.err.toStdString();
+    EXPECT_TRUE(closed.err.contains("\nkn330ctl: standard output: ")) << closed.err.toStdString();
+
+    // At the file size limit (`ulimit -f`), journal and all: the answer is
+    // lost, the run is not. A wrong code keeps its own exit code.
+    const std::string answer = QFile::encodeName(dir_.filePath("answer.json")).toStdString();
+    const auto limitedFile = [answer] {
+        const int fd = ::open(answer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        breakStream(STDOUT_FILENO, Broken::SizeLimit)();
+    };
+    const Result limited = run({"frequency", "B", "--json"}, {"--wrong-code"}, "XXXX", limitedFile);
+    EXPECT_EQ(limited.exitCode, 7) << limited.err.toStdString();
+    EXPECT_TRUE(limited.err.contains("kn330ctl: standard output: ")) << limited.err.toStdString();
+
+    const QJsonArray all = entries();
+    ASSERT_EQ(all.size(), 2); // the limit kept the last run out of the journal, and said so
+    EXPECT_TRUE(limited.err.contains("kn330ctl: the programming journal was not written: "))
+        << limited.err.toStdString();
+    for (const QJsonValue& e : all)
+        EXPECT_EQ(e["outcome"].toString(), "programmed");
 }
 
 TEST_F(CtlJournal, AJournalThatCannotBeWrittenLeavesTheRunAlone)
