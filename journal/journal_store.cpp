@@ -3,6 +3,7 @@
 
 #include "journal_store.h"
 
+#include "file_kind.h"
 #include "unique_fd.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kn330::journal {
 
@@ -56,6 +58,20 @@ QDateTime timeOf(const QString& text)
     return time.toUTC();
 }
 
+// SQLite would open a pipe and wait for a writer for ever, or take a device
+// for a database: only a regular file (or none yet) is a journal. Looked at
+// without opening it, so nothing blocks.
+void refuseWhatIsNoFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return; // none yet, or SQLite says why in its words
+    const FileKind kind = fileKindOf(st);
+    if (kind != FileKind::Regular)
+        throw JournalError(path.toStdString() + ": not a regular file but " +
+                           std::string(describe(kind)));
+}
+
 // One connection of Qt's SQL module, removed again when it goes.
 class Connection {
 public:
@@ -64,6 +80,7 @@ public:
     {
         if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
             throw JournalError("Qt's SQLite driver is not installed (Debian: libqt6sql6-sqlite)");
+        refuseWhatIsNoFile(path);
         QString failure;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), name_);

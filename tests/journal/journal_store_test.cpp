@@ -515,6 +515,30 @@ TEST_F(JournalStore, ExportLeavesWhatStandsUnderTheNameWhatItIs)
     EXPECT_EQ(statOf(full).st_rdev, makedev(1, 7));
 }
 
+// A pipe where the journal should be would keep SQLite waiting for a writer
+// for ever: refused at once, reading and writing, saying what it is.
+TEST_F(JournalStore, APipeInThePlaceOfTheJournalIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    const std::function<void()> uses[] = {
+        [&] { readEntries(path()); },
+        [&] { appendEntry(path(), sampleEntry(larsOkt(), "017")); },
+    };
+    for (const auto& use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "a pipe was taken for the journal";
+        } catch (const JournalError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file but a pipe"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(JournalEntry, BytesThatCarriedTheCodeAreNeverWritten)
 {
     RunResult result{RunOutcome::Programmed, RunStep::Block, 1, 1};

@@ -23,11 +23,15 @@ namespace {
 QDateTime sinceTime(const std::string& text)
 {
     const QString t = QString::fromLocal8Bit(text.c_str());
-    // A date alone: from its midnight, local time.
-    if (const QDate day = QDate::fromString(t, Qt::ISODate); day.isValid())
+    // With a time: local time unless it names its offset. (The date parse
+    // would read the date of "2026-03-01T14:05" and drop the time.)
+    if (t.contains(QLatin1Char('T'))) {
+        if (const QDateTime time = QDateTime::fromString(t, Qt::ISODate); time.isValid())
+            return time.toUTC();
+    } else if (const QDate day = QDate::fromString(t, Qt::ISODate); day.isValid()) {
+        // A date alone: from its midnight, local time.
         return day.startOfDay().toUTC();
-    if (const QDateTime time = QDateTime::fromString(t, Qt::ISODate); time.isValid())
-        return time.toUTC();
+    }
     throw badInput("--since " + text + ": expected a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM");
 }
 

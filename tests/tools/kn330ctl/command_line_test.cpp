@@ -6,10 +6,12 @@
 
 #include "cli_error.h"
 #include "command_line.h"
+#include "journal_command.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTimeZone>
 
 namespace kn330::cli {
 namespace {
@@ -20,6 +22,30 @@ Invocation parse(const QStringList& args)
     for (const QString& a : args)
         bytes.push_back(a.toStdString());
     return parseCommandLine(bytes);
+}
+
+// --since takes a date (from its midnight) or a date with a time, local
+// unless an offset is given; the time is never dropped.
+TEST(JournalOptions, SinceTakesADateOrADateWithItsTime)
+{
+    const QDate day(2026, 3, 1);
+    const struct {
+        const char* given;
+        QDateTime from;
+    } cases[] = {
+        {"2026-03-01", day.startOfDay()},
+        {"2026-03-01T14:05", QDateTime(day, QTime(14, 5))},
+        {"2026-03-01T14:05:09", QDateTime(day, QTime(14, 5, 9))},
+        {"2026-03-01T14:05Z", QDateTime(day, QTime(14, 5), QTimeZone::utc())},
+        {"2026-03-01T14:05+02:00", QDateTime(day, QTime(12, 5), QTimeZone::utc())},
+    };
+    for (const auto& c : cases) {
+        const journal::Filter filter = journalFilter(parse({"journal", "--since", c.given}));
+        ASSERT_TRUE(filter.since) << c.given;
+        EXPECT_EQ(*filter.since, c.from.toUTC()) << c.given;
+    }
+    for (const char* bad : {"yesterday", "2026-03-01T25:00", "2026-02-30", "14:05"})
+        EXPECT_THROW(journalFilter(parse({"journal", "--since", bad})), CliError) << bad;
 }
 
 // File names from another system (Latin-1 é is the byte E9) are no UTF-8:
