@@ -23,7 +23,7 @@ void configureForTransmitter(TCiaComPort& com)
     // other switches cannot reset it.
     com.setLineMode(false);
     com.setRxThresholdUse(false);
-    com.setRxTimeout(200);
+    com.setRxTimeout(static_cast<std::int32_t>(kReceptionQuiet.count()));
 }
 
 bool ComPortLink::TryOpen() { return com_.TryOpen(); }
@@ -47,6 +47,19 @@ void ComPortLink::ForgetTraffic() noexcept
         // Taking the receive lock cannot fail in practice; a wipe that could
         // not be done must not end the program while the run cleans up.
     }
+}
+
+void ComPortLink::HandOverAsArrived(bool asArrived)
+{
+    if (!asArrived) {
+        com_.setRxTimeout(static_cast<std::int32_t>(kReceptionQuiet.count()));
+        return;
+    }
+    // The time-out first: switching it off also stops its timer, which
+    // would otherwise hand over bytes a second time.
+    com_.setRxTimeout(0);
+    com_.setRxThresholdAmount(0); // whatever has arrived
+    com_.setRxThresholdUse(true);
 }
 
 } // namespace kn330

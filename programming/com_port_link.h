@@ -25,6 +25,9 @@ public:
     void SendStr(const std::string& text) override;
     std::string ReadStr() override;
     void ForgetTraffic() noexcept override;
+    // As they arrive: the component's threshold mode with no threshold;
+    // receptions: its time-out mode, as configureForTransmitter sets it.
+    void HandOverAsArrived(bool asArrived) override;
 
 private:
     TCiaComPort& com_;

@@ -21,9 +21,14 @@ int delaySteps(int count) noexcept;
 // The whole wait of Delay(count).
 std::chrono::milliseconds delayDuration(int count) noexcept;
 
-// What a quick wait asks after every event it handled: the moment since
-// which what it waits for is there (its answer is complete, or nothing more
-// can come), or nothing while it is not.
-using SettledSince = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
+// What a quick wait learns each time it asks: whether its answer is in (it
+// ends then), and otherwise the moment to ask again when no event comes
+// first (a reception that the line's quiet period will close).
+struct QuickWaitState {
+    bool answered = false;
+    std::optional<std::chrono::steady_clock::time_point> askAgainAt;
+};
+// Asked after every event the wait handled and at the moment it named.
+using QuickWaitCheck = std::function<QuickWaitState()>;
 
 } // namespace kn330

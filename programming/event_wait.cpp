@@ -50,28 +50,30 @@ void waitHandlingEvents(int count)
     }
 }
 
-void waitHandlingEventsUntil(int count, std::chrono::milliseconds gap,
-                             const SettledSince& settledSince)
+void waitHandlingEventsUntil(int count, const QuickWaitCheck& check)
 {
     using Clock = std::chrono::steady_clock;
     const auto total = delayDuration(count);
     if (total.count() <= 0)
         return;
     const Clock::time_point latest = Clock::now() + total;
-    // Wakes the dispatcher when the end it last computed comes; every other
-    // wake-up is an event that has been handled.
+    // Wakes the dispatcher at the moment the check named or at the end;
+    // every other wake-up is an event that has been handled.
     QTimer alarm;
     alarm.setSingleShot(true);
     alarm.setTimerType(Qt::PreciseTimer);
     QObject::connect(&alarm, &QTimer::timeout, [] {});
     for (;;) {
-        Clock::time_point end = latest;
-        if (const auto since = settledSince())
-            end = std::min(end, *since + gap);
-        const auto now = Clock::now();
-        if (now >= end)
+        const QuickWaitState state = check();
+        if (state.answered)
             return;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+        const auto now = Clock::now();
+        if (now >= latest)
+            return;
+        Clock::time_point wake = latest;
+        if (state.askAgainAt)
+            wake = std::min(wake, std::max(*state.askAgainAt, now));
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now);
         alarm.start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(1, left.count())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

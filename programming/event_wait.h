@@ -16,12 +16,9 @@ namespace kn330 {
 void waitHandlingEvents(int count);
 
 // The quick run's wait: handles events like waitHandlingEvents(count) and
-// ends at the latest when that wait would, but earlier once `settledSince`
-// names a moment and `gap` has passed since it. It sleeps until the next
-// event or the end it has computed and asks `settledSince` again after
-// every event it handled, so a later reception pushes the end out; nothing
-// is polled.
-void waitHandlingEventsUntil(int count, std::chrono::milliseconds gap,
-                             const SettledSince& settledSince);
+// ends at the latest when that wait would, but earlier once `check` says
+// its answer is in. It sleeps until the next event or the moment `check`
+// named, whichever comes first, and asks again then; nothing is polled.
+void waitHandlingEventsUntil(int count, const QuickWaitCheck& check);
 
 } // namespace kn330

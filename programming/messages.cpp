@@ -74,7 +74,7 @@ std::string outcomeMessage(const RunResult& result)
 
 namespace kn330 {
 
-void RunHost::DelayUntil(int count, std::chrono::milliseconds, const SettledSince&)
+void RunHost::DelayUntil(int count, const QuickWaitCheck&)
 {
     Delay(count);
 }

@@ -4,6 +4,7 @@
 #include "programmer.h"
 
 #include "conversions.h"
+#include "delay.h"
 #include "errors.h"
 #include "messages.h"
 #include "secret_memory.h"
@@ -14,11 +15,8 @@ namespace kn330 {
 
 namespace {
 
+// The version answer is read from the first four bytes of the echo area.
 inline constexpr std::size_t kVersionBytes = 4;
-// The shortest version answer, and the length of the code's answer: what a
-// quick wait counts as complete.
-inline constexpr std::size_t kShortestVersionAnswer = 2;
-inline constexpr std::size_t kCodeAnswerLength = 1;
 // A reception that leaves the accumulator at exactly this length is not
 // stored: it waits for the next reception to be appended. Transmitters in the
 // field have always been programmed with this rule, so it stays as it is,
@@ -52,16 +50,35 @@ Programmer::Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer)
 {
 }
 
+void Programmer::setPacing(const RunPacing& pacing)
+{
+    // What arrived before is one reception under either way of receiving.
+    if (pacing_.quick && !pacing.quick)
+        closeReception();
+    pacing_ = pacing;
+    port_.HandOverAsArrived(pacing_.quick);
+}
+
 void Programmer::DataAvailable()
 {
-    awaitingReply_ = 1;
     std::string received = port_.ReadStr();
+    if (pacing_.quick)
+        arrived(received);
+    else
+        storeReception(std::string_view(received).substr(0, kEchoCapacity), received.size());
+    // An echo may bring the code back: no copy outlives its use.
+    wipe(received);
+}
+
+void Programmer::storeReception(std::string_view head, std::size_t length)
+{
+    awaitingReply_ = 1;
     if (keepingEcho_)
-        keepEcho(received);
-    receivedInWait_ += received.size();
-    lastReception_ = std::chrono::steady_clock::now();
-    if (rxAccumulator_.size() + received.size() == kHeldBackLength) {
-        rxAccumulator_ += received; // waits for the next reception
+        keepEcho(head);
+    ++receptionsInWait_;
+    lastStored_ = 0;
+    if (rxAccumulator_.size() + length == kHeldBackLength) {
+        rxAccumulator_ += head; // waits for the next reception
     } else {
         // The accumulation is stored from the start of the echo area; what
         // has no room there is dropped rather than written past the buffer.
@@ -70,19 +87,51 @@ void Programmer::DataAvailable()
         // of any size costs nothing beyond itself.
         std::size_t k = 0;
         const std::string& heldBack = rxAccumulator_;
-        const std::string& now = received;
-        for (const std::string* part : {&heldBack, &now}) {
-            for (const char c : *part) {
+        for (const std::string_view part : {std::string_view(heldBack), head}) {
+            for (const char c : part) {
                 if (k == static_cast<std::size_t>(kEchoCapacity))
                     break;
                 buffer_[kEchoStart + k++] = InvertByte(static_cast<unsigned char>(c));
             }
         }
+        lastStored_ = std::min(heldBack.size() + length, static_cast<std::size_t>(kEchoCapacity));
         rxAccumulator_.clear();
     }
-    // An echo may bring the code back: no copy outlives its use.
-    wipe(received);
     awaitingReply_ = 0;
+}
+
+void Programmer::arrived(const std::string& bytes)
+{
+    if (bytes.empty())
+        return;
+    closeQuietReception();
+    // Only the head is ever stored; the length decides whether it is held.
+    const std::size_t room = static_cast<std::size_t>(kEchoCapacity) - open_.size();
+    open_.append(bytes, 0, std::min(room, bytes.size()));
+    openLength_ += bytes.size();
+    lastArrival_ = host_.Now();
+}
+
+void Programmer::closeQuietReception()
+{
+    if (openLength_ > 0 && host_.Now() - lastArrival_ >= kReceptionQuiet)
+        closeReception();
+}
+
+void Programmer::closeReception()
+{
+    if (openLength_ == 0)
+        return;
+    const std::size_t length = openLength_;
+    openLength_ = 0;
+    storeReception(open_, length);
+    wipe(open_);
+}
+
+void Programmer::dropOpenReception()
+{
+    wipe(open_);
+    openLength_ = 0;
 }
 
 void Programmer::keepEcho(std::string_view received)
@@ -141,11 +190,13 @@ std::optional<RunResult> Programmer::handshake(std::uint8_t command)
         host_.ShowOutcome(notOpen);
         return notOpen;
     }
+    if (pacing_.quick)
+        closeQuietReception(); // what came between runs
     std::fill_n(buffer_.begin() + kEchoStart, kClearedEchoBytes, std::uint8_t{0});
     port_.SendStr(oneByte(command));
     host_.SetStatus(texts::kCheckingVersion);
     awaitingReply_ = 1;
-    waitFor(kVersionWaitCount, kShortestVersionAnswer, true);
+    waitFor(kVersionWaitCount, Awaited::VersionAnswer);
 
     std::optional<RunResult> ending;
     if (!port_.Active()) {
@@ -153,28 +204,33 @@ std::optional<RunResult> Programmer::handshake(std::uint8_t command)
         ending = RunResult{RunOutcome::ConnectionLost, RunStep::VersionCheck};
     } else if (awaitingReply_ == 1) {
         ending = RunResult{RunOutcome::NoCommunication};
-    } else {
-        // The non-zero bytes among the first four received.
-        std::string reply;
-        for (std::size_t i = 0; i < kVersionBytes; ++i) {
-            if (const std::uint8_t b = buffer_[kEchoStart + i]; b != 0)
-                reply += static_cast<char>(b);
-        }
-        if (reply.size() < 2)
-            reply = "**";
-        switch (reply.front()) {
-        case '*': ending = RunResult{RunOutcome::FaultyAnswer}; break;
-        case 'A':
-        case 'Q':
-        case 'N':
-        case 'H': ending = RunResult{RunOutcome::UnsupportedSeries}; break;
-        default: ending = verifyAccessCode(); break;
-        }
+    } else if (!(ending = judgeVersion())) {
+        ending = verifyAccessCode();
     }
     if (ending && ending->outcome != RunOutcome::WrongCode)
         host_.ShowOutcome(*ending);
     host_.SetStatus("");
     return ending;
+}
+
+std::optional<RunResult> Programmer::judgeVersion() const
+{
+    // The non-zero bytes among the first four received.
+    std::string reply;
+    for (std::size_t i = 0; i < kVersionBytes; ++i) {
+        if (const std::uint8_t b = buffer_[kEchoStart + i]; b != 0)
+            reply += static_cast<char>(b);
+    }
+    if (reply.size() < 2)
+        reply = "**";
+    switch (reply.front()) {
+    case '*': return RunResult{RunOutcome::FaultyAnswer};
+    case 'A':
+    case 'Q':
+    case 'N':
+    case 'H': return RunResult{RunOutcome::UnsupportedSeries};
+    default: return std::nullopt;
+    }
 }
 
 std::optional<RunResult> Programmer::verifyAccessCode()
@@ -207,7 +263,7 @@ std::optional<RunResult> Programmer::verifyAccessCode()
     port_.SendStr(accessCode_);
     // Not cleared before the wait: when nothing arrives, byte 12 still holds
     // the first byte of the version answer, which is never the acknowledgement.
-    waitFor(kCodeWaitCount, kCodeAnswerLength, true);
+    waitFor(kCodeWaitCount, Awaited::CodeAnswer);
     // A line that dropped says nothing about the code: not "wrong code".
     if (!port_.Active())
         return lost;
@@ -236,23 +292,99 @@ void Programmer::SendBlock(std::string_view statusText, const std::function<Bloc
         port_.SendStr(oneByte(b));
 }
 
-void Programmer::waitFor(int count, std::size_t bytes, bool sendFollows)
+bool Programmer::waitFor(int count, Awaited awaited)
 {
     if (!pacing_.quick) {
         host_.Delay(count);
-        return;
+        return false;
     }
-    receivedInWait_ = 0;
-    using Clock = std::chrono::steady_clock;
-    host_.DelayUntil(count, sendFollows ? pacing_.minimumGap : std::chrono::milliseconds{0},
-                     [this, bytes]() -> std::optional<Clock::time_point> {
-                         // Nothing more can come over a port that closed.
-                         if (!port_.Active())
-                             return Clock::time_point::min();
-                         if (receivedInWait_ < bytes)
-                             return std::nullopt;
-                         return lastReception_;
-                     });
+    receptionsInWait_ = 0;
+    lastStored_ = 0;
+    waitEnd_ = host_.Now() + delayDuration(count);
+    bool answered = false;
+    host_.DelayUntil(count, [&] {
+        const QuickWaitState state = judgeQuickly(awaited);
+        answered = state.answered;
+        return state;
+    });
+    // A reception whose quiet period has passed is complete, whether or not
+    // the wait was woken for it: the port would have handed it over.
+    closeQuietReception();
+    return answered && port_.Active();
+}
+
+// A quick wait ends early only on a verdict that is positive and that no
+// byte still to come within the reception can change. A reception that comes
+// later, before the fixed time would have ended, can: under the fixed waits
+// it is stored over the answer. That one difference cannot be avoided
+// without waiting the fixed time, which is what the run is quick to avoid.
+QuickWaitState Programmer::judgeQuickly(Awaited awaited)
+{
+    closeQuietReception();
+    // Nothing more can come over a port that closed; the port hands over
+    // what it held before it closes.
+    if (!port_.Active()) {
+        closeReception();
+        return {.answered = true, .askAgainAt = std::nullopt};
+    }
+    // The held-back bytes and the reception being received, as the handler
+    // will see them.
+    std::string head = rxAccumulator_ + open_;
+    struct Wiped {
+        std::string& text;
+        ~Wiped() { wipe(text); } // it may hold the code, echoed
+    } wiped{head};
+    const std::size_t length = rxAccumulator_.size() + openLength_;
+    const bool receiving = openLength_ > 0;
+    // Under the fixed waits a reception counts only once the quiet period
+    // after it has passed, before the wait ends: one that ends later is not
+    // the answer yet, however good its bytes.
+    const bool inTime = !receiving || lastArrival_ + kReceptionQuiet <= waitEnd_;
+    bool answered = false;
+    switch (awaited) {
+    case Awaited::VersionAnswer:
+        // Only once the quiet period has closed the reception: its length is
+        // unknown. And only when it filled all four bytes the answer is read
+        // from: a shorter one is the start of an answer the next reception,
+        // after a pause, completes or replaces.
+        answered = !receiving && receptionsInWait_ > 0 && lastStored_ >= kVersionBytes &&
+            !judgeVersion();
+        break;
+    case Awaited::CodeAnswer:
+        // The acknowledgement as the first byte the handler will store: the
+        // rest of the reception is never looked at. (Eight bytes in a row
+        // would be held back; a code's answer is one byte.)
+        if (receiving)
+            answered = inTime && length != kHeldBackLength &&
+                InvertByte(static_cast<unsigned char>(head.front())) == kCodeAccepted;
+        else
+            answered = receptionsInWait_ > 0 && lastStored_ > 0 &&
+                buffer_[kEchoStart] == kCodeAccepted;
+        break;
+    case Awaited::Echo: {
+        // Ten bytes equal to the block, first in what the handler will
+        // store: bytes after them in the same reception are never compared.
+        if (receiving) {
+            const auto block = static_cast<std::size_t>(kBlockSize);
+            answered = inTime && length >= block &&
+                std::equal(head.begin(), head.begin() + kBlockSize, buffer_.begin(),
+                           [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+        } else {
+            answered = receptionsInWait_ > 0 && lastStored_ > 0 && VerifyEcho();
+        }
+        break;
+    }
+    }
+    if (answered) {
+        // The reception ends here: what follows belongs to the next step.
+        // Over a line that takes the block at once (a pseudo-terminal) the
+        // echo would otherwise join the acknowledgement's reception.
+        closeReception();
+        return {.answered = true, .askAgainAt = std::nullopt};
+    }
+    if (receiving)
+        return {.answered = false, .askAgainAt = lastArrival_ + kReceptionQuiet};
+    return {};
 }
 
 bool Programmer::VerifyEcho() const
@@ -269,20 +401,21 @@ bool Programmer::ReHandshake()
     // The answers are not examined: the transmitter has just shown it is
     // there and that it takes the code.
     keepingEcho_ = false;
-    // A quick wait still knows how long each answer is.
     const std::string command = oneByte(kCommandByte);
     struct Step {
         const std::string* text; // a pointer, so no copy of the code is left unwiped
-        std::size_t answer;
+        Awaited answer;
     };
     for (const Step step :
-         {Step{&command, kShortestVersionAnswer}, Step{&accessCode_, kCodeAnswerLength}}) {
+         {Step{&command, Awaited::VersionAnswer}, Step{&accessCode_, Awaited::CodeAnswer}}) {
         if (!port_.Active())
             return false;
         port_.SendStr(*step.text);
-        waitFor(kReHandshakeWaitCount, step.answer, true);
-        std::string answer = port_.ReadStr();
-        wipe(answer);
+        if (!waitFor(kReHandshakeWaitCount, step.answer)) {
+            std::string answer = port_.ReadStr();
+            wipe(answer);
+            dropOpenReception(); // as ReadStr takes what the port has not handed over
+        }
     }
     return port_.Active();
 }
@@ -298,7 +431,7 @@ RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
         if (i > 0 && !ReHandshake())
             return lost;
         encoders[static_cast<std::size_t>(i)]();
-        waitFor(kEchoWaitCount, static_cast<std::size_t>(kBlockSize), i + 1 < count);
+        waitFor(kEchoWaitCount, Awaited::Echo);
         // An echo that matched is the transmitter's word that it holds the
         // block, whatever happened to the line afterwards.
         if (!VerifyEcho())
@@ -323,6 +456,7 @@ void Programmer::ForgetAccessCode() noexcept
         // area, the bytes held back, and the port's own copies.
         wipeBytes(buffer_.data() + kEchoStart, kEchoCapacity);
         wipe(rxAccumulator_);
+        dropOpenReception();
         port_.ForgetTraffic();
     }
     codeInBlockArea_ = codeInBlock_ = codeOnLine_ = false;

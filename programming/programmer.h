@@ -46,21 +46,14 @@ inline constexpr int kReHandshakeWaitCount = 25000; // 1.26 s
 
 // How the run waits for the transmitter's answers.
 struct RunPacing {
-    // Every wait ends once its answer is complete: the version answer (at
-    // least two bytes, delivered after the port's quiet period), the one-byte
-    // code answer, the ten echo bytes; at the latest at its fixed time, so a
-    // slow transmitter is never cut short. Off: every wait runs its fixed
-    // time, which is what the transmitter is specified against.
+    // Quick: a wait ends as soon as its answer is in and no later byte but
+    // one after it could change the verdict the fixed time would reach (see
+    // Programmer::judgeQuickly); any other answer, and none, waits the fixed
+    // time, so the fixed waits' verdict stands. The run then watches bytes
+    // as they arrive and frames the receptions itself by the line's quiet
+    // period, as the port would. Off: every wait runs its fixed time, which
+    // is what the transmitter is specified against.
     bool quick = false;
-    // Quick waits before a step that sends: after the answer was delivered,
-    // the line stays quiet this long (a later reception starts it again)
-    // before the run judges the answer and sends. The port delivers an
-    // answer only after 200 ms of quiet, so the transmitter has had 400 ms
-    // of quiet line before its next step. kn330-sim's slowest transmitters
-    // (--think at the limit its help names, --split-answer) need none of
-    // it: it is the margin for one that is not ready the moment it has
-    // answered, and costs 0.2 s a step (a quick MILCOL D run has eight).
-    std::chrono::milliseconds minimumGap{200};
 };
 
 class Programmer {
@@ -72,8 +65,8 @@ public:
 
     Programmer(RunPort& port, RunHost& host, TransferBufferType& buffer = TransferBuffer);
 
-    // From the next wait on.
-    void setPacing(const RunPacing& pacing) { pacing_ = pacing; }
+    // From the next wait on; not during a run.
+    void setPacing(const RunPacing& pacing);
     const RunPacing& pacing() const noexcept { return pacing_; }
 
     // --- the receive handler, bound to the port's data-available event ---
@@ -124,10 +117,25 @@ private:
     void keepEcho(std::string_view received);
     // Hides every run of bytes that is the access code, in line or plain form.
     void hideCode(std::vector<std::optional<std::uint8_t>>& bytes) const;
-    // One wait of the run: its fixed time, or in quick mode until `bytes`
-    // have arrived since it began (and then the minimum gap when the run
-    // sends next).
-    void waitFor(int count, std::size_t bytes, bool sendFollows);
+
+    // What a wait waits for: what its quick form may end on.
+    enum class Awaited { VersionAnswer, CodeAnswer, Echo };
+    // One wait of the run: its fixed time, or quick (see judgeQuickly).
+    // True when it ended on its answer (quick runs only).
+    bool waitFor(int count, Awaited awaited);
+    // The receive handler proper: one reception, of which `head` is the
+    // first bytes (at most the echo area's size) of `length`.
+    void storeReception(std::string_view head, std::size_t length);
+    // Quick runs: bytes as they arrive, framed into receptions by the
+    // line's quiet period.
+    void arrived(const std::string& bytes);
+    void closeQuietReception();
+    void closeReception();
+    void dropOpenReception();
+    QuickWaitState judgeQuickly(Awaited awaited);
+    // The version answer as the transfer buffer holds it, and how the run
+    // ends on it: nothing when it is accepted.
+    std::optional<RunResult> judgeVersion() const;
 
     RunPort& port_;
     RunHost& host_;
@@ -149,10 +157,16 @@ private:
     bool keepingEcho_ = false;
 
     RunPacing pacing_;
-    // The wait under way: bytes delivered since it began, and when the last
-    // of them were.
-    std::size_t receivedInWait_ = 0;
-    std::chrono::steady_clock::time_point lastReception_{};
+    // Quick runs: the reception being received (its first bytes, up to the
+    // echo area's size, and its length) and when its last byte came.
+    std::string open_;
+    std::size_t openLength_ = 0;
+    std::chrono::steady_clock::time_point lastArrival_{};
+    // The wait under way: receptions handled since it began, and how many
+    // bytes the last of them stored (0 when it was held back).
+    int receptionsInWait_ = 0;
+    std::size_t lastStored_ = 0;
+    std::chrono::steady_clock::time_point waitEnd_{};
 };
 
 } // namespace kn330

@@ -34,6 +34,12 @@ public:
     // what was received and not yet handed over: the run calls it at its
     // end once the access code has been on the line.
     virtual void ForgetTraffic() noexcept {}
+    // How received bytes are handed over: false (the default) as receptions,
+    // each once the line has been quiet for kReceptionQuiet after it; true
+    // as they arrive, for a run that frames the receptions itself. A port
+    // that can only hand over receptions may ignore it: the run is then as
+    // right, only slower.
+    virtual void HandOverAsArrived(bool /*asArrived*/) {}
 };
 
 // The installer's side: the window, or whatever stands in for it.
@@ -55,14 +61,22 @@ public:
     // so received bytes reach Programmer::DataAvailable during the wait.
     virtual void Delay(int count) = 0;
     // The quick run's wait: as Delay(count) at the most, but ends once
-    // `settledSince()` names a moment and `gap` has passed since it. It is
-    // to be asked again after every event handled (a reception changes it).
-    // By default the whole Delay(count), which is never wrong, only slow.
-    virtual void DelayUntil(int count, std::chrono::milliseconds gap,
-                            const SettledSince& settledSince);
+    // `check()` says the answer is in. It is to be asked after every event
+    // handled (a reception changes it) and again at the moment it names. By
+    // default the whole Delay(count), which is never wrong, only slow.
+    virtual void DelayUntil(int count, const QuickWaitCheck& check);
+    // The clock the run frames receptions by (quick runs only).
+    virtual std::chrono::steady_clock::time_point Now() const
+    {
+        return std::chrono::steady_clock::now();
+    }
     // The window is disabled for the whole run.
     virtual void SetWindowEnabled(bool enabled) = 0;
 };
+
+// How long the line stays quiet after a reception before the reception
+// counts as complete: the serial component's receive time-out.
+inline constexpr std::chrono::milliseconds kReceptionQuiet{200};
 
 // The access code that means "the installer cancelled the dialog".
 inline constexpr std::string_view kCodeCancelled = "****";

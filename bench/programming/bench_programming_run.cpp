@@ -56,10 +56,9 @@ public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void SetStatus(std::string_view) override {}
     void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, std::chrono::milliseconds gap,
-                    const SettledSince& settledSince) override
+    void DelayUntil(int count, const QuickWaitCheck& check) override
     {
-        waitHandlingEventsUntil(count, gap, settledSince);
+        waitHandlingEventsUntil(count, check);
     }
     void SetWindowEnabled(bool) override {}
 };

@@ -71,10 +71,9 @@ struct TForm1::ProgrammingPart : kn330::RunHost {
     void ShowMessage(std::string_view text) override { form.showMessage(qs(text)); }
     void SetStatus(std::string_view text) override { form.setStatusText(qs(text)); }
     void Delay(int count) override { form.Delay(count); }
-    void DelayUntil(int count, std::chrono::milliseconds gap,
-                    const kn330::SettledSince& settledSince) override
+    void DelayUntil(int count, const kn330::QuickWaitCheck& check) override
     {
-        kn330::waitHandlingEventsUntil(count, gap, settledSince);
+        kn330::waitHandlingEventsUntil(count, check);
     }
     // The window is disabled for exactly the run: panel 2 of the status bar
     // counts its time meanwhile, and stops when the result is shown.

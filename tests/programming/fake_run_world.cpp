@@ -113,7 +113,6 @@ std::string FakeWorld::ReadStr() { return std::exchange(pending_, {}); }
 std::string FakeWorld::AskAccessCode()
 {
     trace.emplace_back("ask");
-    deliverLate();
     if (dropsHere())
         hangUp();
     return enteredCode;
@@ -133,7 +132,6 @@ void FakeWorld::SetStatus(std::string_view text)
 void FakeWorld::Delay(int count)
 {
     trace.push_back("delay " + std::to_string(count));
-    deliverLate();
     if (!dropsHere()) {
         answer();
     } else if (hangUpAfterAnswer) {
@@ -149,38 +147,6 @@ void FakeWorld::SetWindowEnabled(bool enabled)
 {
     windowEnabled = enabled;
     trace.push_back(enabled ? "enabled 1" : "enabled 0");
-}
-
-void FakeWorld::DelayUntil(int count, std::chrono::milliseconds gap,
-                           const SettledSince& settledSince)
-{
-    const std::string head =
-        "quick " + std::to_string(count) + " gap " + std::to_string(gap.count()) + " ";
-    deliverLate();
-    const bool drops = dropsHere();
-    std::vector<std::string> events;
-    if (!drops || hangUpAfterAnswer)
-        events = answerEvents();
-    unanswered_.clear();
-    if (drops && !hangUpAfterAnswer)
-        hangUp();
-    std::size_t delivered = 0;
-    bool settled = settledSince().has_value();
-    while (delivered < events.size() && !settled) {
-        receive(events[delivered++]);
-        settled = settledSince().has_value();
-    }
-    late_.assign(events.begin() + static_cast<std::ptrdiff_t>(delivered), events.end());
-    trace.push_back(head + (settled ? "settled after " : "full time after ") +
-                    std::to_string(delivered) + "/" + std::to_string(events.size()));
-    if (drops && hangUpAfterAnswer)
-        hangUp();
-}
-
-void FakeWorld::deliverLate()
-{
-    for (const std::string& e : std::exchange(late_, {}))
-        receive(e);
 }
 
 void FakeWorld::answer()

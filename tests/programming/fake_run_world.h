@@ -10,11 +10,6 @@
 //   "send E0", "send 1A 1A 1A 1A"   one SendStr call, its bytes in hex
 //   "status <text>"                 status panel 0 changed to <text>
 //   "delay 30000"                   a wait
-//   "quick 30000 gap 200 settled after 2/2"
-//                                   a quick wait and its gap: the run found
-//                                   its answer complete after 2 of the 2
-//                                   receptions answering the step ("full
-//                                   time after" when it never did)
 //   "ask"                           the access-code dialog was shown
 //   "msg <text>"                    a message box
 //   "enabled 0" / "enabled 1"       the window disabled / enabled
@@ -105,11 +100,6 @@ public:
     void ShowMessage(std::string_view text) override;
     void SetStatus(std::string_view text) override;
     void Delay(int count) override;
-    // Delivers the receptions one by one and ends the wait once the run
-    // says its answer is complete; receptions it did not wait for arrive at
-    // the next point where the run hands control away, as they would.
-    void DelayUntil(int count, std::chrono::milliseconds gap,
-                    const SettledSince& settledSince) override;
     void SetWindowEnabled(bool enabled) override;
 
 private:
@@ -117,14 +107,12 @@ private:
     // wait; those of the re-handshake that stay pending are put there.
     std::vector<std::string> answerEvents();
     void answer();
-    void deliverLate();
     // Counts a point where the line may drop; true when it drops here.
     bool dropsHere();
     void hangUp();
 
     std::string pending_;
     std::vector<std::string> unanswered_; // SendStr calls since the last wait
-    std::vector<std::string> late_;       // receptions after a quick wait ended
     int blocksSeen_ = 0;
     int commandsSeen_ = 0;
     bool open_ = false;

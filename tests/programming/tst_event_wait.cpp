@@ -3,7 +3,8 @@
 
 // Delay in a Qt program: events go on being handled during the wait, and
 // nothing handled meanwhile shortens it. The quick run's wait ends once
-// what it waits for is there and its gap has passed, and never before.
+// its check says the answer is in, asking after every event and at the
+// moment the check named, and never before.
 
 #include "delay.h"
 #include "event_wait.h"
@@ -19,7 +20,8 @@ private slots:
     void handlesEventsAndWaitsItsWholeLength();
     void anAnswerArrivingEarlyDoesNotEndTheWait();
     void countsBelowOneStepReturnAtOnce();
-    void quickWaitEndsOnceSettledAndItsGapHasPassed();
+    void quickWaitEndsOnceAnswered();
+    void quickWaitAsksAgainAtTheMomentNamed();
     void quickWaitWithoutAnAnswerRunsItsWholeTime();
 };
 
@@ -64,31 +66,38 @@ void TestEventWait::countsBelowOneStepReturnAtOnce()
     QVERIFY(!handled); // no wait, so no event handling either
 }
 
-void TestEventWait::quickWaitEndsOnceSettledAndItsGapHasPassed()
+void TestEventWait::quickWaitEndsOnceAnswered()
 {
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> since;
     int receptions = 0;
     bool fullTimeReached = false;
     QObject scope;
-    // Two receptions; the second moves the end out by its gap.
-    QTimer::singleShot(0, &scope, [&] {
-        since = Clock::now();
-        ++receptions;
-    });
-    QTimer::singleShot(30, &scope, [&] {
-        since = Clock::now();
-        ++receptions;
-    });
+    // Two receptions; the check is answered by the second only.
+    QTimer::singleShot(0, &scope, [&] { ++receptions; });
+    QTimer::singleShot(30, &scope, [&] { ++receptions; });
     QTimer::singleShot(9000, &scope, [&] { fullTimeReached = true; });
-    const std::chrono::milliseconds gap{100};
-    kn330::waitHandlingEventsUntil(200000, gap, [&] {
-        // Complete with the second reception only.
-        return receptions >= 2 ? since : std::nullopt;
-    }); // at most 10 s
+    int asked = 0;
+    kn330::waitHandlingEventsUntil(200000, [&] { // at most 10 s
+        ++asked;
+        return kn330::QuickWaitState{.answered = receptions >= 2, .askAgainAt = std::nullopt};
+    });
     QCOMPARE(receptions, 2);
-    QVERIFY(Clock::now() >= *since + gap);
+    QVERIFY(asked >= 3); // at the start and after each reception
     QVERIFY(!fullTimeReached);
+}
+
+void TestEventWait::quickWaitAsksAgainAtTheMomentNamed()
+{
+    // No event at all: only the moment the check names wakes the wait, as
+    // the end of a reception's quiet period does.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point moment = Clock::now() + std::chrono::milliseconds{40};
+    bool askedAfterTheMoment = false;
+    kn330::waitHandlingEventsUntil(200000, [&] { // at most 10 s
+        askedAfterTheMoment = Clock::now() >= moment;
+        return kn330::QuickWaitState{.answered = askedAfterTheMoment,
+                                     .askAgainAt = std::optional(moment)};
+    });
+    QVERIFY(askedAfterTheMoment);
 }
 
 void TestEventWait::quickWaitWithoutAnAnswerRunsItsWholeTime()
@@ -98,8 +107,7 @@ void TestEventWait::quickWaitWithoutAnAnswerRunsItsWholeTime()
     QTimer::singleShot(10, &scope, [&] { ++handled; });
     QElapsedTimer clock;
     clock.start();
-    kn330::waitHandlingEventsUntil(3000, std::chrono::milliseconds{0},
-                                   [] { return std::nullopt; }); // 150 ms
+    kn330::waitHandlingEventsUntil(3000, [] { return kn330::QuickWaitState{}; }); // 150 ms
     QVERIFY(clock.elapsed() >= 150);
     QCOMPARE(handled, 1);
 }

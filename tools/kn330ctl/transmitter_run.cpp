@@ -79,10 +79,9 @@ public:
     // The received bytes arrive as the serial component's events, handled
     // during the wait.
     void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, std::chrono::milliseconds gap,
-                    const SettledSince& settledSince) override
+    void DelayUntil(int count, const QuickWaitCheck& check) override
     {
-        waitHandlingEventsUntil(count, gap, settledSince);
+        waitHandlingEventsUntil(count, check);
     }
 
     void SetWindowEnabled(bool) override {}
