@@ -1,18 +1,23 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-// Wall time of whole programming runs against kn330-sim paced at 150 baud
-// (as a real line: about 67 ms a byte), in both ways a run can wait:
+// Wall time of whole programming runs against kn330-sim on a line timed as a
+// real 150-baud one (--line): each byte takes 10 bits / 150 baud, about
+// 66.7 ms, in either direction. A byte from the tool counts as arrived at the
+// transmitter one byte time after the line was free (the pseudo-terminal
+// itself takes a whole write at once), and every answer byte, the first one
+// too, reaches the tool a full byte time after the line was free. Both ways
+// a run can wait:
 //
 // - fixed waits (the default): next to the least they can take, the sum of
 //   the waits (1.5 s + 1.5 s + 2.5 s for one block; plus 2 x (1.26 s +
 //   1.26 s + 2.5 s) for MILCOL D). Whatever the run adds is overhead;
-//   target: within 3 %.
+//   target: within 1 %.
 // - quick: next to the line time of the bytes actually exchanged, both
-//   ways, as the simulator logged them (bytes x 10 bits / 150 baud). The
-//   simulator's pseudo-terminal takes the tool's bytes at once while its
-//   own answers go out at 150 baud, so the ratio counts every quiet period
-//   and gap of the run against a real line's time; target: within 1.25x.
+//   ways, as the simulator logged them (bytes x 10 bits / 150 baud): the
+//   least any run over that line can take. What a quick run adds is every
+//   quiet period it waits for and every delay of its own; target: within
+//   1.25x.
 //
 //   bench_programming_run [--check]
 //
@@ -41,7 +46,7 @@ namespace {
 
 using namespace kn330;
 
-constexpr double kFixedTarget = 1.03;
+constexpr double kFixedTarget = 1.01;
 constexpr double kQuickTarget = 1.25;
 constexpr double kBitsPerByte = 10.0; // start, 8 data, stop
 constexpr double kBaud = 150.0;
@@ -63,12 +68,12 @@ public:
     void SetWindowEnabled(bool) override {}
 };
 
-// Starts the simulator (paced, logging JSON lines) and returns its
+// Starts the simulator (on its timed line, logging JSON lines) and returns its
 // pseudo-terminal, or "" on failure.
 QString startSimulator(QProcess& sim)
 {
     sim.setProgram(QStringLiteral(KN330_SIM_PATH));
-    sim.setArguments({QStringLiteral("--json")});
+    sim.setArguments({QStringLiteral("--json"), QStringLiteral("--line")});
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     if (!sim.waitForStarted(10000))

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 // Output pacing: one byte per byte time, pauses on top, nothing bunched up
-// after a late wake-up.
+// after a late wake-up. On a line timed as a real one (--line), every byte,
+// an answer's first too, is due a full byte time after the line was free,
+// and the tool's bytes arrive one byte time apart however the
+// pseudo-terminal hands them over.
 
 #include "pacer.h"
 
@@ -84,6 +87,43 @@ TEST(SimPacer, ClearDropsEverything)
     p.clear();
     EXPECT_TRUE(p.empty());
     EXPECT_TRUE(p.due(t0 + 1s).empty());
+}
+
+TEST(SimPacer, OnALineTimedAsARealOneEveryByteEndsAByteTimeAfterTheLineWasFree)
+{
+    Pacer p(kByteTimeAt150Baud, LineTiming::End);
+    p.queue({{1, 2}}, t0);
+    p.queue({{3}, 400ms}, t0);
+    EXPECT_EQ(p.nextDue(), t0 + kByteTimeAt150Baud); // the first byte too
+    EXPECT_TRUE(p.due(t0 + kByteTimeAt150Baud - 1us).empty());
+    EXPECT_EQ(p.due(t0 + kByteTimeAt150Baud), Bytes{1});
+    EXPECT_EQ(p.nextDue(), t0 + 2 * kByteTimeAt150Baud);
+    // Written late: the next byte still needs its whole byte time.
+    EXPECT_EQ(p.due(t0 + 3 * kByteTimeAt150Baud), Bytes{2});
+    EXPECT_EQ(p.nextDue(), t0 + 4 * kByteTimeAt150Baud + 400ms);
+    EXPECT_EQ(p.due(t0 + 4 * kByteTimeAt150Baud + 400ms), Bytes{3});
+    // An idle line: a new answer's first byte a byte time after it is queued.
+    p.queue({{4}}, t0 + 10s);
+    EXPECT_EQ(p.nextDue(), t0 + 10s + kByteTimeAt150Baud);
+}
+
+TEST(SimInboundLine, TheToolsBytesArriveOneByteTimeApart)
+{
+    InboundLine line(kByteTimeAt150Baud);
+    EXPECT_FALSE(line.nextArrival());
+    line.take({1, 2, 3}, t0); // one write, handed over at once
+    EXPECT_EQ(line.nextArrival(), t0 + kByteTimeAt150Baud);
+    EXPECT_TRUE(line.arrived(t0 + kByteTimeAt150Baud - 1us).empty());
+    EXPECT_EQ(line.arrived(t0 + kByteTimeAt150Baud), Bytes{1});
+    // A byte written while the line is still busy waits for it.
+    line.take({4}, t0 + 100ms);
+    EXPECT_EQ(line.arrived(t0 + 4 * kByteTimeAt150Baud), Bytes({2, 3, 4}));
+    EXPECT_TRUE(line.empty());
+    // After a quiet spell, a byte time after it was written.
+    line.take({5}, t0 + 5s);
+    EXPECT_EQ(line.nextArrival(), t0 + 5s + kByteTimeAt150Baud);
+    line.clear();
+    EXPECT_FALSE(line.nextArrival());
 }
 
 } // namespace

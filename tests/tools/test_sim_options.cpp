@@ -43,6 +43,7 @@ TEST(SimOptions, AcceptsEveryOption)
         {{"--format", "vis"}, [](auto& o) { return o.format == "vis"; }},
         {{"--json"}, [](auto& o) { return o.json; }},
         {{"--fast"}, [](auto& o) { return o.fast; }},
+        {{"--line"}, [](auto& o) { return o.line && !o.fast; }},
         {{"--exit-after", "3"}, [](auto& o) { return o.exitAfter == 3; }},
         {{"--silent"}, [](auto& o) { return o.transmitter.silent; }},
         {{"--wrong-code"}, [](auto& o) { return o.transmitter.wrongCode; }},
@@ -105,6 +106,8 @@ TEST(SimOptions, RefusesBadInput)
         {"--think", "1s"},
         {"--split-answer=1"},
         {"--split-answer", "--split-echo"},
+        {"--fast", "--line"},
+        {"--line=1"},
     };
     for (const auto& args : cases) {
         const ParseResult r = parseOptions(args);
@@ -117,7 +120,7 @@ TEST(SimOptions, HelpDocumentsEveryOption)
 {
     const std::string help = usage();
     for (std::string_view name :
-         {"--link", "--series", "--code", "--format", "--json", "--fast", "--exit-after",
+         {"--link", "--series", "--code", "--format", "--json", "--fast", "--line", "--exit-after",
           "--silent", "--wrong-code", "--garbage-version", "--version-bytes", "--corrupt-echo",
           "--split-echo", "--lose-echo", "--drop-echo", "--hangup-after", "--think",
           "--split-answer", "--help"})

@@ -89,6 +89,14 @@ const std::vector<OptionDef>& optionTable()
              o.fast = true;
              return std::string{};
          }},
+        {"--line", "",
+         "time both directions as a real 150-baud line: a byte from the tool\n"
+         "counts as arrived a byte time after the line was free, and every\n"
+         "answer byte, the first too, goes out after a full byte time",
+         [](SimOptions& o, std::string_view) {
+             o.line = true;
+             return std::string{};
+         }},
         {"--exit-after", "N", "stop once N exchanges have ended (N >= 1)",
          [](SimOptions& o, std::string_view v) {
              o.exitAfter = readCount(v, 1, 1'000'000'000);
@@ -196,6 +204,8 @@ std::string conflicts(const std::vector<std::string_view>& given)
         return "--drop-echo excludes --corrupt-echo, --split-echo and --lose-echo";
     if (count({"--split-echo", "--split-answer"}) > 1)
         return "--split-echo and --split-answer exclude each other";
+    if (count({"--fast", "--line"}) > 1)
+        return "--fast and --line exclude each other";
     return {};
 }
 

@@ -19,6 +19,10 @@ struct SimOptions {
     std::string format;              // "" or a format suffix: decode blocks as this format
     bool json = false;
     bool fast = false;
+    // Times both directions as a real 150-baud line does (see Pacer and
+    // InboundLine); without it the tool's bytes count as arrived when the
+    // pseudo-terminal hands them over, and an answer's first byte goes at once.
+    bool line = false;
     std::optional<long> exitAfter; // stop once this many exchanges have ended
     bool help = false;
     bool version = false;

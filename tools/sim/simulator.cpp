@@ -111,7 +111,9 @@ class Loop {
 public:
     explicit Loop(const SimOptions& options)
         : options_(options), transmitter_(options.transmitter), log_(options.json, options.format),
-          pacer_(options.fast ? std::chrono::microseconds{0} : kByteTimeAt150Baud)
+          pacer_(options.fast ? std::chrono::microseconds{0} : kByteTimeAt150Baud,
+                 options.line ? LineTiming::End : LineTiming::Start),
+          inbound_(kByteTimeAt150Baud)
     {
     }
 
@@ -168,11 +170,13 @@ private:
         if (outbox_.empty())
             if (auto due = pacer_.nextDue())
                 consider(*due);
+        if (const auto arrival = inbound_.nextArrival())
+            consider(*arrival);
         if (const auto limit = transmitter_.quietLimit(); limit && !finishing())
             consider(lastReceived_ + *limit);
         if (hupQuietUntil_ > now)
             consider(hupQuietUntil_);
-        if (finishing() && pacer_.empty() && outbox_.empty())
+        if (finishing() && pacer_.empty() && inbound_.empty() && outbox_.empty())
             consider(now + kDrainCheck);
         return next;
     }
@@ -183,8 +187,13 @@ private:
         std::array<std::uint8_t, 256> buffer{};
         const ssize_t n = ::read(line.master(), buffer.data(), buffer.size());
         if (n > 0) {
+            const Bytes bytes(buffer.begin(), buffer.begin() + n);
+            if (options_.line) {
+                inbound_.take(bytes, Clock::now()); // they arrive in tick()
+                return {};
+            }
             lastReceived_ = Clock::now();
-            return react(transmitter_.receive(Bytes(buffer.begin(), buffer.begin() + n)), line);
+            return react(transmitter_.receive(bytes), line);
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return {};
@@ -203,6 +212,7 @@ private:
         if (r.hangUp) {
             // Whatever was still to be sent is lost with the line.
             pacer_.clear();
+            inbound_.clear();
             outbox_.clear();
             line.close();
             return "hangup";
@@ -216,6 +226,11 @@ private:
     std::string tick(PseudoTerminal& line)
     {
         const Clock::time_point now = Clock::now();
+        if (const Bytes arrived = inbound_.arrived(now); !arrived.empty()) {
+            lastReceived_ = now;
+            if (std::string reason = react(transmitter_.receive(arrived), line); !reason.empty())
+                return reason;
+        }
         if (const auto limit = transmitter_.quietLimit(); limit && now - lastReceived_ >= *limit)
             if (std::string reason = react(transmitter_.quiet(), line); !reason.empty())
                 return reason;
@@ -228,7 +243,7 @@ private:
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
                 return "line lost";
         }
-        if (finishing() && pacer_.empty() && outbox_.empty()) {
+        if (finishing() && pacer_.empty() && inbound_.empty() && outbox_.empty()) {
             if (drainSince_ == Clock::time_point{})
                 drainSince_ = now;
             const auto lingered = now - drainSince_;
@@ -242,6 +257,7 @@ private:
     Transmitter transmitter_;
     EventLog log_;
     Pacer pacer_;
+    InboundLine inbound_; // the tool's bytes on their way (--line only)
     Bytes outbox_; // due, not yet taken by the line
     Clock::time_point lastReceived_{};
     Clock::time_point hupQuietUntil_{};
