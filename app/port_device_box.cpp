@@ -3,6 +3,8 @@
 
 #include "port_device_box.h"
 
+#include "com_port_link.h"
+
 #include "port_names.h"
 #include "port_texts.h"
 #include "qt_text.h"
@@ -45,10 +47,15 @@ PortDeviceBox::PortDeviceBox(QWidget* parent) : QComboBox(parent)
 
 QString PortDeviceBox::labelOf(const SerialDeviceInfo& device)
 {
+    // The description is what the USB device says of itself: shown as
+    // text, never interpreted (a combo box has no rich text).
     const std::string description = device.description();
-    return description.empty()
+    QString label = description.empty()
         ? fromStd(device.path)
         : fromStd(description) + QStringLiteral(" – ") + fromStd(device.path);
+    if (device.verdict(kTransmitterBaudrate) == DriverVerdict::TooSlow)
+        label += qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate);
+    return label;
 }
 
 void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,

@@ -34,7 +34,9 @@ public:
     std::string chosenDevice() const;
     bool otherChosen() const;
 
-    // The label of a device in the list: "FTDI FT232R USB UART (A50285BI) – /dev/ttyUSB0".
+    // The label of a device in the list: "FTDI FT232R USB UART (A50285BI) – /dev/ttyUSB0",
+    // with " – nie obsługuje 150 bd" after an adapter that cannot run at the
+    // transmitter's speed (it stays in the list).
     static QString labelOf(const SerialDeviceInfo& device);
 
 private:

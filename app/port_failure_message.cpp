@@ -42,10 +42,25 @@ QString busyReason(const QString& port, const std::string& devicePath)
 
 } // namespace
 
+QString speedRefusalText(const SpeedRefusal& refusal)
+{
+    // The chip's name comes from the product string the USB device chose;
+    // it is a part number or the table's own name (driver_speeds.h).
+    const QString reason = refusal.kind == SpeedRefusal::Kind::DriverTooSlow
+        ? qs(texts::kReasonDriverTooSlow)
+              .arg(QString::fromStdString(refusal.chip), QString::fromStdString(refusal.driver),
+                   QString::number(refusal.asked), QString::number(refusal.actual))
+        : qs(texts::kReasonSpeedReadBack)
+              .arg(QString::number(refusal.actual), QString::number(refusal.asked));
+    return reason + QLatin1Char(' ') + qs(texts::kAdviceAdapter);
+}
+
 QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
                            const std::string& devicePath)
 {
     const QString text = QString::fromUtf8(error.what());
+    if (error.speedRefusal())
+        return text + QStringLiteral("\n\n") + speedRefusalText(*error.speedRefusal());
     if (error.systemError() == 0)
         return text;
     const QString device = QFile::decodeName(devicePath.c_str());
@@ -56,6 +71,7 @@ QString portFailureMessage(const ECiaComPort& error, const std::string& portName
     case PortProblem::Busy: reason = busyReason(port, devicePath); break;
     case PortProblem::NoAccess: reason = accessHint(device, devicePath); break;
     case PortProblem::NotSerial: reason = qs(texts::kReasonNotSerial).arg(device); break;
+    case PortProblem::WrongSpeed: // handled above: it has no errno
     case PortProblem::Other: return text;
     }
     return text + QStringLiteral("\n\n") + reason;

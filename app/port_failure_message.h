@@ -18,6 +18,10 @@
 namespace kn330 {
 
 class ECiaComPort;
+struct SpeedRefusal;
+
+// Why a line cannot run at the speed asked for, and what to use instead.
+QString speedRefusalText(const SpeedRefusal& refusal);
 
 // `portName`: "COM1"; `devicePath`: the device behind it (the component's
 // DevicePath).

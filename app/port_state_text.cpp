@@ -6,23 +6,40 @@
 #include "port_texts.h"
 #include "qt_text.h"
 
+#include <QStringList>
+
 namespace kn330 {
 
-QString portStateText(const std::string& portName, bool open, std::optional<PortProblem> problem)
+QString portStateText(const std::string& portName, bool open, std::optional<PortProblem> problem,
+                      const serial_device::ModemLineMismatch& lines)
 {
     std::string_view text = texts::kPortClosed;
-    if (open)
-        text = texts::kPortOpen;
-    else if (problem) {
+    if (open) {
+        // DTR first: a cable powered from it does not answer at all.
+        text = lines.dtr && !*lines.dtr ? texts::kPortDtrOff
+            : lines.rts && *lines.rts   ? texts::kPortRtsOn
+                                        : texts::kPortOpen;
+    } else if (problem) {
         switch (*problem) {
         case PortProblem::Missing: text = texts::kPortMissing; break;
         case PortProblem::Busy: text = texts::kPortBusy; break;
         case PortProblem::NoAccess: text = texts::kPortNoAccess; break;
+        case PortProblem::WrongSpeed: text = texts::kPortWrongSpeed; break;
         case PortProblem::NotSerial:
         case PortProblem::Other: text = texts::kPortFailed; break;
         }
     }
     return qs(text).arg(QString::fromStdString(portName));
+}
+
+QString modemLineWarningText(const serial_device::ModemLineMismatch& lines)
+{
+    QStringList sentences;
+    if (lines.dtr && !*lines.dtr)
+        sentences << qs(texts::kDtrOffWarning);
+    if (lines.rts && *lines.rts)
+        sentences << qs(texts::kRtsOnWarning);
+    return sentences.join(QLatin1Char(' '));
 }
 
 } // namespace kn330

@@ -629,7 +629,8 @@ void TForm1::openPort()
     try {
         comPort_->setActive(true);
     } catch (const kn330::ECiaComPort& e) {
-        portProblem_ = kn330::portProblemOf(e.systemError());
+        portProblem_ = kn330::portProblemOf(e);
+        portRefusal_ = e.speedRefusal();
         showPortState();
         throw;
     }
@@ -667,9 +668,16 @@ void TForm1::showPortTooltips()
 void TForm1::showPortState()
 {
     const std::string name = kn330::comPortName(comPort_->Port());
-    statusPanels_[1]->setText(kn330::portStateText(name, comPort_->Active(), portProblem_));
-    statusPanels_[1]->setToolTip(QStringLiteral("%1: %2").arg(
-        QString::fromStdString(name), QFile::decodeName(comPort_->DevicePath().c_str())));
+    const auto& lines = comPort_->ModemLineWarning();
+    statusPanels_[1]->setText(kn330::portStateText(name, comPort_->Active(), portProblem_, lines));
+    // The panel is short: its tooltip names the device and says the rest.
+    QString tip = QStringLiteral("%1: %2").arg(QString::fromStdString(name),
+                                               QFile::decodeName(comPort_->DevicePath().c_str()));
+    if (comPort_->Active() && lines.any())
+        tip += QLatin1Char('\n') + kn330::modemLineWarningText(lines);
+    else if (!comPort_->Active() && portProblem_ == kn330::PortProblem::WrongSpeed && portRefusal_)
+        tip += QLatin1Char('\n') + kn330::speedRefusalText(*portRefusal_);
+    statusPanels_[1]->setToolTip(tip);
 }
 
 void TForm1::portActiveChanged(bool open)
@@ -677,6 +685,7 @@ void TForm1::portActiveChanged(bool open)
     if (open) {
         keepPortOpen_ = true;
         portProblem_.reset();
+        portRefusal_.reset();
     } else {
         std::error_code ec;
         if (!std::filesystem::exists(comPort_->DevicePath(), ec))
@@ -701,7 +710,8 @@ void TForm1::devicesChanged()
         try {
             comPort_->setActive(true);
         } catch (const kn330::ECiaComPort& e) {
-            portProblem_ = kn330::portProblemOf(e.systemError());
+            portProblem_ = kn330::portProblemOf(e);
+            portRefusal_ = e.speedRefusal();
         }
     }
     showPortState();

@@ -204,15 +204,16 @@ private:
     kn330::PortDeviceBox* portDeviceBox_ = nullptr;
     kn330::DeviceRoot deviceRoot_;
     kn330::DeviceWatcher* deviceWatcher_ = nullptr;
-    bool keepPortOpen_ = false;                     // reopen when the device comes back
-    std::optional<kn330::PortProblem> portProblem_; // why the last open failed
-    std::vector<QAction*> formatItems_;             // "Wybór systemu", menu order
-    QAction* frequencyItem_ = nullptr;              // Opcje1
-    QAction* optionsItem_ = nullptr;                // Opcje2
-    QAction* infoItem_ = nullptr;                   // Informacje1
-    QAction* journalItem_ = nullptr;                // DziennikProgramowania1
-    QAction* runDosItem_ = nullptr;                 // UruchomwersjDOSow1
-    QAction* runFrequencyToolItem_ = nullptr;       // Czstotliwo1
+    bool keepPortOpen_ = false;                      // reopen when the device comes back
+    std::optional<kn330::PortProblem> portProblem_;  // why the last open failed
+    std::optional<kn330::SpeedRefusal> portRefusal_; // and the line's reason, if that was it
+    std::vector<QAction*> formatItems_;              // "Wybór systemu", menu order
+    QAction* frequencyItem_ = nullptr;               // Opcje1
+    QAction* optionsItem_ = nullptr;                 // Opcje2
+    QAction* infoItem_ = nullptr;                    // Informacje1
+    QAction* journalItem_ = nullptr;                 // DziennikProgramowania1
+    QAction* runDosItem_ = nullptr;                  // UruchomwersjDOSow1
+    QAction* runFrequencyToolItem_ = nullptr;        // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;

@@ -9,7 +9,7 @@ namespace kn330 {
 
 void configureForTransmitter(TCiaComPort& com)
 {
-    com.setBaudrate(150);
+    com.setBaudrate(kTransmitterBaudrate);
     com.setByteSize(8);
     com.FlowCtrl().setRxDtrControl(dtrEnable);
     com.FlowCtrl().setRxRtsControl(rtsDisable); // the other flow settings keep their defaults

@@ -5,11 +5,16 @@
 // The serial component as the run's port, and the component's settings for
 // talking to a KN330.
 
+#include <cstdint>
+
 #include "run_interfaces.h"
 
 namespace kn330 {
 
 class TCiaComPort;
+
+// The speed a KN330 talks at; every adapter is judged against it.
+inline constexpr std::int32_t kTransmitterBaudrate = 150;
 
 // 150 baud, 8 data bits, no parity, one stop bit, DTR on, RTS off; replies
 // are handed over once the line has been quiet for 200 ms (the run relies

@@ -8,16 +8,20 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "kn330_error.h"
+#include "speed_refusal.h"
 
 namespace kn330 {
 
 // Raised by TCiaComPort: a port that cannot be opened, "Port not open",
 // a negative RxTimeout. A failed open also carries the system's errno, so
-// the window can tell a refused permission from a missing device; the
-// message stays the component's own.
+// the window can tell a refused permission from a missing device; a port
+// refused because its line cannot run at the speed asked for carries that
+// reason instead. The message stays the component's own.
 class ECiaComPort : public Kn330Error {
 public:
     using Kn330Error::Kn330Error;
@@ -25,11 +29,18 @@ public:
         : Kn330Error(message), systemError_(systemError)
     {
     }
+    ECiaComPort(const std::string& message, SpeedRefusal refusal)
+        : Kn330Error(message), refusal_(std::move(refusal))
+    {
+    }
     // The errno behind the failure; 0 when the system reported none.
     int systemError() const noexcept { return systemError_; }
+    // Why the line was refused; none for the other failures.
+    const std::optional<SpeedRefusal>& speedRefusal() const noexcept { return refusal_; }
 
 private:
     int systemError_ = 0;
+    std::optional<SpeedRefusal> refusal_;
 };
 
 // The receive timer could not be armed ("TCiaTimer: No timers available").

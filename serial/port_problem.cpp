@@ -31,6 +31,11 @@ PortProblem portProblemOf(int systemError)
     }
 }
 
+PortProblem portProblemOf(const ECiaComPort& error)
+{
+    return error.speedRefusal() ? PortProblem::WrongSpeed : portProblemOf(error.systemError());
+}
+
 std::optional<DeviceHolder> findDeviceHolder(const std::string& device, const fs::path& proc)
 {
     std::error_code ec;

@@ -12,18 +12,23 @@
 #include <optional>
 #include <string>
 
+#include "cia_types.h"
+
 namespace kn330 {
 
 enum class PortProblem {
-    Missing,   // no such device: not plugged in (ENOENT, ENODEV, ENXIO)
-    Busy,      // another program has it open (EBUSY from TIOCEXCL, or its lock)
-    NoAccess,  // the system refuses it to this user (EACCES, EPERM)
-    NotSerial, // there, but no terminal device (ENOTTY, EISDIR)
+    Missing,    // no such device: not plugged in (ENOENT, ENODEV, ENXIO)
+    Busy,       // another program has it open (EBUSY from TIOCEXCL, or its lock)
+    NoAccess,   // the system refuses it to this user (EACCES, EPERM)
+    NotSerial,  // there, but no terminal device (ENOTTY, EISDIR)
+    WrongSpeed, // opened, but its line cannot run at the speed asked for
     Other,
 };
 
 // The kind of the errno an open failed with.
 PortProblem portProblemOf(int systemError);
+// The kind of a failed open: its speed refusal, else its errno.
+PortProblem portProblemOf(const ECiaComPort& error);
 
 struct DeviceHolder {
     pid_t pid = 0;

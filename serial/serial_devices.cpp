@@ -50,6 +50,36 @@ std::optional<UsbIdentity> usbIdentity(const fs::path& ttyEntry)
     return std::nullopt;
 }
 
+std::string driverOf(const fs::path& dir)
+{
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(dir / "driver", ec);
+    return ec ? std::string() : target.filename().string();
+}
+
+// The tty's device is a USB serial port (under its interface), the
+// interface itself (cdc_acm), or a UART's platform, PNP or PCI device. The
+// interface's driver is the module that sets the speed: "ch341", where the
+// port's is "ch341-uart"; so the driver furthest up below the USB device
+// counts, and the port's own where there is no USB device.
+std::string kernelDriver(const fs::path& ttyEntry)
+{
+    std::error_code ec;
+    fs::path dir = fs::canonical(ttyEntry / "device", ec);
+    if (ec)
+        return {};
+    std::string driver = driverOf(dir);
+    constexpr int kLevels = 3; // port, interface, USB device
+    for (int i = 1; i < kLevels && dir.has_relative_path(); ++i) {
+        dir = dir.parent_path();
+        if (fs::exists(dir / "idVendor", ec))
+            break;
+        if (std::string above = driverOf(dir); !above.empty())
+            driver = std::move(above);
+    }
+    return driver;
+}
+
 fs::path resolved(const fs::path& p)
 {
     std::error_code ec;
@@ -120,11 +150,28 @@ std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root)
             d.byId.push_back(it->second);
         std::sort(d.byId.begin(), d.byId.end());
         d.usb = usbIdentity(entry.path());
+        d.driver = kernelDriver(entry.path());
         devices.push_back(std::move(d));
     }
     std::sort(devices.begin(), devices.end(),
               [](const SerialDeviceInfo& a, const SerialDeviceInfo& b) { return a.path < b.path; });
     return devices;
+}
+
+std::optional<SerialDeviceInfo> findSerialDevice(const DeviceRoot& root, const std::string& device)
+{
+    std::vector<SerialDeviceInfo> devices = listSerialDevices(root);
+    // A name of the list first, then where the name leads.
+    const auto named = [&](const SerialDeviceInfo& d) {
+        return d.path == device || std::find(d.byId.begin(), d.byId.end(), device) != d.byId.end();
+    };
+    auto it = std::find_if(devices.begin(), devices.end(), named);
+    if (it == devices.end())
+        it = std::find_if(devices.begin(), devices.end(),
+                          [&](const SerialDeviceInfo& d) { return d.isNamedBy(device); });
+    if (it == devices.end())
+        return std::nullopt;
+    return std::move(*it);
 }
 
 } // namespace kn330

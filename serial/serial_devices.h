@@ -7,12 +7,15 @@
 // /dev/ttyS0 is the console, and opening it would disturb it. What is known
 // comes from sysfs and the /dev/serial/by-id names udev makes.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <QProcessEnvironment>
+
+#include "driver_speeds.h"
 
 namespace kn330 {
 
@@ -41,6 +44,15 @@ struct SerialDeviceInfo {
     std::string path;               // "/dev/ttyUSB0"
     std::vector<std::string> byId;  // its /dev/serial/by-id names, whole paths, sorted
     std::optional<UsbIdentity> usb; // for USB adapters
+    // The kernel driver as sysfs names it: a USB adapter's interface driver
+    // ("cp210x", "ftdi_sio", "ch341", "cdc_acm"), else the driver of the
+    // tty's device ("serial8250"); "" when sysfs names none.
+    std::string driver{};
+
+    // Whether the driver can run the line at `baudrate` (driver_speeds.h).
+    DriverVerdict verdict(std::int32_t baudrate) const { return verdictFor(driver, baudrate); }
+    // "Silicon Labs CP2102" for a driver the table knows; else "".
+    std::string chip() const { return chipName(driver, usb ? usb->product : std::string()); }
 
     // The name a binding keeps: the first by-id name, which stays the same
     // whichever USB socket the adapter is plugged into; else the path.
@@ -57,5 +69,10 @@ struct SerialDeviceInfo {
 // it and is left out), with their by-id names and USB attributes. Sorted by
 // path.
 std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root);
+
+// The device of the list that `device` names (a path, a by-id name, or a
+// link to either); none for a device the kernel does not list (a
+// pseudo-terminal, a path that is not there).
+std::optional<SerialDeviceInfo> findSerialDevice(const DeviceRoot& root, const std::string& device);
 
 } // namespace kn330

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "adapter_check.h"
 #include "cia_comm_thread.h"
 #include "cia_notify.h"
 #include "cia_timer.h"
@@ -89,7 +90,9 @@ void TFlowCtrl::setXonXoff(bool v)
 // Construction
 
 TCiaComPort::TCiaComPort(QObject* owner)
-    : QObject(owner), window_(std::make_unique<TCiaNotifyWindow>(*this))
+    : QObject(owner),
+      deviceRoot_(DeviceRoot::fromEnvironment(QProcessEnvironment::systemEnvironment())),
+      window_(std::make_unique<TCiaNotifyWindow>(*this))
 {
 }
 
@@ -299,13 +302,17 @@ void TCiaComPort::OpenPort()
 {
     const std::string name = comPortName(port_);
     const std::string path = DevicePath();
+    // An older kernel may report the speed asked for while the chip runs
+    // at another: what the driver is known to do decides first.
+    if (auto refusal = adapterRefusal(deviceRoot_, path, baudrate_))
+        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", std::move(*refusal));
     serial_device::OpenDevice device = serial_device::openExclusive(path.c_str());
     if (device.fd < 0)
         throw ECiaComPort("Nie można otworzyć portu '" + name + "'", errno);
     const int fd = device.fd;
 
-    // Settings the driver refuses leave its previous values; the port still
-    // counts as open.
+    // Settings the driver refuses leave its previous values; only the speed
+    // is checked below, since a run at another speed cannot work.
     termios t{};
     if (serial_device::readSettings(fd, t)) {
         line_settings::makeRaw(t);
@@ -318,6 +325,10 @@ void TCiaComPort::OpenPort()
     }
     const auto lines = line_settings::modemLines(flowCtrl_.Flags());
     serial_device::setModemLines(fd, lines.dtr, lines.rts);
+    if (auto refusal = CheckLine(fd)) {
+        serial_device::closeDevice(device); // nothing has been sent
+        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", std::move(*refusal));
+    }
 
     using namespace cia_events;
     std::uint32_t mask = EV_RXCHAR | EV_TXEMPTY;
@@ -336,6 +347,18 @@ void TCiaComPort::OpenPort()
     }
     ++session_;
     thread_ = std::move(thread);
+}
+
+std::optional<SpeedRefusal> TCiaComPort::CheckLine(int fd)
+{
+    const serial_device::LineReadBack back = lineReader_(fd);
+    // A speed that cannot be read is no reason to refuse: the driver may
+    // still have set it.
+    if (back.baudrate && !speedWithinTolerance(baudrate_, *back.baudrate))
+        return SpeedRefusal{SpeedRefusal::Kind::ReadBack, baudrate_, *back.baudrate, {}, {}};
+    const auto asked = line_settings::modemLines(flowCtrl_.Flags());
+    lineWarning_ = serial_device::modemLineMismatch(asked.dtr, asked.rts, back);
+    return std::nullopt;
 }
 
 std::int32_t TCiaComPort::ReceiveLimit() const
@@ -366,6 +389,7 @@ void TCiaComPort::ShutdownThread()
 {
     thread_->Stop();
     thread_.reset(); // closes the device
+    lineWarning_ = {};
     // What was queued for this port would go to whatever port opens next.
     txQueue_.Clear();
     sending_ = false;

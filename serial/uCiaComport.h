@@ -23,6 +23,8 @@
 
 #include "cia_buffers.h"
 #include "cia_types.h"
+#include "line_readback.h"
+#include "serial_devices.h"
 
 namespace kn330 {
 
@@ -130,6 +132,19 @@ public:
     void setActive(bool v);
     // Opens unless open; true when the port is open afterwards. Never throws.
     bool TryOpen();
+    // A modem line the open port's driver holds other than the flag word
+    // asks for (DTR off, RTS on): worth a warning, not a refusal. None when
+    // closed, or where the device has no modem lines.
+    const serial_device::ModemLineMismatch& ModemLineWarning() const { return lineWarning_; }
+
+    // Where the adapter behind the device is looked up before an open: an
+    // adapter whose driver cannot run at Baudrate is refused before
+    // anything is sent. The machine's own, or $KN330_DEVICE_ROOT's.
+    void setDeviceRoot(DeviceRoot root) { deviceRoot_ = std::move(root); }
+
+    // How the line settings are read back after an open; tests stand in for
+    // drivers a pseudo-terminal cannot play. Used by the next open.
+    void setLineReader(serial_device::LineReader reader) { lineReader_ = std::move(reader); }
 
     // --- transmit and receive (UI thread) ---------------------------------
     // Throw ECiaComPort "Port not open" on a closed port. Return the count
@@ -189,6 +204,7 @@ private:
 
     struct RxModeSettings;
     void OpenPort();
+    std::optional<SpeedRefusal> CheckLine(int fd);
     void ClosePort();
     void DeliverBeforeClose();
     void ShutdownThread();
@@ -224,6 +240,10 @@ private:
     bool rxThresholdUse_ = false;
     TStopBits stopBits_ = sbOne;
     std::uint32_t txBuffer_ = 8192;
+
+    DeviceRoot deviceRoot_;
+    serial_device::LineReader lineReader_ = serial_device::readLineBack;
+    serial_device::ModemLineMismatch lineWarning_;
 
     std::uint32_t xonLimit_ = (8192u >> 2) * 3;
     std::uint32_t xoffLimit_ = 8192u >> 1;

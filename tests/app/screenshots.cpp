@@ -68,6 +68,16 @@ int main(int argc, char** argv)
     box->setCurrentIndex(box->count() - 1); // "Inny…", a path being typed
     box->setEditText("/dev/ttyACM0");
     save(form.portPanel(), "panel-port-other");
+    // An adapter that cannot run at 150 baud: listed, marked, and chosen.
+    kn330::SerialDeviceInfo cp2102{
+        "/dev/ttyUSB1",
+        {"/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_Controller_0001-if00-port0"},
+        kn330::UsbIdentity{"Silicon Labs", "CP2102 USB to UART Bridge Controller", "0001", "10c4",
+                           "ea60"}};
+    cp2102.driver = "cp210x";
+    box->setDevices({uart, ftdi, cp2102},
+                    {1, "COM1", cp2102.stableName(), kn330::BindingSource::Stored}, false);
+    save(form.portPanel(), "panel-port-slow-adapter");
 
     // The access-code dialog as a run shows it, over the window.
     {

@@ -56,6 +56,7 @@ private slots:
     void cleanup();
     void adapterChosenInThePanelProgramsAndFollowsThePlug();
     void typedPathAndTheEnvironmentsOverride();
+    void adapterTooSlowForTheLineIsMarkedAndRefused();
 
 private:
     QString binding(int port) const
@@ -222,6 +223,61 @@ void PortPanelTest::typedPathAndTheEnvironmentsOverride()
     QVERIFY2(boxes.messages.front().endsWith(QStringLiteral("(PID %1)").arg(getpid())),
              qPrintable(boxes.messages.front()));
     QCOMPARE(state(*form), QString::fromUtf8("COM1: zajęty"));
+}
+
+// A CP2102 cannot run at 150 baud: "Opcje" still lists it, marked; chosen,
+// it is refused with the reason and nothing reaches the transmitter, also
+// when a run tries it. A CH340 on the same line programs.
+void PortPanelTest::adapterTooSlowForTheLineIsMarkedAndRefused()
+{
+    PtyTransmitter transmitter;
+    ModalAnswerer boxes;
+    auto form = start();
+    boxes.clear();
+    const FakeAdapter slow = kn330::testing::cp2102("ttyUSB0");
+    tree_->plug(slow, transmitter.devicePath().toStdString());
+    form->Opcje2Click();
+    kn330::PortDeviceBox* box = form->portDeviceBox();
+    const QString label = QString::fromUtf8("Silicon Labs CP2102 USB to UART Bridge Controller "
+                                            "(0001) – ") +
+        q(tree_->devicePath(slow)) + QString::fromUtf8(" – nie obsługuje 150 bd");
+    QVERIFY(QTest::qWaitFor([&] { return indexOf(box, label) >= 0; }, kWaitMs));
+    QCOMPARE(box->itemText(indexOf(box, label)), label);
+
+    box->setCurrentIndex(indexOf(box, label));
+    form->findChild<QPushButton*>("Button13")->click();
+    QCOMPARE(boxes.messages,
+             QStringList{QString::fromUtf8(
+                 "Nie można otworzyć portu 'COM1'\n\n"
+                 "Adapter Silicon Labs CP2102 (sterownik cp210x) nie obsługuje prędkości 150 "
+                 "bodów (najmniej 300). Użyj adaptera z układem Prolific PL2303, WCH CH340 lub "
+                 "portu szeregowego w komputerze.")});
+    QVERIFY(!form->CiaComPort1().Active());
+    QCOMPARE(state(*form), QString::fromUtf8("COM1: zła prędkość"));
+    boxes.clear();
+
+    // A run on it: the window's own message, and not a byte on the line.
+    form->chooseFormat("okt");
+    form->formatPanel("okt")->programButton()->click();
+    QCOMPARE(boxes.messages, QStringList{qs(kn330::texts::kChoosePort)});
+    QVERIFY(transmitter.received.isEmpty());
+    boxes.clear();
+
+    // The CH340 in its place programs.
+    tree_->unplug(slow);
+    const FakeAdapter good = kn330::testing::ch340("ttyUSB0");
+    tree_->plug(good, transmitter.devicePath().toStdString());
+    form->Opcje2Click();
+    const QString goodLabel = QString::fromUtf8("USB Serial – ") + q(tree_->devicePath(good));
+    QVERIFY(QTest::qWaitFor([&] { return indexOf(box, goodLabel) >= 0; }, kWaitMs));
+    QCOMPARE(box->itemText(indexOf(box, goodLabel)), goodLabel); // no mark
+    box->setCurrentIndex(indexOf(box, goodLabel));
+    form->findChild<QPushButton*>("Button13")->click();
+    QVERIFY(boxes.messages.isEmpty());
+    QVERIFY(form->CiaComPort1().Active());
+    QCOMPARE(state(*form), QString::fromUtf8("COM1: otwarty"));
+    form->formatPanel("okt")->programButton()->click();
+    QCOMPARE(boxes.messages, QStringList{qs(kn330::texts::kProgrammedOk)});
 }
 
 int main(int argc, char** argv)

@@ -39,6 +39,11 @@ private slots:
     void portOptionsExtendEventMask_data();
     void portOptionsExtendEventMask();
     void closeReleasesDevice();
+    void readBackSpeedDecides_data();
+    void readBackSpeedDecides();
+    void honestReadBackOnPseudoTerminal();
+    void modemLinesReadBackWarn_data();
+    void modemLinesReadBackWarn();
     void sendOnClosedPortRaises();
 };
 
@@ -345,6 +350,124 @@ void TestComPortOpen::sendOnClosedPortRaises()
     port.ReadStr(s);
     QCOMPARE(s, std::string());
     QCOMPARE(port.RxCount(), 0u);
+}
+
+namespace {
+
+// A driver that holds `baudrate` and the given modem lines, whatever it was asked.
+serial_device::LineReader driverHolding(std::optional<std::int32_t> baudrate,
+                                        std::optional<bool> dtr = std::nullopt,
+                                        std::optional<bool> rts = std::nullopt)
+{
+    return [=](int) { return serial_device::LineReadBack{baudrate, dtr, rts}; };
+}
+
+} // namespace
+
+void TestComPortOpen::readBackSpeedDecides_data()
+{
+    QTest::addColumn<int>("readBack"); // -1: the driver cannot tell
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("CP210x clamps to 300") << 300 << false;
+    QTest::newRow("FTDI clamps to 183") << 183 << false;
+    QTest::newRow("1.3 % fast") << 152 << true;
+    QTest::newRow("2 % slow") << 147 << true;
+    QTest::newRow("2.7 % slow") << 146 << false;
+    QTest::newRow("divisor overflowed") << 9600 << false;
+    QTest::newRow("unreadable") << -1 << true;
+}
+
+void TestComPortOpen::readBackSpeedDecides()
+{
+    QFETCH(int, readBack);
+    QFETCH(bool, opens);
+    PseudoTerminal pty(PseudoTerminal::Mode::HeldRaw);
+    TCiaComPort port;
+    configureLikeCiaComPort1(port, 3);
+    pty.bindTo(3);
+    port.setLineReader(
+        driverHolding(readBack < 0 ? std::nullopt : std::optional<std::int32_t>(readBack)));
+    try {
+        port.setActive(true);
+        QVERIFY2(opens, "a port whose driver holds the wrong speed opened");
+    } catch (const ECiaComPort& e) {
+        QVERIFY2(!opens, e.what());
+        QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8("Nie można otworzyć portu 'COM3'"));
+        QVERIFY(e.speedRefusal().has_value());
+        QCOMPARE(e.speedRefusal()->kind, SpeedRefusal::Kind::ReadBack);
+        QCOMPARE(e.speedRefusal()->asked, 150);
+        QCOMPARE(e.speedRefusal()->actual, readBack);
+        QCOMPARE(e.systemError(), 0);
+    }
+    QCOMPARE(port.Active(), opens);
+    if (!opens) {
+        // Nothing goes out, and the device is free for the next try.
+        QVERIFY_THROWS_EXCEPTION(ECiaComPort, port.SendStr("\x55"));
+        QCOMPARE(pty.read(1, std::chrono::milliseconds(200)), std::string());
+        port.setLineReader(driverHolding(150));
+        port.setActive(true);
+        QVERIFY(port.Active());
+    }
+}
+
+void TestComPortOpen::honestReadBackOnPseudoTerminal()
+{
+    // The machine's own reading: a pseudo-terminal holds what it was given
+    // and has no modem lines.
+    PseudoTerminal pty;
+    TCiaComPort port;
+    configureLikeCiaComPort1(port, 1);
+    pty.bindTo(1);
+    std::optional<serial_device::LineReadBack> seen;
+    port.setLineReader([&](int fd) {
+        seen = serial_device::readLineBack(fd);
+        return *seen;
+    });
+    port.setActive(true);
+    QVERIFY(seen.has_value());
+    QCOMPARE(seen->baudrate, std::optional<std::int32_t>(150));
+    QVERIFY(!seen->dtr.has_value());
+    QVERIFY(!port.ModemLineWarning().any());
+    port.setActive(false);
+    port.setBaudrate(300);
+    port.setActive(true);
+    QCOMPARE(seen->baudrate, std::optional<std::int32_t>(300));
+}
+
+void TestComPortOpen::modemLinesReadBackWarn_data()
+{
+    QTest::addColumn<bool>("dtr");
+    QTest::addColumn<bool>("rts");
+    QTest::addColumn<bool>("warnDtr");
+    QTest::addColumn<bool>("warnRts");
+    QTest::newRow("as asked") << true << false << false << false;
+    QTest::newRow("DTR off") << false << false << true << false;
+    QTest::newRow("RTS on") << true << true << false << true;
+    QTest::newRow("both wrong") << false << true << true << true;
+}
+
+void TestComPortOpen::modemLinesReadBackWarn()
+{
+    QFETCH(bool, dtr);
+    QFETCH(bool, rts);
+    QFETCH(bool, warnDtr);
+    QFETCH(bool, warnRts);
+    PseudoTerminal pty;
+    TCiaComPort port;
+    configureLikeCiaComPort1(port, 2); // DTR on, RTS off
+    pty.bindTo(2);
+    port.setLineReader(driverHolding(150, dtr, rts));
+    port.setActive(true); // a warning, never a refusal
+    QVERIFY(port.Active());
+    const auto& warning = port.ModemLineWarning();
+    QCOMPARE(warning.dtr.has_value(), warnDtr);
+    QCOMPARE(warning.rts.has_value(), warnRts);
+    if (warnDtr)
+        QCOMPARE(*warning.dtr, dtr);
+    if (warnRts)
+        QCOMPARE(*warning.rts, rts);
+    port.setActive(false);
+    QVERIFY(!port.ModemLineWarning().any());
 }
 
 QTEST_GUILESS_MAIN(TestComPortOpen)

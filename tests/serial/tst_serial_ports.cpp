@@ -6,15 +6,20 @@
 // their precedence, hot-plug, a busy device and its holder, and the line
 // settings given back on close. No real serial device is opened.
 
+#include "adapter_check.h"
 #include "comport_fixture.h"
 #include "device_tree.h"
 #include "device_watcher.h"
+#include "driver_speeds.h"
 #include "port_bindings.h"
 #include "port_names.h"
 #include "port_problem.h"
 #include "pseudo_terminal.h"
 #include "serial_device.h"
 #include "serial_devices.h"
+#include "uCiaComport.h"
+
+#include <iterator>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,6 +57,10 @@ private slots:
     void watcherSeesAdaptersComeAndGo();
     void secondOpenIsBusyAndNamesTheHolder();
     void closeGivesTheLineSettingsBack();
+    void driverDecidesWhetherTheLineCanRun_data();
+    void driverDecidesWhetherTheLineCanRun();
+    void tooSlowAdapterIsRefusedBeforeItOpens_data();
+    void tooSlowAdapterIsRefusedBeforeItOpens();
 };
 
 void SerialPortsTest::listsHardwareTtysAsInstallersKnowThem()
@@ -250,6 +259,122 @@ void SerialPortsTest::closeGivesTheLineSettingsBack()
     QCOMPARE(after.c_oflag, before.c_oflag);
     QCOMPARE(after.c_cflag, before.c_cflag);
     QCOMPARE(after.c_lflag, before.c_lflag);
+}
+
+namespace {
+
+// The adapters an installer may bring, as sysfs shows them. `builtIn`: a
+// UART on the mainboard, "serial8250" (platform) or "serial" (PNP, PCI).
+struct AdapterCase {
+    FakeAdapter adapter;
+    std::string builtInDriver; // for a built-in port: its driver; adapter.tty names it
+    std::string driver, chip;
+    DriverVerdict verdict;
+};
+
+void addAdapterCases()
+{
+    QTest::addColumn<int>("index");
+    const char* names[] = {"CP2102",       "FT232R",           "CH340",
+                           "PL2303",       "cdc_acm",          "built-in platform UART",
+                           "built-in PNP", "unknown USB chip", "no driver link"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+AdapterCase adapterCase(int index)
+{
+    using namespace kn330::testing;
+    FakeAdapter unknownChip = cdcAcm("ttyUSB9");
+    unknownChip.driver = unknownChip.portDriver = "mos7840";
+    unknownChip.product = "MCS7840 serial";
+    const AdapterCase cases[] = {
+        {cp2102("ttyUSB0"), "", "cp210x", "Silicon Labs CP2102", DriverVerdict::TooSlow},
+        {ft232r("ttyUSB1"), "", "ftdi_sio", "FTDI FT232R", DriverVerdict::TooSlow},
+        {ch340("ttyUSB2"), "", "ch341", "WCH CH340/CH341", DriverVerdict::Ok},
+        {pl2303("ttyUSB3"), "", "pl2303", "Prolific PL2303", DriverVerdict::Ok},
+        {cdcAcm("ttyACM0"), "", "cdc_acm", "", DriverVerdict::Unknown},
+        {FakeAdapter{"ttyS4"}, "serial8250", "serial8250", "", DriverVerdict::Ok},
+        {FakeAdapter{"ttyS5"}, "serial", "serial", "", DriverVerdict::Ok},
+        {unknownChip, "", "mos7840", "", DriverVerdict::Unknown},
+        {FakeAdapter{"ttyUSB7"}, "", "", "", DriverVerdict::Unknown},
+    };
+    return cases[index];
+}
+
+void plugCase(DeviceTree& tree, const AdapterCase& c, const std::string& device)
+{
+    if (c.builtInDriver.empty())
+        tree.plug(c.adapter, device);
+    else
+        tree.addBuiltInOn(c.adapter.tty, c.builtInDriver, device);
+}
+
+} // namespace
+
+void SerialPortsTest::driverDecidesWhetherTheLineCanRun_data() { addAdapterCases(); }
+
+void SerialPortsTest::driverDecidesWhetherTheLineCanRun()
+{
+    QFETCH(int, index);
+    const AdapterCase c = adapterCase(index);
+    QTemporaryDir dir;
+    DeviceTree tree(rootOf(dir));
+    PseudoTerminal pty;
+    plugCase(tree, c, pty.device());
+    const auto found = findSerialDevice(DeviceRoot::under(tree.root()), pty.device());
+    QVERIFY(found.has_value());
+    QCOMPARE(found->driver, c.driver);
+    QCOMPARE(found->chip(), c.chip);
+    QCOMPARE(found->verdict(150), c.verdict);
+    // The same chips at a speed they can all run.
+    QCOMPARE(found->verdict(9600),
+             c.verdict == DriverVerdict::Unknown ? DriverVerdict::Unknown : DriverVerdict::Ok);
+}
+
+void SerialPortsTest::tooSlowAdapterIsRefusedBeforeItOpens_data() { addAdapterCases(); }
+
+void SerialPortsTest::tooSlowAdapterIsRefusedBeforeItOpens()
+{
+    QFETCH(int, index);
+    const AdapterCase c = adapterCase(index);
+    QTemporaryDir dir;
+    DeviceTree tree(rootOf(dir));
+    PseudoTerminal pty(PseudoTerminal::Mode::HeldRaw);
+    plugCase(tree, c, pty.device());
+    const bool refused = c.verdict == DriverVerdict::TooSlow;
+
+    TCiaComPort port;
+    configureLikeCiaComPort1(port, 1);
+    port.setDevice((tree.dev() / c.adapter.tty).string());
+    port.setDeviceRoot(DeviceRoot::under(tree.root()));
+    // Even a driver that reports the speed asked for, as an older kernel's
+    // may, does not open a port whose chip cannot run it.
+    bool lineRead = false;
+    port.setLineReader([&](int) {
+        lineRead = true;
+        return serial_device::LineReadBack{150, true, false};
+    });
+    try {
+        port.setActive(true);
+        QVERIFY2(!refused, "a too slow adapter opened");
+        QVERIFY(port.Active());
+        QVERIFY(lineRead);
+    } catch (const ECiaComPort& e) {
+        QVERIFY2(refused, e.what());
+        QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8("Nie można otworzyć portu 'COM1'"));
+        const auto& why = e.speedRefusal();
+        QVERIFY(why.has_value());
+        QCOMPARE(why->kind, SpeedRefusal::Kind::DriverTooSlow);
+        QCOMPARE(why->driver, c.driver);
+        QCOMPARE(why->chip, c.chip);
+        QCOMPARE(why->asked, 150);
+        QCOMPARE(why->actual, c.driver == "cp210x" ? 300 : 183);
+        QCOMPARE(portProblemOf(e), PortProblem::WrongSpeed);
+        QVERIFY(!port.Active());
+        QVERIFY(!lineRead); // refused before the device was opened
+        QCOMPARE(pty.read(1, std::chrono::milliseconds(200)), std::string());
+    }
 }
 
 QTEST_GUILESS_MAIN(SerialPortsTest)

@@ -4,7 +4,9 @@
 #include "commands.h"
 
 #include "access_code.h"
+#include "adapter_check.h"
 #include "cli_error.h"
+#include "com_port_link.h"
 #include "errors.h"
 #include "field_overrides.h"
 #include "field_report.h"
@@ -128,6 +130,11 @@ PortTarget portOf(const Invocation& inv)
     std::error_code ec;
     if (!fs::exists(target.device, ec))
         throw CliError(ExitCode::PortUnavailable, portFailureText(target, ENOENT));
+    // An adapter that cannot run at the transmitter's speed is refused
+    // before the code is asked for; the component would refuse it anyway.
+    if (const auto refusal = adapterRefusal(DeviceRoot::fromEnvironment(environment), target.device,
+                                            kTransmitterBaudrate))
+        throw CliError(ExitCode::PortUnavailable, portFailureText(target, *refusal));
     return target;
 }
 

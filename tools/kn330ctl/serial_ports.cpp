@@ -4,6 +4,7 @@
 #include "serial_ports.h"
 
 #include "cli_error.h"
+#include "com_port_link.h"
 #include "escaped_text.h"
 #include "json_output.h"
 #include "port_names.h"
@@ -52,6 +53,28 @@ std::string upper(std::string text)
     return text;
 }
 
+constexpr std::string_view kAdvice = "use an adapter with a Prolific PL2303 or WCH CH340 chip, "
+                                     "or a built-in serial port";
+
+// "driver cp210x, Silicon Labs CP2102: too-slow (300 baud at the least)".
+// The driver name and the chip come from sysfs and the USB device: escaped.
+std::string driverLine(const SerialDeviceInfo& d)
+{
+    std::string line = "driver " + (d.driver.empty() ? "unknown" : escapeForTerminal(d.driver));
+    if (const std::string chip = d.chip(); !chip.empty())
+        line += ", " + escapeForTerminal(chip);
+    const DriverVerdict verdict = d.verdict(kTransmitterBaudrate);
+    line += ": " + std::string(verdictWord(verdict));
+    switch (verdict) {
+    case DriverVerdict::Ok: break;
+    case DriverVerdict::TooSlow:
+        line += " (" + std::to_string(driverSpeed(d.driver)->slowest) + " baud at the least)";
+        break;
+    case DriverVerdict::Unknown: line += " (the speed is checked when the port opens)"; break;
+    }
+    return line;
+}
+
 } // namespace
 
 std::vector<ComPortEntry> comPorts(const QProcessEnvironment& environment,
@@ -87,6 +110,7 @@ std::string renderPortsText(const std::vector<ComPortEntry>& ports,
         for (const std::string& com : comsOf(d, ports))
             out += "  <- " + com;
         out += "\n";
+        out += "      " + driverLine(d) + "\n";
         for (const std::string& a : d.byId)
             out += "      " + shown(a) + "\n";
     }
@@ -121,6 +145,9 @@ std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
                                        {"by_id", aliases},
                                        {"description", q(d.description())},
                                        {"usb", usb},
+                                       {"driver", q(d.driver)},
+                                       {"chip", q(d.chip())},
+                                       {"verdict", q(verdictWord(d.verdict(kTransmitterBaudrate)))},
                                        {"com", coms}});
     }
     return renderJsonAnswer("ports", {{"ports", portArray}, {"devices", deviceArray}});
@@ -147,12 +174,33 @@ PortTarget portTarget(const std::string& argument, const QProcessEnvironment& en
                        root.dev.string() + " (not connected?)");
 }
 
-std::string portFailureText(const PortTarget& target, int systemError)
+namespace {
+
+std::string cannotOpen(const PortTarget& target)
 {
     std::string text = "cannot open " + target.name;
     if (target.device != target.name)
         text += " (" + target.device + ")";
-    text += ": ";
+    return text + ": ";
+}
+
+} // namespace
+
+std::string portFailureText(const PortTarget& target, const SpeedRefusal& refusal)
+{
+    const std::string asked = std::to_string(refusal.asked);
+    const std::string actual = std::to_string(refusal.actual);
+    if (refusal.kind == SpeedRefusal::Kind::DriverTooSlow)
+        return cannotOpen(target) + refusal.chip + " (driver " + refusal.driver +
+            ") cannot run at " + asked + " baud (" + actual + " at the least); " +
+            std::string(kAdvice);
+    return cannotOpen(target) + "the driver set " + actual + " baud instead of " + asked + "; " +
+        std::string(kAdvice);
+}
+
+std::string portFailureText(const PortTarget& target, int systemError)
+{
+    std::string text = cannotOpen(target);
     switch (portProblemOf(systemError)) {
     case PortProblem::Missing: return text + "no such device (not connected?)";
     case PortProblem::Busy:
@@ -168,6 +216,7 @@ std::string portFailureText(const PortTarget& target, int systemError)
             "permission denied (only the device's owner may open it: "
             "its permissions are the system administrator's to change)";
     case PortProblem::NotSerial: return text + "not a serial device";
+    case PortProblem::WrongSpeed: // has a refusal, not an errno
     case PortProblem::Other: break;
     }
     return text + (systemError ? std::strerror(systemError) : "failed");

@@ -9,6 +9,7 @@
 
 #include "port_bindings.h"
 #include "serial_devices.h"
+#include "speed_refusal.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct ComPortEntry {
 std::vector<ComPortEntry> comPorts(const QProcessEnvironment& environment,
                                    const StoredBindings& stored);
 
+// Each device with its kernel driver, chip and verdict at `baudrate`.
 std::string renderPortsText(const std::vector<ComPortEntry>& ports,
                             const std::vector<SerialDeviceInfo>& devices);
 std::string renderPortsJson(const std::vector<ComPortEntry>& ports,
@@ -47,5 +49,9 @@ PortTarget portTarget(const std::string& argument, const QProcessEnvironment& en
 // Why the device of `target` did not open (the errno of the failed open), as
 // one line: "COM1 (/dev/ttyUSB0): busy, held by kn330 (PID 4242)".
 std::string portFailureText(const PortTarget& target, int systemError);
+// The same for a line that cannot run at the speed asked for: "cannot open
+// COM1 (/dev/ttyUSB0): Silicon Labs CP2102 (driver cp210x) cannot run at
+// 150 baud (300 at the least); use ...".
+std::string portFailureText(const PortTarget& target, const SpeedRefusal& refusal);
 
 } // namespace kn330::cli

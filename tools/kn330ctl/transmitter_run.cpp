@@ -104,6 +104,22 @@ void writeJournal(const journal::Entry& entry, std::ostream& progress)
     }
 }
 
+// A cable powered from DTR does not answer when DTR reads off; the run goes
+// on (the port is fine), but the installer is told why it may fail.
+void warnOfModemLines(const TCiaComPort& com, const PortTarget& port, std::ostream& progress)
+{
+    const auto& lines = com.ModemLineWarning();
+    const std::string where =
+        port.name + (port.device != port.name ? " (" + port.device + ")" : "");
+    if (lines.dtr && !*lines.dtr)
+        writeMessage(progress,
+                     "warning: " + where +
+                         ": DTR reads off after the open; a cable powered from DTR "
+                         "will not work");
+    if (lines.rts && *lines.rts)
+        writeMessage(progress, "warning: " + where + ": RTS reads on after the open, asked off");
+}
+
 // `entry` holds what is sent; the run completes it and it is journaled.
 template <class Run>
 RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress,
@@ -122,8 +138,11 @@ RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& prog
         try {
             com.setActive(true);
         } catch (const ECiaComPort& e) {
-            writeMessage(progress, portFailureText(port, e.systemError()));
+            writeMessage(progress,
+                         e.speedRefusal() ? portFailureText(port, *e.speedRefusal())
+                                          : portFailureText(port, e.systemError()));
         }
+        warnOfModemLines(com, port, progress);
         report.result = run(session);
         report.message = host.lastMessage();
     } catch (const ECiaComPort& e) {

@@ -7,6 +7,7 @@
 // the simulator's JSON event lines.
 
 #include "cli_runner.h"
+#include "device_tree.h"
 #include "flooding_line.h"
 #include "format.h"
 #include "messages.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -469,6 +471,82 @@ TEST_F(ProgramRun, ProgramsThroughTheAdaptersByIdNameAndTheWindowsBinding)
     EXPECT_NE(ports.readAllStandardOutput().indexOf("COM2  " + byId.toUtf8() + "  (stored)\n"), -1);
 
     EXPECT_EQ(received(sim->stop(), "command"), std::vector<QString>(3, "E0"));
+}
+
+// Adapters as the kernel shows them (driver links, USB IDs, product
+// strings), kn330-sim behind each. One whose driver cannot run at 150 baud
+// is refused with the reason before the code is asked for (no code option
+// is given, and none is asked for), and nothing reaches the transmitter;
+// the others program. "ports --json" says the same of each.
+TEST_F(ProgramRun, AdaptersThatCannotRunAt150BaudAreRefusedBeforeTheCode)
+{
+    using kn330::testing::FakeAdapter;
+    struct Case {
+        FakeAdapter adapter;
+        const char* builtInDriver; // "" for a USB adapter
+        int exitCode;
+        const char* driver;
+        const char* chip;
+        const char* verdict;
+        const char* reason; // after "cannot open <device>: "
+    };
+    constexpr const char* kAdvice = "; use an adapter with a Prolific PL2303 or WCH CH340 chip, "
+                                    "or a built-in serial port\n";
+    const Case cases[] = {
+        {kn330::testing::cp2102("ttyUSB0"), "", 3, "cp210x", "Silicon Labs CP2102", "too-slow",
+         "Silicon Labs CP2102 (driver cp210x) cannot run at 150 baud (300 at the least)"},
+        {kn330::testing::ft232r("ttyUSB1"), "", 3, "ftdi_sio", "FTDI FT232R", "too-slow",
+         "FTDI FT232R (driver ftdi_sio) cannot run at 150 baud (183 at the least)"},
+        {kn330::testing::ch340("ttyUSB2"), "", 0, "ch341", "WCH CH340/CH341", "ok", ""},
+        {kn330::testing::pl2303("ttyUSB3"), "", 0, "pl2303", "Prolific PL2303", "ok", ""},
+        {kn330::testing::cdcAcm("ttyACM0"), "", 0, "cdc_acm", "", "unknown", ""},
+        {FakeAdapter{"ttyS4"}, "serial8250", 0, "serial8250", "", "ok", ""},
+    };
+    QDir machine(dir_.filePath("machine"));
+    ASSERT_TRUE(machine.mkpath("."));
+    env_.insert("KN330_DEVICE_ROOT", machine.path());
+    kn330::testing::DeviceTree tree(machine.path().toStdString());
+    auto sim = transmitter();
+    int programmed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        if (*c.builtInDriver)
+            tree.addBuiltInOn(c.adapter.tty, c.builtInDriver, dir_.filePath("com1").toStdString());
+        else
+            tree.plug(c.adapter, dir_.filePath("com1").toStdString());
+        const QString device = machine.filePath("dev/" + QString::fromStdString(c.adapter.tty));
+        if (c.exitCode == 0) {
+            const CliResult r =
+                cli({"program", "default.okt", "--port", device, "--code-stdin"}, "XXXX\n");
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            ++programmed;
+        } else {
+            const std::string expected =
+                "kn330ctl: cannot open " + device.toStdString() + ": " + c.reason + kAdvice;
+            for (const QStringList& command :
+                 {QStringList{"program", "default.okt"}, QStringList{"frequency", "B"}}) {
+                const CliResult r = cli(command + QStringList{"--port", device});
+                EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+                EXPECT_EQ(r.err.toStdString(), expected);
+            }
+        }
+
+        const CliResult ports = cli({"ports", "--json"});
+        ASSERT_EQ(ports.exitCode, 0) << ports.err.toStdString();
+        const QJsonArray devices = QJsonDocument::fromJson(ports.out).object()["devices"].toArray();
+        const auto entry = std::find_if(devices.begin(), devices.end(), [&](const QJsonValue& d) {
+            return d["path"].toString() == device;
+        });
+        ASSERT_NE(entry, devices.end()) << ports.out.toStdString();
+        const QJsonObject shown = entry->toObject();
+        EXPECT_EQ(shown["driver"].toString().toStdString(), c.driver);
+        EXPECT_EQ(shown["chip"].toString().toStdString(), c.chip);
+        EXPECT_EQ(shown["verdict"].toString().toStdString(), c.verdict);
+        if (!*c.builtInDriver)
+            tree.unplug(c.adapter); // one adapter on the line at a time
+    }
+    // Only the runs on the adapters that can carry the line reached it.
+    EXPECT_EQ(received(sim->stop(), "command"), std::vector<QString>(programmed, "E0"));
 }
 
 // --quick: against kn330-sim as it is, slow, chunked or with a bad echo, the

@@ -98,7 +98,10 @@ TEST_F(SerialPorts, TextTheDeviceChoseIsEscaped)
 {
     const FakeAdapter evil{
         "ttyUSB1", "usb-Evil\x1b]0;pwned\x07\nCOM1  ttyUSB9  (stored)-if00-port0",
-        "ACME\x1b]52;c;cHduZWQ=\x07", "UART\r\x1b[2K\xc2\x9b\x9b", std::string("S\0N", 3)};
+        "ACME\x1b]52;c;cHduZWQ=\x07", "UART\r\x1b[2K\xc2\x9b\x9b", std::string("S\0N", 3), "0403",
+        "6001",
+        // A driver is named by its folder in sysfs; a made-up tree may name it anything.
+        "evil\x1b[2J\nCOM3  ttyUSB9", "evil"};
     PseudoTerminal pty;
     tree_.plug(evil, pty.device());
     QProcessEnvironment env;
@@ -110,12 +113,13 @@ TEST_F(SerialPorts, TextTheDeviceChoseIsEscaped)
             << "byte " << int(static_cast<unsigned char>(c)) << " in\n"
             << text;
     EXPECT_FALSE(text.find("\xc2\x9b") != std::string::npos) << text; // C1: CSI
-    // Four ports, the heading, three devices and two by-id names.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+    // Four ports, the heading, three devices, their drivers and two by-id names.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14) << text;
     for (const char* escaped :
          {"COM1  /dev/\\x1b[31mred\\x0aCOM2  /dev/ttyUSB9  (stored)  (environment, missing)\n",
           "ACME\\x1b]52;c;cHduZWQ=\\x07 UART\\x0d\\x1b[2K\\xc2\\x9b\\x9b (S\\x00N)",
-          "usb-Evil\\x1b]0;pwned\\x07\\x0aCOM1  ttyUSB9  (stored)-if00-port0\n"})
+          "usb-Evil\\x1b]0;pwned\\x07\\x0aCOM1  ttyUSB9  (stored)-if00-port0\n",
+          "driver evil\\x1b[2J\\x0aCOM3  ttyUSB9: unknown"})
         EXPECT_NE(text.find(escaped), std::string::npos) << escaped << "\nin\n" << text;
 }
 
