@@ -50,12 +50,24 @@ QString PortDeviceBox::labelOf(const SerialDeviceInfo& device)
     // The description is what the USB device says of itself: shown as
     // text, never interpreted (a combo box has no rich text).
     const std::string description = device.description();
-    QString label = description.empty()
+    if (device.verdict(kTransmitterBaudrate) == DriverVerdict::TooSlow)
+        // The chip's short name, so that the mark shows in the closed box,
+        // whose width ends a long product string before it.
+        return fromStd(device.chip()) + qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate) +
+            QStringLiteral(" – ") + fromStd(device.path);
+    return description.empty()
         ? fromStd(device.path)
         : fromStd(description) + QStringLiteral(" – ") + fromStd(device.path);
+}
+
+QString PortDeviceBox::tooltipOf(const SerialDeviceInfo& device)
+{
+    const std::string description = device.description();
+    QString tip = description.empty() ? QString() : fromStd(description) + QStringLiteral(" – ");
+    tip += fromStd(device.path);
     if (device.verdict(kTransmitterBaudrate) == DriverVerdict::TooSlow)
-        label += qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate);
-    return label;
+        tip += qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate);
+    return tip;
 }
 
 void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,
@@ -83,7 +95,7 @@ void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,
     int currentAt = -1;
     for (const SerialDeviceInfo& d : devices) {
         addItem(labelOf(d), fromStd(d.stableName()));
-        setItemData(count() - 1, labelOf(d), Qt::ToolTipRole);
+        setItemData(count() - 1, tooltipOf(d), Qt::ToolTipRole);
         if (d.isNamedBy(current.device))
             currentAt = count() - 1;
         if (!picked.empty() && d.isNamedBy(picked))

@@ -34,10 +34,12 @@ public:
     std::string chosenDevice() const;
     bool otherChosen() const;
 
-    // The label of a device in the list: "FTDI FT232R USB UART (A50285BI) – /dev/ttyUSB0",
-    // with " – nie obsługuje 150 bd" after an adapter that cannot run at the
-    // transmitter's speed (it stays in the list).
+    // The label of a device in the list: "FTDI FT232R USB UART (A50285BI) – /dev/ttyUSB0";
+    // for an adapter that cannot run at the transmitter's speed (it stays in
+    // the list), "Silicon Labs CP2102 – nie obsługuje 150 bd – /dev/ttyUSB0".
     static QString labelOf(const SerialDeviceInfo& device);
+    // Its tooltip: the whole description, the path, and the mark if any.
+    static QString tooltipOf(const SerialDeviceInfo& device);
 
 private:
     void choiceChanged();

@@ -28,7 +28,8 @@ inline constexpr std::string_view kPortMissing = "%1: odłączony";
 inline constexpr std::string_view kPortBusy = "%1: zajęty";
 inline constexpr std::string_view kPortNoAccess = "%1: brak praw";
 inline constexpr std::string_view kPortFailed = "%1: błąd";
-inline constexpr std::string_view kPortWrongSpeed = "%1: zła prędkość";
+// Short enough for the panel: the adapter cannot run at 150 baud.
+inline constexpr std::string_view kPortWrongSpeed = "%1: bez 150 bd";
 // Open, but a modem line is not as the cable needs it (the tooltip says more).
 inline constexpr std::string_view kPortDtrOff = "%1: bez DTR";
 inline constexpr std::string_view kPortRtsOn = "%1: RTS wł.";

@@ -238,11 +238,13 @@ void PortPanelTest::adapterTooSlowForTheLineIsMarkedAndRefused()
     tree_->plug(slow, transmitter.devicePath().toStdString());
     form->Opcje2Click();
     kn330::PortDeviceBox* box = form->portDeviceBox();
-    const QString label = QString::fromUtf8("Silicon Labs CP2102 USB to UART Bridge Controller "
-                                            "(0001) – ") +
-        q(tree_->devicePath(slow)) + QString::fromUtf8(" – nie obsługuje 150 bd");
+    const QString label = QString::fromUtf8("Silicon Labs CP2102 – nie obsługuje 150 bd – ") +
+        q(tree_->devicePath(slow));
     QVERIFY(QTest::qWaitFor([&] { return indexOf(box, label) >= 0; }, kWaitMs));
     QCOMPARE(box->itemText(indexOf(box, label)), label);
+    QCOMPARE(box->itemData(indexOf(box, label), Qt::ToolTipRole).toString(),
+             QString::fromUtf8("Silicon Labs CP2102 USB to UART Bridge Controller (0001) – ") +
+                 q(tree_->devicePath(slow)) + QString::fromUtf8(" – nie obsługuje 150 bd"));
 
     box->setCurrentIndex(indexOf(box, label));
     form->findChild<QPushButton*>("Button13")->click();
@@ -253,7 +255,7 @@ void PortPanelTest::adapterTooSlowForTheLineIsMarkedAndRefused()
                  "bodów (najmniej 300). Użyj adaptera z układem Prolific PL2303, WCH CH340 lub "
                  "portu szeregowego w komputerze.")});
     QVERIFY(!form->CiaComPort1().Active());
-    QCOMPARE(state(*form), QString::fromUtf8("COM1: zła prędkość"));
+    QCOMPARE(state(*form), QString::fromUtf8("COM1: bez 150 bd"));
     boxes.clear();
 
     // A run on it: the window's own message, and not a byte on the line.
