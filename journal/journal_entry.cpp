@@ -3,6 +3,7 @@
 
 #include "journal_entry.h"
 
+#include "escaped_text.h"
 #include "frequency.h"
 #include "kn330_version.h"
 #include "messages.h"
@@ -195,6 +196,11 @@ QJsonObject toJson(const Entry& entry)
         {"outcome", entry.outcome},
         {"message", entry.message},
     };
+}
+
+QString fileNameText(const std::filesystem::path& file)
+{
+    return QString::fromStdString(escapeForTerminal(file.native()));
 }
 
 QString localTimeText(const QDateTime& utc)

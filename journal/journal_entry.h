@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,12 @@ QString hexText(const std::vector<std::optional<std::uint8_t>>& bytes);
 
 // The entry as a JSON object (the shape of `kn330ctl journal --json`).
 QJsonObject toJson(const Entry& entry);
+
+// A file name as an entry keeps it (Entry::settingsFile): its bytes exactly,
+// as text that can be read back whatever they are. A byte that is no UTF-8
+// or a control character is \xHH and a backslash \\ (escapeForTerminal);
+// Polish letters and every other printable UTF-8 stay as they are.
+QString fileNameText(const std::filesystem::path& file);
 
 // A date and time for people: local time, "2026-03-01 14:05:09".
 QString localTimeText(const QDateTime& utc);

@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -207,7 +208,8 @@ void TForm1::programFormat(const kn330::FormatDef& format,
     kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
     entry.format = qs(format.suffix);
     entry.fields = kn330::journal::fieldsOf(formatPanel(format.suffix)->state());
-    entry.settingsFile = lastSettingsFile(format);
+    entry.settingsFile =
+        kn330::journal::fileNameText(QFile::encodeName(lastSettingsFile(format)).toStdString());
     programming_->journaled(std::move(entry), [&] {
         // The session picks the blocks by the format; here each has its encoder.
         return programming_->session.Program(

@@ -13,7 +13,7 @@
 #include "transmitter_session.h"
 #include "uCiaComport.h"
 
-#include <QFileInfo>
+#include <filesystem>
 
 namespace kn330::cli {
 
@@ -169,8 +169,14 @@ RunReport programTransmitter(const PanelState& panel, const PortTarget& port, Se
     journal::Entry entry = entryFor(port);
     entry.format = qs(panel.format().suffix);
     entry.fields = journal::fieldsOf(panel);
-    if (!settingsFile.empty() && settingsFile != "-")
-        entry.settingsFile = QFileInfo(QFile::decodeName(settingsFile.c_str())).absoluteFilePath();
+    if (!settingsFile.empty() && settingsFile != "-") {
+        // From its bytes, not through text: a name that is no UTF-8 stays
+        // itself, and one longer than PATH_MAX stays whole.
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(settingsFile, ec);
+        entry.settingsFile = journal::fileNameText(ec ? std::filesystem::path(settingsFile)
+                                                      : absolute.lexically_normal());
+    }
     return runOnPort(port, code, progress, pacing, std::move(entry),
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }

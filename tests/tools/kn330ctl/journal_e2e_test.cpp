@@ -275,6 +275,38 @@ TEST_F(CtlJournal, ExportTakesTheNameAsGivenAndDashAsStandardOutput)
     EXPECT_EQ(st.st_size, exported.size());
     // Not the name with each byte that is no UTF-8 taken for U+FFFD.
     EXPECT_NE(::stat((folder + "/runs-\xef\xbf\xbd\xef\xbf\xbd.csv").c_str(), &st), 0);
+    // QTemporaryDir removes by names as text, which cannot reach this one.
+    ::unlink((folder + "/runs-\xb3\xf3.csv").c_str());
+}
+
+// A settings file's name is kept as its bytes: one from another system
+// (Latin-1 é, no UTF-8) is neither taken for U+FFFD nor for another name,
+// and shows escaped.
+TEST_F(CtlJournal, ASettingsFileNameThatIsNoUtf8IsKeptAsItsBytes)
+{
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+    ASSERT_EQ(::link((folder + "/Łódź.nok").c_str(), (folder + "/caf\xe9.nok").c_str()), 0);
+    Simulator sim(dir_.filePath("com1"), {});
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setWorkingDirectory(dir_.path());
+    p.start(
+        "/bin/sh",
+        {"-c", "exec \"$0\" program \"$(printf 'caf\\351.nok')\" --port COM1 --code-stdin", ctl_});
+    p.write("XXXX\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const QJsonArray all = entries();
+    ASSERT_EQ(all.size(), 1);
+    const QString expected = QString::fromUtf8(dir_.path().toUtf8()) + "/caf\\xe9.nok";
+    EXPECT_EQ(all[0]["settings_file"].toString(), expected);
+    const Result listing = ctl({"journal"});
+    EXPECT_TRUE(listing.out.contains("/caf\\\\xe9.nok")) << listing.out.toStdString();
+    EXPECT_FALSE(listing.out.contains("\xef\xbf\xbd")) << listing.out.toStdString();
+    // QTemporaryDir removes by names as text, which cannot reach this one.
+    ::unlink((folder + "/caf\xe9.nok").c_str());
 }
 
 TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)
