@@ -4,7 +4,7 @@
 // kn330: programs the KN330 radio alarm transmitter.
 
 #include "application.h"
-#include "command_line.h"
+#include "window_command_line.h"
 #include "program_dir.h"
 #include "qt_translation.h"
 #include "test.h"

@@ -13,12 +13,12 @@
 
 #include "journal_entry.h"
 #include "journal_location.h"
+#include "kn330_error.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace kn330::journal {
@@ -29,9 +29,9 @@ inline constexpr int kBusyTimeoutMs = 5000;
 
 // The journal cannot be opened, read or written; what() says why (SQLite's
 // own words, which name the cause: read-only, full, not a database ...).
-class JournalError : public std::runtime_error {
+class JournalError : public Kn330Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Kn330Error::Kn330Error;
 };
 
 // Which entries to list; an empty member lets every entry through.

@@ -223,14 +223,11 @@ std::optional<RunResult> Programmer::judgeVersion() const
     }
     if (reply.size() < 2)
         reply = "**";
-    switch (reply.front()) {
-    case '*': return RunResult{RunOutcome::FaultyAnswer};
-    case 'A':
-    case 'Q':
-    case 'N':
-    case 'H': return RunResult{RunOutcome::UnsupportedSeries};
-    default: return std::nullopt;
-    }
+    if (reply.front() == '*')
+        return RunResult{RunOutcome::FaultyAnswer};
+    if (IsRefusedSeries(reply.front()))
+        return RunResult{RunOutcome::UnsupportedSeries};
+    return std::nullopt;
 }
 
 std::optional<RunResult> Programmer::verifyAccessCode()

@@ -5,7 +5,7 @@
 // settings file in its format's panel (as "Załaduj" would, with the same
 // messages), the window icon, and Qt's own texts in Polish.
 
-#include "command_line.h"
+#include "window_command_line.h"
 #include "format_panel.h"
 #include "mask_edit.h"
 #include "modal_answerer.h"

@@ -7,15 +7,15 @@
 // errors, so every failure looks the same.
 
 #include "exit_codes.h"
+#include "kn330_error.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace kn330::cli {
 
-class CliError : public std::runtime_error {
+class CliError : public Kn330Error {
 public:
-    CliError(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code)
+    CliError(ExitCode code, const std::string& message) : Kn330Error(message), code_(code)
     {
     }
     ExitCode code() const noexcept { return code_; }

@@ -5,7 +5,7 @@
 
 #include "event_log.h"
 #include "pacer.h"
-#include "pseudo_terminal.h"
+#include "pty_master.h"
 
 #include <algorithm>
 #include <array>
@@ -120,7 +120,7 @@ public:
     int run()
     {
         StopSignals signals;
-        PseudoTerminal line;
+        PtyMaster line;
         SymlinkGuard link(options_.link, line.device());
         printLine(log_.ready(line.device(), options_.link));
 
@@ -182,7 +182,7 @@ private:
     }
 
     // Returns a stop reason, or "" to go on.
-    std::string readLine(PseudoTerminal& line)
+    std::string readLine(PtyMaster& line)
     {
         std::array<std::uint8_t, 256> buffer{};
         const ssize_t n = ::read(line.master(), buffer.data(), buffer.size());
@@ -205,7 +205,7 @@ private:
         return {};
     }
 
-    std::string react(const Reaction& r, PseudoTerminal& line)
+    std::string react(const Reaction& r, PtyMaster& line)
     {
         for (const Event& e : r.events)
             printLine(log_.event(e));
@@ -223,7 +223,7 @@ private:
         return {};
     }
 
-    std::string tick(PseudoTerminal& line)
+    std::string tick(PtyMaster& line)
     {
         const Clock::time_point now = Clock::now();
         if (const Bytes arrived = inbound_.arrived(now); !arrived.empty()) {

@@ -216,7 +216,7 @@ void Transmitter::judgeCode(Reaction& out)
 {
     Event e = makeEvent(EventKind::Code, exchange_, pending_);
     e.accepted = !options_.wrongCode && pending_ == codeOnLine();
-    answer(out, e, Step::Code, {InvertByte(e.accepted ? kCodeAccepted : kRefuse)});
+    answer(out, e, Step::Code, {InvertByte(e.accepted ? kCodeAccepted : kCodeRefused)});
     // Without an acknowledgement on the line the tool sends no block.
     if (!e.answered.empty() && e.answered.front() == InvertByte(kCodeAccepted)) {
         state_ = State::AwaitBlock;

@@ -21,9 +21,6 @@ namespace kn330::sim {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The transmitter's answer to a code it refuses (logical form). The tool
-// only checks for kCodeAccepted.
-inline constexpr std::uint8_t kRefuse = 0x15;
 // A code or block that stops arriving for this long was cut short.
 inline constexpr std::chrono::milliseconds kQuietTimeout{2000};
 // The tool sends its block about 1.5 s after the code. When none has begun

@@ -9,14 +9,14 @@
 
 namespace kn330::sim {
 
-class PseudoTerminal {
+class PtyMaster {
 public:
     // Opens a master, unlocks its slave and puts the line into raw 8N1 at
     // 150 baud. Throws std::system_error.
-    PseudoTerminal();
-    ~PseudoTerminal();
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    PtyMaster();
+    ~PtyMaster();
+    PtyMaster(const PtyMaster&) = delete;
+    PtyMaster& operator=(const PtyMaster&) = delete;
 
     int master() const noexcept { return master_; }
     const std::string& device() const noexcept { return device_; }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-#include "command_line.h"
+#include "window_command_line.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: the kn330 developers
 // SPDX-License-Identifier: MIT
 
-#include "pseudo_terminal.h"
+#include "pty_master.h"
 
 #include <array>
 #include <cerrno>
@@ -47,7 +47,7 @@ void makeRaw(int fd)
 
 } // namespace
 
-PseudoTerminal::PseudoTerminal()
+PtyMaster::PtyMaster()
 {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0)
@@ -81,9 +81,9 @@ PseudoTerminal::PseudoTerminal()
     }
 }
 
-PseudoTerminal::~PseudoTerminal() { close(); }
+PtyMaster::~PtyMaster() { close(); }
 
-int PseudoTerminal::unreadByPeer() const noexcept
+int PtyMaster::unreadByPeer() const noexcept
 {
     int n = 0;
     if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &n) != 0)
@@ -91,7 +91,7 @@ int PseudoTerminal::unreadByPeer() const noexcept
     return n;
 }
 
-bool PseudoTerminal::reopenSlave() noexcept
+bool PtyMaster::reopenSlave() noexcept
 {
     if (slave_ >= 0)
         ::close(slave_);
@@ -99,7 +99,7 @@ bool PseudoTerminal::reopenSlave() noexcept
     return slave_ >= 0;
 }
 
-void PseudoTerminal::peerClosed() noexcept
+void PtyMaster::peerClosed() noexcept
 {
     alignas(inotify_event) char events[4096];
     while (::read(closeWatch_, events, sizeof events) > 0) {}
@@ -107,7 +107,7 @@ void PseudoTerminal::peerClosed() noexcept
         ::ioctl(slave_, TIOCNXCL);
 }
 
-void PseudoTerminal::close() noexcept
+void PtyMaster::close() noexcept
 {
     if (closeWatch_ >= 0)
         ::close(closeWatch_);
