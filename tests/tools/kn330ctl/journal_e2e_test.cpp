@@ -30,7 +30,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kn330::cli {
 namespace {
@@ -307,6 +309,59 @@ TEST_F(CtlJournal, ASettingsFileNameThatIsNoUtf8IsKeptAsItsBytes)
     EXPECT_FALSE(listing.out.contains("\xef\xbf\xbd")) << listing.out.toStdString();
     // QTemporaryDir removes by names as text, which cannot reach this one.
     ::unlink((folder + "/caf\xe9.nok").c_str());
+}
+
+// A settings file deeper than PATH_MAX is named whole, not by the bare
+// relative name it was given. The tree is made, and kn330ctl started in it,
+// one folder at a time, since no single path to it may be that long.
+TEST_F(CtlJournal, ASettingsFileDeeperThanPathMaxIsNamedWhole)
+{
+    const std::string step(200, 'd');
+    constexpr int kDepth = 25; // 25 * 201 bytes: more than PATH_MAX (4096)
+    int deepest = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(deepest, 0);
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdirat(deepest, step.c_str(), 0700), 0);
+        const int next = ::openat(deepest, step.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(deepest);
+        ASSERT_GE(next, 0);
+        deepest = next;
+    }
+    QFile source(dir_.filePath("Łódź.nok"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int file = ::openat(deepest, "site.nok", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, bytes.constData(), static_cast<std::size_t>(bytes.size())),
+              bytes.size());
+    ::close(file);
+
+    Simulator sim(dir_.filePath("com1"), {});
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setChildProcessModifier([deepest] {
+        if (::fchdir(deepest) != 0)
+            ::_exit(126);
+    });
+    p.start(ctl_, {"program", "site.nok", "--port", "COM1", "--code-stdin"});
+    p.write("XXXX\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    ::close(deepest);
+    const int exitCode = p.exitCode();
+    const QByteArray err = p.readAllStandardError();
+    // QTemporaryDir cannot remove a tree this deep; rm can.
+    QProcess::execute("rm", {"-rf", dir_.filePath(QString::fromStdString(step))});
+    ASSERT_EQ(exitCode, 0) << err.toStdString();
+
+    QString expected = dir_.path();
+    for (int i = 0; i < kDepth; ++i)
+        expected += "/" + QString::fromStdString(step);
+    expected += "/site.nok";
+    ASSERT_GT(expected.size(), 4096);
+    const QJsonArray all = entries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0]["settings_file"].toString(), expected);
 }
 
 TEST_F(CtlJournal, TheCodeIsNeverInTheJournal)
