@@ -89,7 +89,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption exportFile("export", "Journal to a CSV file.", "FILE");
     const QCommandLineOption since("since", "Journal entries from.", "DATE");
     const QCommandLineOption transmitter("transmitter", "Journal entries of.", "N");
-    const QCommandLineOption quick("quick", "End each wait once the answer is complete.");
+    const QCommandLineOption quick("quick", "End a wait once the answer is complete and good.");
     parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded,
                        csv, exportFile, since, transmitter, quick});
 
@@ -235,9 +235,10 @@ Options:
   --transmitter N     journal: runs of transmitter number N
   --csv               journal: the CSV table on standard output
   --export FILE       journal: write the CSV table to FILE, for a spreadsheet
-  --quick             quick programming: each wait ends once the transmitter's
-                      answer is complete (at the latest at its fixed time),
-                      instead of always waiting the fixed 1.5 s, 1.5 s and 2.5 s
+  --quick             quick programming: a wait ends as soon as the
+                      transmitter's answer is complete and good; any other
+                      answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,
+                      so a quick run decides as the fixed waits do
   --json              one JSON object on standard output, {"schema": 1,
                       "command": ...}; its keys: docs/json.md
   -h, --help          this text
