@@ -104,6 +104,8 @@ void TestRunOnPty::noCopyOfTheCodeOutlivesTheRun()
 {
     if (testing::kAddressSanitizerBuild)
         QSKIP("AddressSanitizer keeps freed blocks unwiped in its quarantine");
+    if (testing::kThreadSanitizerBuild)
+        QSKIP("ThreadSanitizer cannot start kn330-sim after the earlier runs' threads");
     testing::SimProcess sim(
         QStringLiteral(KN330_SIM_PATH),
         {QStringLiteral("--fast"), QStringLiteral("--code"), QStringLiteral("j%Y3")});

@@ -26,4 +26,12 @@ inline constexpr bool kAddressSanitizerBuild = true;
 inline constexpr bool kAddressSanitizerBuild = false;
 #endif
 
+// ThreadSanitizer cannot start another process once threads have run in this
+// one (it ends the child), and a test that has used the serial component has.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kThreadSanitizerBuild = true;
+#else
+inline constexpr bool kThreadSanitizerBuild = false;
+#endif
+
 } // namespace kn330::testing
