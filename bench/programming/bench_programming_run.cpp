@@ -25,7 +25,7 @@
 // and with --check 2 when a run missed its target.
 
 #include "delay.h"
-#include "event_wait.h"
+#include "event_run_host.h"
 #include "format.h"
 #include "messages.h"
 #include "programmer.h"
@@ -53,18 +53,13 @@ constexpr double kBaud = 150.0;
 
 // The installer, as a bench needs it: the code typed at once, the messages
 // kept for the verdict, the waits real.
-class BenchHost : public RunHost {
+class BenchHost : public EventWaitRunHost {
 public:
     std::vector<std::string> messages;
 
     std::string AskAccessCode() override { return "XXXX"; }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void SetStatus(std::string_view) override {}
-    void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, const QuickWaitCheck& check) override
-    {
-        waitHandlingEventsUntil(count, check);
-    }
     void SetWindowEnabled(bool) override {}
 };
 

@@ -11,12 +11,11 @@
 
 #include <QStringList>
 
-#include "event_wait.h"
-#include "run_interfaces.h"
+#include "event_run_host.h"
 
 namespace kn330::testing {
 
-class RecordingRunHost : public RunHost {
+class RecordingRunHost : public EventWaitRunHost {
 public:
     QStringList messages;
     std::string code = "XXXX";
@@ -27,11 +26,6 @@ public:
         messages << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
     void SetStatus(std::string_view) override {}
-    void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, const QuickWaitCheck& check) override
-    {
-        waitHandlingEventsUntil(count, check);
-    }
     void SetWindowEnabled(bool) override {}
 };
 

@@ -4,7 +4,7 @@
 #include "transmitter_run.h"
 
 #include "cli_error.h"
-#include "event_wait.h"
+#include "event_run_host.h"
 #include "journal_store.h"
 #include "messages.h"
 #include "program_dir.h"
@@ -53,7 +53,7 @@ namespace {
 
 // The terminal in the window's place: the status bar and the message boxes
 // become lines on `progress`, the access code was asked for beforehand.
-class TerminalHost : public RunHost {
+class TerminalHost : public EventWaitRunHost {
 public:
     TerminalHost(SecretCode& code, std::ostream& progress) : code_(code), progress_(progress) {}
 
@@ -74,14 +74,6 @@ public:
         if (!text.empty() && text != lastStatus_)
             writeRunText(progress_, text);
         lastStatus_ = text;
-    }
-
-    // The received bytes arrive as the serial component's events, handled
-    // during the wait.
-    void Delay(int count) override { waitHandlingEvents(count); }
-    void DelayUntil(int count, const QuickWaitCheck& check) override
-    {
-        waitHandlingEventsUntil(count, check);
     }
 
     void SetWindowEnabled(bool) override {}
