@@ -30,7 +30,6 @@
 #include <array>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +46,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class RunController;
 
 namespace kn330 {
 class DeviceWatcher;
@@ -97,6 +97,8 @@ public:
     void setStatusText(const QString& text);
     // Panel 1 of the status bar: the port's state ("COM1: otwarty").
     QString portStateText() const;
+    // Panel 2 of the status bar: the time of the run under way.
+    QLabel* runTimePanel() const noexcept { return statusPanels_[2]; }
     // The device list of the port panel.
     kn330::PortDeviceBox* portDeviceBox() const noexcept { return portDeviceBox_; }
 
@@ -220,9 +222,9 @@ private:
     LoadOperation loadOperation_ = &TForm1::loadSettings;
 
     // ---- BEGIN programming: the programming and frequency runs ----------------
-    // Defined in programming/form1_programming.cpp, on a
-    // kn330::TransmitterSession over CiaComPort1, which binds the port's
-    // data-available event to the run.
+    // Defined in programming/ui/form1_programming.cpp; each forwards to the
+    // window's RunController (run_controller.h), which runs a
+    // kn330::TransmitterSession over CiaComPort1.
 public:
     int Init(int command); // the handshake: 0 stop, 1 code accepted, 2 code refused
     void Delay(int count); // waits about count / 400 ms, handling events
@@ -247,14 +249,13 @@ public:
     void Przepis_mul();
 
 private:
-    struct ProgrammingPart;
-    static std::shared_ptr<ProgrammingPart> attachProgramming(TForm1* form);
-    // The programming run of a format, its blocks sent by `senders` (the
-    // Przepis_* of each block, in order).
-    void programFormat(const kn330::FormatDef& format,
-                       std::initializer_list<void (TForm1::*)()> senders);
-    void sendFormatBlock(std::string_view suffix, std::size_t block);
-    std::shared_ptr<ProgrammingPart> programming_ = attachProgramming(this);
+    static std::shared_ptr<RunController> makeRunController(TForm1& window);
+    // "Programuj" of the panel of `suffix`.
+    void programPanel(std::string_view suffix);
+    // The frequency panel's checked button, 0 to 3 (A to D); none when no
+    // button is checked.
+    std::optional<int> chosenFrequency() const;
+    std::shared_ptr<RunController> runs_ = makeRunController(*this);
     QCheckBox* quickOption_ = nullptr;
     // ---- END programming ------------------------------------------------------
 

@@ -15,7 +15,7 @@ Block frequencyBlock(int frequency, const std::array<std::uint8_t, 4>& codeWire)
     if (frequency < 0 || frequency >= kFrequencyCount)
         throw std::invalid_argument("no frequency with index " + std::to_string(frequency));
     Block block{};
-    block[5] = InvertByte(frequency * 16);
+    block[kFrequencyByte] = InvertByte(frequency * 16);
     for (std::size_t i = 0; i < codeWire.size(); ++i)
         block[6 + i] = codeWire[i];
     return block;

@@ -8,12 +8,16 @@
 #include "transfer_buffer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace kn330 {
 
 inline constexpr int kFrequencyCount = 4; // A, B, C, D
+
+// The byte of the frequency block that carries the frequency.
+inline constexpr std::size_t kFrequencyByte = 5;
 
 // The frequency panel's radio buttons, A to D, by their control names.
 inline constexpr std::array<std::string_view, kFrequencyCount> kFrequencyButtonNames = {

@@ -98,6 +98,8 @@ public:
     // Empty outside a run: every run wipes it, and its copies in the transfer
     // buffer, when it ends.
     const std::string& AccessCode() const noexcept { return accessCode_; }
+    // The transfer buffer the run sends from and stores the echo in.
+    const TransferBufferType& transferBuffer() const noexcept { return buffer_; }
     // Wipes the code and its copies now; the process may be dumped again.
     // For those who call Init() without a whole run.
     void ForgetAccessCode() noexcept;

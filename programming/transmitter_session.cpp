@@ -3,6 +3,8 @@
 
 #include "transmitter_session.h"
 
+#include "errors.h"
+#include "field_names.h"
 #include "frequency.h"
 #include "messages.h"
 #include "uCiaComport.h"
@@ -43,8 +45,16 @@ RunResult TransmitterSession::Program(const PanelState& panel)
 
 void TransmitterSession::SendFormatBlock(const PanelState& panel, std::size_t index)
 {
-    const BlockCodec& encoder = panel.format().blocks.at(index);
-    programmer_.SendBlock(encoder.statusText, [&] { return encoder.encode(panel); });
+    const FormatDef& format = panel.format();
+    const BlockCodec& encoder = format.blocks.at(index);
+    programmer_.SendBlock(encoder.statusText, [&] {
+        try {
+            return encoder.encode(panel);
+        } catch (const ConversionError& e) {
+            // The installer corrects what the panel shows: the field's label.
+            throw ConversionError(fieldForMessage(format, e.subject()), e.text());
+        }
+    });
 }
 
 RunResult TransmitterSession::SetFrequency(const Programmer::Encoder& send)
@@ -52,12 +62,19 @@ RunResult TransmitterSession::SetFrequency(const Programmer::Encoder& send)
     return programmer_.RunOneBlock(send);
 }
 
-RunResult TransmitterSession::SetFrequency(int frequency)
+RunResult TransmitterSession::SetFrequency(std::optional<int> frequency)
 {
-    return SetFrequency([this, frequency] {
+    return SetFrequency([this, frequency] { SendFrequencyBlock(frequency); });
+}
+
+void TransmitterSession::SendFrequencyBlock(std::optional<int> frequency)
+{
+    programmer_.SendBlock(texts::kSettingFrequency, [&] {
         // The code as the handshake left it, already bit-reversed.
-        programmer_.SendBlock(texts::kSettingFrequency,
-                              [&] { return frequencyBlock(frequency, programmer_.AccessCode()); });
+        Block block = frequencyBlock(frequency.value_or(0), programmer_.AccessCode());
+        if (!frequency)
+            block[kFrequencyByte] = programmer_.transferBuffer()[kFrequencyByte];
+        return block;
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace kn330 {
 
@@ -43,8 +44,13 @@ public:
 
     // The frequency run, its block sent by `send` (a SetCzest).
     RunResult SetFrequency(const Programmer::Encoder& send);
-    // The same for frequency 0 to 3 (A to D).
-    RunResult SetFrequency(int frequency);
+    // The same for frequency 0 to 3 (A to D). With none chosen the block
+    // carries A, except its frequency byte, which keeps what the transfer
+    // buffer holds from the last block: the window's panel can be left with
+    // no button checked, and that is what it always sent then.
+    RunResult SetFrequency(std::optional<int> frequency);
+    // The frequency block of a run, sent as SetFrequency(frequency) sends it.
+    void SendFrequencyBlock(std::optional<int> frequency);
 
     Programmer& programmer() noexcept { return programmer_; }
 

@@ -1,0 +1,185 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#include "run_controller.h"
+
+#include "test.h"
+#include "texts.h"
+
+#include "fit_to_text.h"
+#include "format_panel.h"
+#include "frequency.h"
+#include "journal_store.h"
+#include "kodpin.h"
+#include "messages.h"
+#include "port_names.h"
+#include "preferences.h"
+#include "qt_text.h"
+#include "uCiaComport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSettings>
+
+#include <algorithm>
+
+using kn330::qs;
+
+namespace {
+
+// Quick programming, in the "programming" group of the preferences file.
+const QString kQuickKey = QStringLiteral("programming/quick");
+
+// How often panel 2 of the status bar shows the run's time anew.
+constexpr int kRunClockTickMs = 100;
+
+} // namespace
+
+RunController::RunController(TForm1& window)
+    : window_(window), session_(window.CiaComPort1(), *this)
+{
+    runClockTick_.setInterval(kRunClockTickMs);
+    QObject::connect(&runClockTick_, &QTimer::timeout, [this] { showRunTime(); });
+}
+
+// --- whole runs ---------------------------------------------------------------------
+
+kn330::RunResult RunController::program(const FormatPanel& panel, const QString& settingsFile)
+{
+    const kn330::PanelState state = panel.state();
+    kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
+    entry.format = qs(state.format().suffix);
+    entry.fields = kn330::journal::fieldsOf(state);
+    entry.settingsFile =
+        kn330::journal::fileNameText(QFile::encodeName(settingsFile).toStdString());
+    return journaled(std::move(entry), [&] { return session_.Program(state); });
+}
+
+kn330::RunResult RunController::setFrequency(std::optional<int> frequency)
+{
+    kn330::journal::Entry entry = kn330::journal::beginEntry("kn330", {}, {});
+    entry.format = qs(kn330::journal::kFrequencyFormat);
+    entry.fields = kn330::journal::frequencyFields(frequency.value_or(-1));
+    return journaled(std::move(entry), [&] { return session_.SetFrequency(frequency); });
+}
+
+template <class Run>
+kn330::RunResult RunController::journaled(kn330::journal::Entry entry, Run&& run)
+{
+    entry.program = QStringLiteral("kn330");
+    entry.port = qs(kn330::comPortName(window_.CiaComPort1().Port()));
+    entry.device = QString::fromStdString(window_.CiaComPort1().DevicePath());
+    outcomeAt_ = {};
+    const kn330::RunResult result = run();
+    kn330::journal::endEntry(entry, result,
+                             outcomeAt_.isValid() ? outcomeAt_ : QDateTime::currentDateTimeUtc());
+    writeJournal(entry);
+    return result;
+}
+
+// A journal that cannot be written never stands in the way of a run: the
+// status bar says so once, until it works again.
+void RunController::writeJournal(const kn330::journal::Entry& entry)
+{
+    try {
+        kn330::journal::appendEntry(window_.journalFile(), entry);
+        journalFailureSaid_ = false;
+    } catch (const kn330::journal::JournalError& e) {
+        if (!journalFailureSaid_)
+            window_.setStatusText(qs(kn330::texts::kJournalNotWritten) +
+                                  QString::fromUtf8(e.what()));
+        journalFailureSaid_ = true;
+    }
+}
+
+// --- the pieces -----------------------------------------------------------------------
+
+int RunController::init(int command)
+{
+    return static_cast<int>(session_.programmer().Init(static_cast<std::uint8_t>(command)));
+}
+
+void RunController::dataAvailable() { session_.programmer().DataAvailable(); }
+
+void RunController::sendBlock(const FormatPanel& panel, std::size_t block)
+{
+    session_.SendFormatBlock(panel.state(), block);
+}
+
+void RunController::sendFrequencyBlock(std::optional<int> frequency)
+{
+    session_.SendFrequencyBlock(frequency);
+}
+
+// --- "Szybkie programowanie" -----------------------------------------------------------
+
+QCheckBox* RunController::addQuickOption(QGroupBox& portPanel, const QString& programDir)
+{
+    // Below whatever the port panel holds, at the left edge of its controls;
+    // the panel grows only where the check box would not fit in it.
+    int left = portPanel.width();
+    int bottom = 0;
+    for (const QWidget* w : portPanel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        left = std::min(left, w->x());
+        bottom = std::max(bottom, w->geometry().bottom());
+    }
+    auto* option = new QCheckBox(qs(kn330::texts::kQuickOptionCaption), &portPanel);
+    option->setObjectName("CheckBoxQuick");
+    option->adjustSize();
+    option->move(left, bottom + 1 + kn330::kControlGap);
+    const QRect room = option->geometry().adjusted(0, 0, left, kn330::kControlGap);
+    portPanel.resize(std::max(portPanel.width(), room.right() + 1),
+                     std::max(portPanel.height(), room.bottom() + 1));
+
+    const bool quick = kn330::openPreferences(programDir)->value(kQuickKey, false).toBool();
+    option->setChecked(quick);
+    session_.programmer().setPacing({.quick = quick});
+    window_.onEvent(option, &QCheckBox::toggled, [this, option, programDir] {
+        const bool on = option->isChecked();
+        session_.programmer().setPacing({.quick = on});
+        kn330::openPreferences(programDir)->setValue(kQuickKey, on);
+    });
+    return option;
+}
+
+// --- the installer's side of the run ----------------------------------------------------
+
+std::string RunController::AskAccessCode() { return TForm2::Ask(&window_); }
+
+void RunController::ShowMessage(std::string_view text) { window_.showMessage(qs(text)); }
+
+void RunController::SetStatus(std::string_view text) { window_.setStatusText(qs(text)); }
+
+// The window is disabled for exactly the run: panel 2 of the status bar
+// counts its time meanwhile, and stops when the result is shown.
+void RunController::SetWindowEnabled(bool enabled)
+{
+    if (!enabled) {
+        runClock_.start();
+        showRunTime();
+        runClockTick_.start();
+    } else {
+        runClockTick_.stop();
+        window_.runTimePanel()->clear();
+    }
+    window_.setEnabled(enabled);
+}
+
+void RunController::ShowOutcome(const kn330::RunResult& result)
+{
+    // The run ends here; the message box may stay open a while.
+    outcomeAt_ = QDateTime::currentDateTimeUtc();
+    runClockTick_.stop();
+    showRunTime();
+    RunHost::ShowOutcome(result);
+}
+
+// "2,4 s": seconds with one decimal, as the window's other numbers.
+void RunController::showRunTime()
+{
+    const double seconds = static_cast<double>(runClock_.elapsed()) / 1000.0;
+    window_.runTimePanel()->setText(
+        QStringLiteral("%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ',')));
+}

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The window's programming and frequency runs, in one place: it asks for the
+// access code (kodpin), runs a kn330::TransmitterSession on the window's
+// serial component, shows the progress in the status bar and the run's time
+// beside it, shows the outcome, and writes every run to the journal. The
+// window's handlers only say which panel or frequency; kn330ctl hands the
+// session the same panel state, so both send the same blocks.
+
+#include "event_run_host.h"
+#include "transmitter_session.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include <cstddef>
+#include <optional>
+
+class FormatPanel;
+class QCheckBox;
+class QGroupBox;
+class TForm1;
+
+namespace kn330::journal {
+struct Entry;
+}
+
+class RunController final : public kn330::EventWaitRunHost {
+public:
+    // Sets the window's serial component up for the transmitter and binds
+    // its receptions to the run; `window` outlives the controller.
+    explicit RunController(TForm1& window);
+
+    // "Programuj": every block of the panel's format from the panel's
+    // values now (the window is disabled for the run, so they stay so).
+    // `settingsFile` is the file the values last came from or went to, for
+    // the journal; empty when there was none.
+    kn330::RunResult program(const FormatPanel& panel, const QString& settingsFile);
+    // "Ustaw": the frequency run for 0 to 3 (A to D), or for none checked.
+    kn330::RunResult setFrequency(std::optional<int> frequency);
+
+    // The pieces of a run, for the window's handlers that name them.
+    int init(int command);
+    void dataAvailable();
+    void sendBlock(const FormatPanel& panel, std::size_t block);
+    void sendFrequencyBlock(std::optional<int> frequency);
+
+    // "Szybkie programowanie" under the port panel's controls: off unless
+    // the installer turned it on, and kept in the preferences from then on.
+    QCheckBox* addQuickOption(QGroupBox& portPanel, const QString& programDir);
+
+    // kn330::RunHost
+    std::string AskAccessCode() override;
+    void ShowMessage(std::string_view text) override;
+    void SetStatus(std::string_view text) override;
+    void SetWindowEnabled(bool enabled) override;
+    void ShowOutcome(const kn330::RunResult& result) override;
+
+private:
+    // Runs `run` and appends it to the journal: `entry` holds the format,
+    // and the fields as they are sent.
+    template <class Run>
+    kn330::RunResult journaled(kn330::journal::Entry entry, Run&& run);
+    void writeJournal(const kn330::journal::Entry& entry);
+    void showRunTime();
+
+    TForm1& window_;
+    kn330::TransmitterSession session_;
+    QDateTime outcomeAt_;
+    bool journalFailureSaid_ = false;
+    QElapsedTimer runClock_;
+    QTimer runClockTick_;
+};
