@@ -30,7 +30,6 @@
 #include <array>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,6 +46,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class RunController;
+class SettingsFilesController;
 
 namespace kn330 {
 class DeviceWatcher;
@@ -260,10 +260,12 @@ private:
     // ---- END programming ------------------------------------------------------
 
     // ---- BEGIN settings files: "Zapisz", "Załaduj" and the default files ------
-    // Defined in settings/form_settings.cpp. Zapis_* saves the panel to the
-    // current file name of its save dialog, Odczyt_* loads the current file of
-    // its open dialog into the panel (change checks run as for typed input);
-    // both then put the file's name into the title. A failure shows a message
+    // Defined in settings/ui/form_settings.cpp; each forwards to the
+    // window's SettingsFilesController (settings_files_controller.h).
+    // Zapis_* saves the panel to the current file name of its save dialog,
+    // Odczyt_* loads the current file of its open dialog into the panel
+    // (change checks run as for typed input); both then put the file's name
+    // into the title. A failure shows a message
     // naming the file and the reason, changes no control and no title, and is
     // raised again (kn330::FileError) to end the calling handler, so a
     // failing default file ends the format menu's action.
@@ -308,9 +310,7 @@ public:
     void openRecentFile(const kn330::FormatDef& format, const QString& path);
 
 private:
-    // Loads `path` into the panel as if confirmed in its open dialog, and
-    // remembers it among the recent files.
-    void loadChosenFile(const kn330::FormatDef& format, const QString& path);
+    static std::shared_ptr<SettingsFilesController> makeSettingsFiles(TForm1& window);
     // The recent files of the format, as the drop-down beside "Załaduj" lists
     // them.
     void fillRecentMenu(const kn330::FormatDef& format, QMenu* menu);
@@ -318,7 +318,6 @@ private:
     // files, the question before a save replaces a file, then the
     // operation; a cancelled dialog touches no file.
     void settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
-    // By format suffix.
-    std::map<std::string, QString, std::less<>> lastSettingsFiles_;
+    std::shared_ptr<SettingsFilesController> files_ = makeSettingsFiles(*this);
     // ---- END settings files -----------------------------------------------------
 };

@@ -2,227 +2,65 @@
 // SPDX-License-Identifier: MIT
 
 // The settings files of the main window: "Zapisz" and "Załaduj" of the five
-// format panels, their dialogs, and the load of default.<ext> behind the
-// format menu. Thin glue: the record codecs turn a panel into bytes and back,
-// the file layer puts the bytes on disk; this file only moves values between
-// them and the panel's controls.
+// format panels, the load of default.<ext> behind the format menu, recent
+// and dropped files and `kn330 FILE`. Each handler names its format; the
+// window's SettingsFilesController does the work.
 
 #include "test.h"
 
 #include "format.h"
-#include "format_panel.h"
-#include "local_path.h"
-#include "message_box.h"
-#include "qt_text.h"
-#include "record_codec.h"
-#include "settings_file.h"
-#include "settings_history.h"
-#include "settings_messages.h"
-#include "texts.h"
+#include "settings_files_controller.h"
 
-#include <QAction>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QMenu>
-#include <QMimeData>
-#include <QTimer>
-#include <QUrl>
 
-#include <variant>
-
-using kn330::qs;
-
-namespace {
-
-// The format whose extension `suffix` is, in any case (a file manager hands
-// over SITE.OKT as readily as site.okt); nullptr for none.
-const kn330::FormatDef* formatOfExtension(const QString& suffix)
+std::shared_ptr<SettingsFilesController> TForm1::makeSettingsFiles(TForm1& window)
 {
-    for (const kn330::FormatDef* format : kn330::allFormats())
-        if (suffix.compare(qs(format->suffix), Qt::CaseInsensitive) == 0)
-            return format;
-    return nullptr;
+    return std::make_shared<SettingsFilesController>(window);
 }
-
-// The one local file (not a folder) that `mime` carries; empty for anything
-// else: text, a web address, several files.
-QString droppedFile(const QMimeData* mime)
-{
-    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1)
-        return {};
-    const QUrl url = mime->urls().constFirst();
-    if (!url.isLocalFile() || QFileInfo(url.toLocalFile()).isDir())
-        return {};
-    return url.toLocalFile();
-}
-
-} // namespace
 
 // --- save and load ------------------------------------------------------------
 
-void TForm1::saveSettings(const kn330::FormatDef& format)
-{
-    const QString name = saveDialog(format.suffix).fileName();
-    const std::vector<std::uint8_t> record = kn330::saveRecord(formatPanel(format.suffix)->state());
-    try {
-        kn330::writeRecordFile(kn330::localPath(name), record);
-    } catch (const kn330::FileError& e) {
-        showMessage(kn330::saveFailedMessage(e));
-        throw;
-    }
-    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
-    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
-}
+void TForm1::saveSettings(const kn330::FormatDef& format) { files_->save(format); }
 
-void TForm1::loadSettings(const kn330::FormatDef& format)
-{
-    const QString name = openDialog(format.suffix).fileName();
-    std::vector<std::uint8_t> record;
-    try {
-        record = kn330::readRecordFile(kn330::localPath(name),
-                                       static_cast<std::size_t>(format.recordSize));
-    } catch (const kn330::FileError& e) {
-        showMessage(kn330::loadFailedMessage(e));
-        throw;
-    }
-    putLoadedValues(format, kn330::loadRecord(format, record));
-    lastSettingsFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
-    setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
-}
+void TForm1::loadSettings(const kn330::FormatDef& format) { files_->load(format); }
 
 void TForm1::putLoadedValues(const kn330::FormatDef& format,
                              const std::vector<kn330::LoadedValue>& values)
 {
-    // Field by field in the record's order, as the program sets a control:
-    // a text that changes a masked edit runs that field's change check, with
-    // its message, exactly as typing it would.
-    FormatPanel* panel = formatPanel(format.suffix);
-    for (const kn330::LoadedValue& loaded : values) {
-        const std::string_view field =
-            format.fields.at(static_cast<std::size_t>(loaded.field)).name;
-        std::visit(
-            [&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    panel->setFieldText(
-                        field,
-                        QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
-                else if constexpr (std::is_same_v<T, bool>)
-                    panel->setChecked(field, value);
-                else
-                    panel->setItemIndex(field, value);
-            },
-            loaded.value);
-    }
+    files_->putLoadedValues(format, values);
 }
 
 QString TForm1::lastSettingsFile(const kn330::FormatDef& format) const
 {
-    const auto it = lastSettingsFiles_.find(format.suffix);
-    return it == lastSettingsFiles_.end() ? QString() : it->second;
+    return files_->lastFile(format);
 }
 
 void TForm1::openSettingsFile(const QString& path)
 {
-    guarded([this, path] {
-        const QFileInfo file(path);
-        const kn330::FormatDef* format = formatOfExtension(file.suffix());
-        if (!format) {
-            showMessage(kn330::unknownKindMessage(file.absoluteFilePath()));
-            return;
-        }
-        loadChosenFile(*format, file.absoluteFilePath()); // a failure ends here
-        showOnlyPanel(formatPanel(format->suffix));
-    });
+    guarded([this, path] { files_->openFile(path); });
 }
 
 void TForm1::openRecentFile(const kn330::FormatDef& format, const QString& path)
 {
-    // Gone since the menu was shown: it leaves the list, without a word.
-    if (!QFileInfo(path).isFile()) {
-        kn330::SettingsHistory(programDir()).recentFiles(format.suffix);
-        return;
-    }
-    loadChosenFile(format, path);
+    files_->openRecentFile(format, path);
 }
 
-void TForm1::loadChosenFile(const kn330::FormatDef& format, const QString& path)
+void TForm1::fillRecentMenu(const kn330::FormatDef& format, QMenu* menu)
 {
-    // As if confirmed in the panel's open dialog, which keeps the name for a
-    // later "Załaduj".
-    openDialog(format.suffix).setFileName(path);
-    loadSettings(format);
-    kn330::SettingsHistory(programDir()).noteUsed(format.suffix, path);
+    files_->fillRecentMenu(format, *menu);
 }
 
 void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)
 {
-    const bool save = mode == TFileDialog::Mode::Save;
-    TFileDialog& dialog = save ? saveDialog(format.suffix) : openDialog(format.suffix);
-    kn330::SettingsHistory history(programDir());
-    for (;;) {
-        // A cancelled dialog ends here: no file is touched. The program's
-        // folder, where default.<ext> lives, is one click away in the side
-        // bar.
-        if (!dialog.execute(this, history.folder(format.suffix), {programDir()}))
-            return;
-        history.setFolder(format.suffix, QFileInfo(dialog.fileName()).absolutePath());
-        // A misclick must not destroy another site's settings: "Nie" goes
-        // back to the dialog, the file stays as it was.
-        if (!save || !QFileInfo::exists(dialog.fileName()) ||
-            kn330::askYesNo(this, kn330::replaceQuestion(dialog.fileName())))
-            break;
-    }
-    if (save)
-        saveSettings(format);
-    else
-        loadSettings(format);
-    history.noteUsed(format.suffix, dialog.fileName());
-}
-
-// --- the recent files beside "Załaduj" -------------------------------------------
-
-void TForm1::fillRecentMenu(const kn330::FormatDef& format, QMenu* menu)
-{
-    menu->clear();
-    const QStringList files = kn330::SettingsHistory(programDir()).recentFiles(format.suffix);
-    if (files.isEmpty())
-        menu->addAction(QStringLiteral("Brak ostatnio używanych plików"))->setEnabled(false);
-    for (const QString& file : files) {
-        const QFileInfo info(file);
-        // "&" would make a shortcut letter of the next character.
-        QString text =
-            QStringLiteral("%1   (%2)").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
-        QAction* item = menu->addAction(text.replace('&', QStringLiteral("&&")));
-        item->setToolTip(file);
-        onEvent(item, &QAction::triggered, [this, &format, file] { openRecentFile(format, file); });
-    }
+    files_->buttonClicked(format, mode);
 }
 
 // --- files dropped on the window -------------------------------------------------
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (isEnabled() && !droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { files_->dragEnter(*event); }
 
-void TForm1::dropEvent(QDropEvent* event)
-{
-    const QString file = droppedFile(event->mimeData());
-    if (!isEnabled() || file.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // Loaded as its panel's "Załaduj" would load it (messages included),
-    // once the drag is over: the desktop waits for the drop to return.
-    QTimer::singleShot(0, this, [this, file] { openSettingsFile(file); });
-}
+void TForm1::dropEvent(QDropEvent* event) { files_->drop(*event); }
 
 // --- the operations and handlers by their names --------------------------------
 
