@@ -5,6 +5,7 @@
 
 #include "escaped_text.h"
 #include "frequency.h"
+#include "hex_text.h"
 #include "kn330_version.h"
 #include "messages.h"
 #include "qt_text.h"
@@ -29,6 +30,15 @@ QString plainLines(const std::string& message)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// A block as sent, with the bytes that carried the access code not kept.
+std::vector<std::optional<std::uint8_t>> sentAsKept(const BlockExchange& exchange)
+{
+    std::vector<std::optional<std::uint8_t>> kept;
+    for (std::size_t i = 0; i < exchange.sent.size(); ++i)
+        kept.push_back(exchange.hidden(i) ? std::nullopt : std::optional(exchange.sent[i]));
+    return kept;
 }
 
 std::optional<FieldValue> panelValue(const FieldDef& field, const QJsonValue& value)
@@ -93,12 +103,8 @@ void endEntry(Entry& entry, const RunResult& result, const QDateTime& ended)
     entry.outcome = qs(outcomeName(result.outcome));
     entry.message = plainLines(texts::outcomeMessage(result));
     entry.blocks.clear();
-    for (const BlockExchange& exchange : result.exchanges) {
-        const std::string_view sent(reinterpret_cast<const char*>(exchange.sent.data()),
-                                    exchange.sent.size());
-        const auto hiddenFrom = static_cast<std::size_t>(exchange.hiddenFrom);
-        entry.blocks.push_back({hexText(sent, hiddenFrom), hexText(exchange.echo)});
-    }
+    for (const BlockExchange& exchange : result.exchanges)
+        entry.blocks.push_back({qs(hexText(sentAsKept(exchange))), qs(hexText(exchange.echo))});
 }
 
 std::vector<Field> fieldsOf(const PanelState& panel)
@@ -152,24 +158,6 @@ std::optional<PanelValues> panelValuesOf(const Entry& entry)
         panel.values.begin(), panel.values.end(),
         [&](const LoadedValue& a, const LoadedValue& b) { return offset(a) < offset(b); });
     return panel;
-}
-
-QString hexText(std::string_view bytes, std::size_t hiddenFrom)
-{
-    std::vector<std::optional<std::uint8_t>> shown;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        shown.push_back(i >= hiddenFrom ? std::nullopt
-                                        : std::optional(static_cast<std::uint8_t>(bytes[i])));
-    return hexText(shown);
-}
-
-QString hexText(const std::vector<std::optional<std::uint8_t>>& bytes)
-{
-    QStringList parts;
-    for (const std::optional<std::uint8_t>& b : bytes)
-        parts << (b ? QStringLiteral("%1").arg(*b, 2, 16, QLatin1Char('0')).toUpper()
-                    : QStringLiteral("--"));
-    return parts.join(QLatin1Char(' '));
 }
 
 QJsonObject toJson(const Entry& entry)

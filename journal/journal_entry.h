@@ -101,12 +101,6 @@ struct PanelValues {
 };
 std::optional<PanelValues> panelValuesOf(const Entry& entry);
 
-// Bytes in hex, two digits each, separated by spaces; bytes from
-// `hiddenFrom` on as "--".
-QString hexText(std::string_view bytes, std::size_t hiddenFrom);
-// The same for bytes of which some were not kept: those as "--".
-QString hexText(const std::vector<std::optional<std::uint8_t>>& bytes);
-
 // The entry as a JSON object (the shape of `kn330ctl journal --json`).
 QJsonObject toJson(const Entry& entry);
 

@@ -6,6 +6,7 @@
 
 #include "block_reading.h"
 #include "bytes_text.h"
+#include "hex_text.h"
 #include "event_log.h"
 #include "sim_test_support.h"
 
@@ -84,7 +85,7 @@ TEST(SimEventLog, JsonLinesStayValidForAnyBytes)
     for (const Event& e : events) {
         const QJsonObject o = parseJson(log.event(e));
         EXPECT_EQ(o["event"].toString().toStdString(), eventName(e.kind));
-        EXPECT_EQ(o["rx"].toString().toStdString(), toHex(e.received));
+        EXPECT_EQ(o["rx"].toString().toStdString(), hexText(e.received));
     }
     EXPECT_EQ(parseJson(log.event(code))["note"].toString(), "quote \" and \n newline");
     const QJsonObject ready = parseJson(log.ready("/dev/pts/7", "/tmp/a \"b\""));
@@ -160,8 +161,8 @@ TEST(SimEventLog, FrequencyBlockIsRecognisedWithOrWithoutFormat)
 
 TEST(SimBytesText, HexBothWays)
 {
-    EXPECT_EQ(toHex({0xE0, 0x0A, 0x60}), "E0 0A 60");
-    EXPECT_EQ(toHex({}), "");
+    EXPECT_EQ(hexText(Bytes{0xE0, 0x0A, 0x60}), "E0 0A 60");
+    EXPECT_EQ(hexText(Bytes{}), "");
     EXPECT_EQ(parseHex("e0 0a:60,FF"), Bytes({0xE0, 0x0A, 0x60, 0xFF}));
     EXPECT_EQ(parseHex(""), Bytes{});
     EXPECT_FALSE(parseHex("E"));

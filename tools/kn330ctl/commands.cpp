@@ -11,6 +11,7 @@
 #include "field_overrides.h"
 #include "field_report.h"
 #include "format_choice.h"
+#include "hex_text.h"
 #include "journal_command.h"
 #include "json_output.h"
 #include "port_names.h"
@@ -24,7 +25,6 @@
 #include "terminal_text.h"
 #include "transmitter_run.h"
 
-#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -111,13 +111,6 @@ std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
     return blocks;
 }
 
-std::string hexLine(const Block& block)
-{
-    const QByteArray bytes(reinterpret_cast<const char*>(block.data()),
-                           static_cast<qsizetype>(block.size()));
-    return bytes.toHex(' ').toUpper().toStdString();
-}
-
 // The port --port names, with the precedence the window uses for COMn (the
 // environment, then the binding stored by the window's port panel). A
 // device that is not there ends the command before the code is asked for.
@@ -153,7 +146,7 @@ QJsonArray blocksJson(const std::vector<Block>& blocks)
 {
     QJsonArray list;
     for (const Block& block : blocks)
-        list.append(QString::fromStdString(hexLine(block)));
+        list.append(QString::fromStdString(hexText(block)));
     return list;
 }
 
@@ -198,7 +191,7 @@ ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream& err)
     }
     std::string lines;
     for (const Block& block : blocks)
-        lines += hexLine(block) + "\n";
+        lines += hexText(block) + "\n";
     out << lines;
     return ExitCode::Ok;
 }

@@ -30,17 +30,6 @@ void appendHexByte(std::string& out, unsigned v)
 
 } // namespace
 
-std::string toHex(const Bytes& bytes)
-{
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        if (!out.empty())
-            out += ' ';
-        appendHexByte(out, b);
-    }
-    return out;
-}
-
 std::optional<Bytes> parseHex(std::string_view text)
 {
     Bytes out;

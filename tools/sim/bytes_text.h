@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Bytes as text for the simulator's log and command line.
+// Bytes as text for the simulator's log and command line (hex_text.h
+// prints them as hex).
 
 #include "transmitter.h"
 
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace kn330::sim {
-
-// "E0 1A 60": upper-case pairs separated by single blanks.
-std::string toHex(const Bytes& bytes);
 
 // Pairs of hexadecimal digits; blanks, ':' and ',' between them are ignored.
 // Nothing on an odd digit count or any other character.

@@ -5,6 +5,7 @@
 
 #include "block_reading.h"
 #include "bytes_text.h"
+#include "hex_text.h"
 
 #include <array>
 
@@ -59,7 +60,7 @@ void addBytes(Line& line, std::string_view key, const Bytes& bytes)
     if (bytes.empty())
         line.raw(key, "\"\"", {});
     else
-        line.text(key, toHex(bytes), std::string{key} + " " + toHex(bytes));
+        line.text(key, hexText(bytes), std::string{key} + " " + hexText(bytes));
 }
 
 void addReading(Line& line, const BlockReading& r, bool json)
