@@ -35,6 +35,11 @@ configure_file(${_kn330_packaging}/kn330.metainfo.xml.in
 
 install(FILES ${_kn330_generated}/kn330.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_kn330_packaging}/kn330.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The PNG sizes beside it, rendered from it by scripts/icons.
+foreach(_kn330_size 48 64 128 256)
+  install(FILES ${_kn330_packaging}/icons/${_kn330_size}x${_kn330_size}/kn330.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_kn330_size}x${_kn330_size}/apps)
+endforeach()
 install(FILES ${_kn330_packaging}/kn330-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME kn330.xml)
 install(FILES ${_kn330_generated}/${KN330_APPSTREAM_ID}.metainfo.xml

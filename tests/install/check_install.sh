@@ -46,6 +46,7 @@ expected=$(
     echo share/bash-completion/completions/kn330-sim
     echo share/applications/kn330.desktop
     echo share/icons/hicolor/scalable/apps/kn330.svg
+    for size in 48 64 128 256; do echo "share/icons/hicolor/${size}x$size/apps/kn330.png"; done
     echo share/mime/packages/kn330.xml
     echo share/metainfo/org.example.kn330.metainfo.xml
     echo share/doc/kn330/README.md
@@ -110,6 +111,15 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >&2 || fail "appstreamcli refuses the metainfo"
 fi
 grep -q '<svg' "$svg" || fail "the icon is no SVG"
+# Each PNG is as large as the hicolor folder it is in says.
+# (width and height: the big-endian words at bytes 16 and 20 of a PNG)
+for png in "$prefix"/share/icons/hicolor/*x*/apps/kn330.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  read -r w3 w2 w1 w0 h3 h2 h1 h0 < <(od -An -tu1 -j16 -N8 "$png")
+  actual="$(((w3 << 24) | (w2 << 16) | (w1 << 8) | w0))x$(((h3 << 24) | (h2 << 16) | (h1 << 8) | h0))"
+  [ "$(head -c4 "$png" | tail -c3)" = PNG ] && [ "$actual" = "$size" ] ||
+    fail "${png#"$prefix"/} is not a $size PNG (${actual})"
+done
 
 # --- every picture the guide shows is installed beside it
 guide=$prefix/share/doc/kn330/guide.md
