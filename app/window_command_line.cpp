@@ -11,7 +11,7 @@ WindowArguments parseWindowArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, {});
-    const QCommandLineOption version({"v", "version"}, {});
+    const QCommandLineOption version({"V", "version"}, {});
     parser.addOptions({help, version});
     const bool parsed = parser.parse(arguments);
 
@@ -44,7 +44,7 @@ which then starts without it.
 
 Options:
   -h, --help       show this help and exit
-  -v, --version    show the version and exit
+  -V, --version    show the version and exit
 
 Qt's own options (such as -platform or -style) apply as well.
 

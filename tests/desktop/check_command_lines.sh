@@ -3,8 +3,11 @@
 # SPDX-License-Identifier: MIT
 # --help and --version of kn330, kn330ctl and kn330-sim: both answer on
 # standard output with exit status 0, the version is the Debian package's
-# (debian/changelog), and the window answers them without a display. The
-# window's own command-line mistakes end with status 2 and one line.
+# (debian/changelog), and the window answers them without a display. -V is
+# --version in all three, and -v means nothing in any (so it is never taken
+# for "verbose" in one and "version" in another). Every line of the help fits
+# an 80-column terminal. The window's own command-line mistakes end with
+# status 2 and one line.
 #
 # Environment: KN330_PROGRAMS (kn330:kn330ctl:kn330-sim, the built programs),
 # KN330_SOURCE_DIR.
@@ -58,14 +61,19 @@ done <<EOF_CASES
 kn330-help           0  ^Usage:.kn330.                    -           "\${nodisplay[@]}" "$kn330" --help
 kn330-h              0  ^Usage:.kn330.                    -           "\${nodisplay[@]}" "$kn330" -h
 kn330-version        0  ^kn330.VERSION$                   -           "\${nodisplay[@]}" "$kn330" --version
-kn330-v              0  ^kn330.VERSION$                   -           "\${nodisplay[@]}" "$kn330" -v
+kn330-V              0  ^kn330.VERSION$                   -           "\${nodisplay[@]}" "$kn330" -V
+kn330-v              2  -                                 ^kn330:.*v  env QT_QPA_PLATFORM=offscreen "$kn330" -v
 kn330-help-qt-option 0  ^Usage:.kn330.                    -           "\${nodisplay[@]}" "$kn330" -platform xcb --help
 kn330-unknown        2  -                                 ^kn330:.*bogus  env QT_QPA_PLATFORM=offscreen "$kn330" --bogus
 kn330-two-files      2  -                                 ^kn330:.*one.settings.file  env QT_QPA_PLATFORM=offscreen "$kn330" a.okt b.okt
 kn330ctl-help        0  ^Usage:.kn330ctl.                 -           "$kn330ctl" --help
 kn330ctl-version     0  ^kn330ctl.VERSION$                -           "$kn330ctl" --version
+kn330ctl-V           0  ^kn330ctl.VERSION$                -           "$kn330ctl" -V
+kn330ctl-v           2  -                                 ^kn330ctl:.*v  "$kn330ctl" -v
 kn330-sim-help       0  ^Usage:.kn330-sim.                -           "$kn330_sim" --help
 kn330-sim-version    0  ^kn330-sim.VERSION$               -           "$kn330_sim" --version
+kn330-sim-V          0  ^kn330-sim.VERSION$               -           "$kn330_sim" -V
+kn330-sim-v          2  -                                 ^kn330-sim:.*-v  "$kn330_sim" -v
 EOF_CASES
 
 # What help2man needs of --version: the copyright and the licence after the
@@ -75,7 +83,14 @@ for program in "$kn330" "$kn330ctl" "$kn330_sim"; do
   "$program" --version | grep -q 'MIT' || fail "$program --version: no licence"
   # Read whole first: grep -q leaves at its first match, and a help longer
   # than one pipe write would then end in SIGPIPE under pipefail.
-  grep -q -- '--version' <<<"$("$program" --help)" || fail "$program --help does not name --version"
+  help=$("$program" --help)
+  grep -q -- '--version' <<<"$help" || fail "$program --help does not name --version"
+  grep -q -- '-V, --version' <<<"$help" || fail "$program --help does not name -V"
+  # Counted in characters, not bytes: the help quotes the window's Polish.
+  while IFS= read -r line; do
+    [ "$(LC_ALL=C.UTF-8 bash -c 'printf %s "${#1}"' _ "$line")" -le 80 ] ||
+      fail "$(basename "$program") --help has a line over 80 columns: $line"
+  done <<<"$help"
 done
 grep -q 'FILE' <<<"$("$kn330" --help)" || fail "kn330 --help does not say what FILE does"
 

@@ -76,7 +76,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({"h", "help"}, "Show the usage.");
-    const QCommandLineOption version("version", "Show the version.");
+    const QCommandLineOption version({"V", "version"}, "Show the version.");
     const QCommandLineOption format("format", "Settings file kind.", "KIND");
     const QCommandLineOption set("set", "Field override.", "NAME=VALUE");
     const QCommandLineOption port("port", "Serial port.", "PORT");
@@ -173,30 +173,34 @@ std::string usageText()
 {
     return R"(Usage: kn330ctl COMMAND [OPTIONS]
 
-Programs the KN330 radio alarm transmitter with the same core as the kn330 window.
+Programs the KN330 radio alarm transmitter with the same core as the kn330
+window.
 
 Commands:
   show FILE [--format KIND] [--json]
-      Print a settings file field by field, with the panel's labels and units, as
-      "Załaduj" puts it into the panel, with a note at each value the panel
-      changes or would change.
+      Print a settings file field by field, with the panel's labels and
+      units, as "Załaduj" puts it into the panel, with a note at each value
+      the panel changes or would change.
   encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]
-      Print in hex the block(s) that "Programuj" would send for the file as the
-      window loads it (MILCOL D: three lines). The checks the panel runs when the
-      installer leaves a field do not run on load, as in the window: for each
-      loaded value such a check would have corrected when typed, a note on
-      standard error names the field and the value the check would put back.
+      Print in hex the block(s) that "Programuj" would send for the file as
+      the window loads it (MILCOL D: three lines). The checks the panel runs
+      when the installer leaves a field do not run on load, as in the window:
+      for each loaded value such a check would have corrected when typed, a
+      note on standard error names the field and the value the check would
+      put back.
   save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
-      Write a settings file: the values of OLD as the window loads them (without
-      --from, the panel's initial values), plus the overrides. Writing over an
-      existing file keeps its bytes after the record, so FILE may be OLD itself
-      to change one field in place.
-  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...] [--as-loaded]
-                [--code-file PATH | --code-stdin] [--json] [--quick]
-      Program a transmitter with the settings of FILE (progress on standard error).
-      A file holding a value the panel changes on load, or one a check would have
-      corrected when typed, is refused; with --as-loaded it is sent as the window
-      sends it after "Załaduj", exactly what "encode" prints.
+      Write a settings file: the values of OLD as the window loads them
+      (without --from, the panel's initial values), plus the overrides.
+      Writing over an existing file keeps its bytes after the record, so FILE
+      may be OLD itself to change one field in place.
+  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]
+                [--as-loaded] [--code-file PATH | --code-stdin] [--json]
+                [--quick]
+      Program a transmitter with the settings of FILE (progress on standard
+      error). A file holding a value the panel changes on load, or one a
+      check would have corrected when typed, is refused; with --as-loaded it
+      is sent as the window sends it after "Załaduj", exactly what "encode"
+      prints.
   frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
                 [--quick]
       Set the transmitter's radio frequency.
@@ -205,9 +209,10 @@ Commands:
       (environment, stored, default), and the serial devices present.
   journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]
           [--transmitter N]
-      List the programming journal, newest first: every program and frequency
-      run of the window and of kn330ctl. --export writes it as a CSV file for a
-      spreadsheet (UTF-8, semicolons); --csv prints the same table.
+      List the programming journal, newest first: every program and
+      frequency run of the window and of kn330ctl. --export writes it as a
+      CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same
+      table.
 
 Settings files are read as the window's "Załaduj" reads them: a file marked
 read-only is fine; of a file longer than one record the first record is used
@@ -218,18 +223,21 @@ Options:
   --format KIND       okt, dec, vis, nok or mul; default: the file's extension
                       (save --from: FILE's extension, else OLD's;
                       journal: also frequency)
-  --set NAME=VALUE    set the field NAME (its control name, as "show" lists it) as
-                      the installer would type it; the panel's checks apply, and a
-                      refused value is an error. Check boxes: 1/0/true/false;
-                      input groups: 0/1 or NC/NO, B/P.
-  --from OLD          save: start from the settings file OLD ("-": standard input)
+  --set NAME=VALUE    set the field NAME (its control name, as "show" lists
+                      it) as the installer would type it; the panel's checks
+                      apply, and a refused value is an error. Check boxes:
+                      1/0/true/false; input groups: 0/1 or NC/NO, B/P.
+  --from OLD          save: start from the settings file OLD ("-": standard
+                      input)
   --as-loaded         program: send the file as the window loads it
-  --port PORT         COM1 to COM4, a device path, or a name in /dev/serial/by-id.
-                      COMn is the device in $KN330_COMn when set, else the device
-                      bound to COMn in the window's "Opcje", else /dev/ttyS<n-1>
+  --port PORT         COM1 to COM4, a device path, or a name in
+                      /dev/serial/by-id. COMn is the device in $KN330_COMn
+                      when set, else the device bound to COMn in the
+                      window's "Opcje", else /dev/ttyS<n-1>
   --code-file PATH    read the access code from the first line of PATH
-  --code-stdin        read the access code from the first line of standard input
-                      (without either, it is asked for on the terminal, not echoed)
+  --code-stdin        read the access code from the first line of standard
+                      input (without either, it is asked for on the
+                      terminal, not echoed)
   --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or
                       YYYY-MM-DDTHH:MM[:SS]; local time)
   --transmitter N     journal: runs of transmitter number N
@@ -240,14 +248,15 @@ Options:
                       answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,
                       so a quick run decides as the fixed waits do
   --json              one JSON object on standard output, {"schema": 1,
-                      "command": ...}; its keys: docs/json.md
+                      "command": ...}; its keys are described in json.md in
+                      /usr/share/doc/kn330
   -h, --help          this text
-  --version           the version
+  -V, --version       the version
 
 Every line on standard error starts with "kn330ctl: ": errors, notes, and the
 run's progress and messages (the window's Polish texts).
 
-Exit codes:
+Exit status:
   0   done (programmed and verified)
   1   internal error
   2   bad input

@@ -7,6 +7,7 @@
 #include "format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 
@@ -180,6 +181,29 @@ const std::vector<OptionDef>& optionTable()
     return table;
 }
 
+// The one-letter forms, as other tools spell them: -h for help, -V for the
+// version (-v stays unused, so it is never read as "verbose").
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kShortOptions{{
+    {"-h", "--help"},
+    {"-V", "--version"},
+}};
+
+const std::string_view* longFor(std::string_view shortName)
+{
+    for (const auto& [letter, full] : kShortOptions)
+        if (letter == shortName)
+            return &full;
+    return nullptr;
+}
+
+std::string_view shortFor(std::string_view longName)
+{
+    for (const auto& [letter, full] : kShortOptions)
+        if (full == longName)
+            return letter;
+    return {};
+}
+
 const OptionDef* findOption(std::string_view name)
 {
     for (const OptionDef& d : optionTable())
@@ -222,8 +246,8 @@ ParseResult parseOptions(const std::vector<std::string_view>& args)
             value = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
         }
-        if (arg == "-h")
-            arg = "--help";
+        if (const std::string_view* full = longFor(arg))
+            arg = *full;
         const OptionDef* def = findOption(arg);
         if (!def)
             return {std::nullopt, "unknown option " + std::string{args[i]} + " (see --help)"};
@@ -256,7 +280,9 @@ std::string usage()
         "when it matches, then echoes the next ten bytes. Stops on SIGINT or SIGTERM.\n"
         "\nOptions:\n";
     for (const OptionDef& d : optionTable()) {
-        std::string head = "  " + std::string{d.name};
+        const std::string_view letter = shortFor(d.name);
+        std::string head =
+            (letter.empty() ? "      " : "  " + std::string{letter} + ", ") + std::string{d.name};
         if (!d.valueName.empty())
             head += " " + std::string{d.valueName};
         head.resize(std::max<std::size_t>(head.size() + 2, 26), ' ');
