@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: the kn330 developers
 # SPDX-License-Identifier: MIT
-# kn330_add_test(NAME target [TIMEOUT seconds] [LABELS label ...] [ENV VAR=value ...])
+# kn330_add_test(NAME target [TIMEOUT seconds] [LABELS label ...]
+#                [ENV VAR=value ...])
 #
 # Registers a test executable with ctest. Every test runs offscreen and with
 # COM1 to COM4 pointed at paths that do not exist, so no test can ever open a
@@ -29,8 +30,10 @@ add_custom_target(kn330_tsan_tests)
 # builds its own tree and points the variable there.
 set(KN330_TEST_HOMES ${PROJECT_BINARY_DIR}/test-homes)
 set(KN330_TEST_FONTS ${PROJECT_SOURCE_DIR}/tests/fonts)
-add_test(NAME kn330_test_homes COMMAND ${CMAKE_COMMAND} -E rm -rf ${KN330_TEST_HOMES})
-set_tests_properties(kn330_test_homes PROPERTIES FIXTURES_SETUP kn330_test_homes)
+add_test(NAME kn330_test_homes
+         COMMAND ${CMAKE_COMMAND} -E rm -rf ${KN330_TEST_HOMES})
+set_tests_properties(kn330_test_homes PROPERTIES
+  FIXTURES_SETUP kn330_test_homes)
 
 function(kn330_add_test name target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ENV;LABELS" ${ARGN})
@@ -45,8 +48,20 @@ function(kn330_add_test name target)
   if("tsan" IN_LIST ARG_LABELS)
     add_dependencies(kn330_tsan_tests ${target})
   endif()
+  set(environment
+    QT_QPA_PLATFORM=offscreen
+    KN330_COM1=/nonexistent/kn330-com1 KN330_COM2=/nonexistent/kn330-com2
+    KN330_COM3=/nonexistent/kn330-com3 KN330_COM4=/nonexistent/kn330-com4
+    KN330_DEVICE_ROOT=/nonexistent/kn330-devices
+    QTEST_FUNCTION_TIMEOUT=280000
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache
+    XDG_DATA_HOME=${home}/.local/share XDG_STATE_HOME=${home}/.local/state
+    FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf
+    ${ARG_ENV})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     FIXTURES_REQUIRED kn330_test_homes
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KN330_COM1=/nonexistent/kn330-com1;KN330_COM2=/nonexistent/kn330-com2;KN330_COM3=/nonexistent/kn330-com3;KN330_COM4=/nonexistent/kn330-com4;KN330_DEVICE_ROOT=/nonexistent/kn330-devices;QTEST_FUNCTION_TIMEOUT=280000;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf;${ARG_ENV}")
+    ENVIRONMENT "${environment}")
 endfunction()
