@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: the kn330 developers
 # SPDX-License-Identifier: MIT
 # Bash completion of kn330ctl and kn330-sim, as bash-completion loads it,
-# against the built programs: what a TAB offers after each command line.
+# against the built programs: what a TAB offers after each command line. The
+# serial devices are a made-up machine under KN330_DEVICE_ROOT: one adapter
+# with its /dev/serial/by-id name.
 #
 # Environment: KN330_PROGRAMS (kn330:kn330ctl:kn330-sim, the built programs),
 # KN330_SOURCE_DIR; KN330_COMPLETIONS, the folder of the completion scripts
@@ -23,9 +25,14 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kn330-completion.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+mkdir "$work/files" && cd "$work/files" || exit 1
 touch a.okt b.vis notes.txt
 mkdir sub
+mkdir -p "$work/devices/dev/serial/by-id"
+touch "$work/devices/dev/ttyUSB0"
+ln -s ../../ttyUSB0 "$work/devices/dev/serial/by-id/usb-Prolific_USB-Serial_Controller_A1B2-if00-port0"
+export KN330_DEVICE_ROOT=$work/devices
+by_id=/dev/serial/by-id/usb-Prolific_USB-Serial_Controller_A1B2-if00-port0
 
 failures=0
 # offers LINE: the sorted, space-separated words a TAB at the end of LINE offers.
@@ -40,7 +47,7 @@ offers() {
   local function
   function=$(complete -p "${COMP_WORDS[0]}" | sed -E 's/.* -F ([^ ]+) .*/\1/')
   "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-  printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | xargs
 }
 check() { # LINE EXPECTED
   local got
@@ -51,7 +58,7 @@ check() { # LINE EXPECTED
 # COM1 to COM4 point nowhere, but COM2 is a device that is there.
 export KN330_COM1=/nonexistent/com1 KN330_COM2=/dev/null KN330_COM3=/nonexistent/com3 KN330_COM4=/nonexistent/com4
 
-sim_options=$("$kn330_sim" --help | grep -oE '^  --[a-z-]+' | sort | xargs)
+sim_options=$("$kn330_sim" --help | sed -nE 's/^ +(-[a-zA-Z], )?(--[a-z-]+).*/\2/p' | sort | xargs)
 
 #     command line                                  what TAB offers
 check 'kn330ctl '                                   'encode frequency journal ports program save show'
@@ -61,7 +68,9 @@ check 'kn330ctl show '                              'a.okt b.vis sub'
 check 'kn330ctl show --'                            '--format --help --json'
 check 'kn330ctl show a.okt '                        '--format --help --json'
 check 'kn330ctl program a.okt --'                   '--as-loaded --code-file --code-stdin --format --help --json --port --quick --set'
-check 'kn330ctl program a.okt --port '              'COM2'
+check 'kn330ctl program a.okt --port '              "$by_id COM2"
+check 'kn330ctl program a.okt --port /dev/serial/by-id/usb-P' "$by_id"
+check 'kn330ctl program a.okt --port /dev/nul'      '/dev/null'
 check 'kn330ctl program a.okt --port COM2 --format ' 'dec mul nok okt vis'
 check 'kn330ctl program --format okt a.okt --code-file ' 'a.okt b.vis notes.txt sub'
 check 'kn330ctl save --set Nr_nad_okt=1 '           'a.okt b.vis notes.txt sub'
@@ -72,6 +81,19 @@ check 'kn330ctl frequency --port COM2 '             'A B C D'
 check 'kn330ctl ports --'                           '--help --json'
 check 'kn330ctl journal --'                         '--csv --export --format --help --json --since --transmitter'
 check 'kn330ctl journal --format '                  'dec frequency mul nok okt vis'
+check 'kn330ctl show --format='                     'dec mul nok okt vis'
+check 'kn330ctl journal --format=fr'                'frequency'
+check 'kn330ctl show --format=okt '                 'a.okt b.vis sub'
+# --set offers the control names of the file's format, each with its "=":
+# --format's kind first, else FILE's extension, else save's --from OLD's.
+check 'kn330ctl save x.okt --set Nr_n'              'Nr_nad_okt='
+check 'kn330ctl save x.okt --set Alarm'             'Alarm_zas_akt='
+check 'kn330ctl program a.okt --port COM2 --set Nr_nad' 'Nr_nad_okt='
+check 'kn330ctl encode --format dec a.okt --set Nr_nad' 'Nr_nad_dec='
+check 'kn330ctl encode a.okt --format=nok --set Nr_nad' 'Nr_nad_nok='
+check 'kn330ctl save new --from b.vis --set Nr_nad' 'Nr_nad_vis='
+check 'kn330ctl save x.txt --set '                  ''
+check 'kn330ctl save x.okt --set Nr_nad_okt='       ''
 check 'kn330ctl journal --export '                  'a.okt b.vis notes.txt sub'
 check 'kn330-sim --'                                "$sim_options"
 check 'kn330-sim --format '                         'dec mul nok okt vis'
@@ -81,7 +103,7 @@ check 'kn330-sim --fast --co'                       '--code --corrupt-echo'
 
 # With no COM device present, all four are offered.
 export KN330_COM2=/nonexistent/com2
-check 'kn330ctl frequency B --port '                'COM1 COM2 COM3 COM4'
+check 'kn330ctl frequency B --port '                "$by_id COM1 COM2 COM3 COM4"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "bash completion of kn330ctl and kn330-sim: all checks passed"
