@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What an installation holds besides the executables (their install() rules
 # sit with their targets): the desktop entry and icon, the settings-file
-# types, the AppStream metainfo, the man pages, bash completion and the
-# documentation. The Debian package (debian/) installs exactly this.
+# types, the AppStream metainfo, the man pages, bash, zsh and fish completion
+# and the documentation. The Debian package (debian/) installs exactly this.
 include(GNUInstallDirs)
 
 set(_kn330_packaging ${CMAKE_CURRENT_LIST_DIR})
@@ -44,27 +44,41 @@ install(FILES ${_kn330_packaging}/kn330-mime.xml DESTINATION ${CMAKE_INSTALL_DAT
         RENAME kn330.xml)
 install(FILES ${_kn330_generated}/${KN330_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Completion where Debian's shells look for it: bash-completion's folder,
+# zsh's vendor-completions (one _kn330ctl for both programs) and fish's
+# vendor_completions.d.
 install(FILES ${_kn330_packaging}/completions/kn330ctl ${_kn330_packaging}/completions/kn330-sim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-# DOCDIR is share/doc/kn330; the guide's pictures keep their relative place.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+install(FILES ${_kn330_packaging}/completions/_kn330ctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${_kn330_packaging}/completions/kn330ctl.fish ${_kn330_packaging}/completions/kn330-sim.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+# The documentation for users, in DOCDIR (share/doc/kn330): the user guide
+# with one set of its pictures (the window as drawn, in their relative
+# place), the JSON answers of kn330ctl, and what changed. The README, the
+# other screenshot sets and the contributors' notes are for developers and
+# stay in the source tree.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/docs/json.md
+              ${PROJECT_SOURCE_DIR}/NEWS
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        FILES_MATCHING PATTERN "*.png")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/screenshots
+        FILES_MATCHING PATTERN "*.png" PATTERN dejavu EXCLUDE PATTERN dpi120 EXCLUDE)
 
 # The man pages: each program's --help and --version, put into roff by
 # help2man at build time, so they say what the program says (in UTF-8, for
-# the window's Polish names).
+# the window's Polish names), with the sections a help text does not hold
+# (examples, environment, files, exit status, see also) from man/NAME.h2m.
 find_program(KN330_HELP2MAN help2man REQUIRED)
 function(kn330_man_page target summary)
   if(NOT TARGET ${target})
     return()
   endif()
   set(page ${_kn330_generated}/${target}.1)
+  set(include ${_kn330_packaging}/man/${target}.h2m)
   add_custom_command(OUTPUT ${page}
     COMMAND ${KN330_HELP2MAN} --no-info --section=1 --locale=C.UTF-8
-            --name=${summary} --output=${page} $<TARGET_FILE:${target}>
-    DEPENDS ${target}
+            --name=${summary} --include=${include} --output=${page} $<TARGET_FILE:${target}>
+    DEPENDS ${target} ${include}
     COMMENT "Man page ${target}(1)"
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page})

@@ -44,14 +44,19 @@ expected=$(
     fi
     echo share/bash-completion/completions/kn330ctl
     echo share/bash-completion/completions/kn330-sim
+    echo share/zsh/vendor-completions/_kn330ctl
+    echo share/fish/vendor_completions.d/kn330ctl.fish
+    echo share/fish/vendor_completions.d/kn330-sim.fish
     echo share/applications/kn330.desktop
     echo share/icons/hicolor/scalable/apps/kn330.svg
     for size in 48 64 128 256; do echo "share/icons/hicolor/${size}x$size/apps/kn330.png"; done
     echo share/mime/packages/kn330.xml
     echo share/metainfo/org.example.kn330.metainfo.xml
-    echo share/doc/kn330/README.md
     echo share/doc/kn330/guide.md
-    (cd "$source/docs" && find screenshots -name '*.png' | sed 's|^|share/doc/kn330/|')
+    echo share/doc/kn330/json.md
+    echo share/doc/kn330/NEWS
+    # one set of pictures, the window as drawn: the others are QA's
+    (cd "$source/docs" && find screenshots -maxdepth 1 -name '*.png' | sed 's|^|share/doc/kn330/|')
   } | sort
 )
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -121,10 +126,13 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/kn330.png; do
     fail "${png#"$prefix"/} is not a $size PNG (${actual})"
 done
 
-# --- every picture the guide shows is installed beside it
-guide=$prefix/share/doc/kn330/guide.md
-for picture in $(grep -o '](screenshots/[^)]*)' "$guide" | sed 's/^](//; s/)$//'); do
-  [ -f "$prefix/share/doc/kn330/$picture" ] || fail "guide shows $picture, which is not installed"
+# --- every picture and file the installed documents link is installed
+# beside them (a link to a web page, or to a place in the same file, aside)
+for document in guide.md json.md; do
+  for target in $(grep -o '](\([^)#]*\)' "$prefix/share/doc/kn330/$document" | sed 's/^](//' |
+    grep -v '^[a-z]*:' | sort -u); do
+    [ -e "$prefix/share/doc/kn330/$target" ] || fail "$document links $target, which is not installed"
+  done
 done
 
 # --- the installed programs run

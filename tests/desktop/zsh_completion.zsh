@@ -1,0 +1,44 @@
+#!/usr/bin/env zsh
+# SPDX-FileCopyrightText: the kn330 developers
+# SPDX-License-Identifier: MIT
+# Drives an interactive zsh on a pseudo-terminal (zsh/zpty) with the
+# completion system loaded from the folder $1 (compinit, as a user's
+# .zshrc does), types each further argument and presses TAB, and prints
+# one line per argument: the sorted words that zsh's completion matched
+# there. A compadd wrapper records what each call matched (builtin compadd
+# -O), so what is printed is what a user would be offered.
+# Usage: zsh_completion.zsh COMPLETION_DIR LINE...
+emulate -L zsh
+zmodload zsh/zpty || exit 1
+folder=$1
+shift
+work=$(mktemp -d "${TMPDIR:-/tmp}/kn330-zsh.XXXXXX")
+trap 'zpty -d kn330 2>/dev/null; rm -rf $work' EXIT
+matches=$work/matches
+ready=$work/ready
+
+wait_ready() {
+  local i
+  for i in {1..600}; do
+    [[ -e $ready ]] && { rm -f $ready; return 0; }
+    sleep 0.05
+  done
+  print -u2 "zsh did not answer"
+  exit 1
+}
+
+zpty kn330 zsh -f -i
+zpty -w kn330 "PS1='> '; fpath=(${(q)folder} \$fpath); autoload -Uz compinit; compinit -u -d $work/zcompdump"
+# (A call with -O, -A or -D only asks which words match, adding none; a
+# file name's folder comes as compadd's hidden prefix, -p.)
+zpty -w kn330 "compadd() { local -a found hidden asks; zparseopts -E p:=hidden O:=asks A:=asks D:=asks; (( \$#asks )) && { builtin compadd \"\$@\"; return; }; builtin compadd -O found \"\$@\"; print -rl -- \${hidden[-1]#-p}\${^found} >>$matches; builtin compadd \"\$@\"; }"
+zpty -w kn330 "zstyle ':completion:*' menu no; LISTMAX=100000; print ready >$ready"
+wait_ready
+for line in "$@"; do
+  : >$matches
+  # TAB completes; Ctrl-U then empties the line for the next one.
+  zpty -n -w kn330 "$line"$'\t'$'\C-u'
+  zpty -w kn330 "print ready >$ready"
+  wait_ready
+  print -r -- "$(sort -u $matches | xargs)"
+done
