@@ -137,7 +137,9 @@ private slots:
         row("--help", {"--help"}, A::Help);
         row("-h", {"-h"}, A::Help);
         row("--version", {"--version"}, A::Version);
-        row("-v", {"-v"}, A::Version);
+        row("-V", {"-V"}, A::Version);
+        // -v is neither version nor verbose: the same in all three programs.
+        row("-v means nothing", {"-v"}, A::Error);
         // Before Qt has taken its own options out, they must not hide these.
         row("--help among Qt's options", {"-platform", "xcb", "--help"}, A::Help);
         row("--version with a file", {"site.okt", "--version"}, A::Version);
