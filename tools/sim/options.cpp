@@ -279,20 +279,37 @@ std::string usage()
         "four-byte access code (bit-reversed characters) and answers 60 (6 reversed)\n"
         "when it matches, then echoes the next ten bytes. Stops on SIGINT or SIGTERM.\n"
         "\nOptions:\n";
+    // Each option's text is wrapped anew to fit an 80-column terminal
+    // beside the widest option; the line breaks written in the table only
+    // separate words.
+    constexpr std::size_t kColumn = 28;
+    constexpr std::size_t kWidth = 79;
     for (const OptionDef& d : optionTable()) {
         const std::string_view letter = shortFor(d.name);
-        std::string head =
+        std::string line =
             (letter.empty() ? "      " : "  " + std::string{letter} + ", ") + std::string{d.name};
         if (!d.valueName.empty())
-            head += " " + std::string{d.valueName};
-        head.resize(std::max<std::size_t>(head.size() + 2, 26), ' ');
-        std::string_view help = d.help;
-        for (std::size_t nl; (nl = help.find('\n')) != std::string_view::npos;
-             help.remove_prefix(nl + 1)) {
-            text += head + std::string{help.substr(0, nl)} + "\n";
-            head.assign(26, ' ');
+            line += " " + std::string{d.valueName};
+        line.resize(std::max(line.size() + 2, kColumn), ' ');
+        std::string_view words = d.help;
+        bool first = true;
+        while (!words.empty()) {
+            const std::size_t end = words.find_first_of(" \n");
+            const std::string_view word = words.substr(0, end);
+            words.remove_prefix(end == std::string_view::npos ? words.size() : end + 1);
+            if (word.empty())
+                continue;
+            if (!first && line.size() + 1 + word.size() > kWidth) {
+                text += line + "\n";
+                line.assign(kColumn, ' ');
+                first = true;
+            }
+            if (!first)
+                line += ' ';
+            line += word;
+            first = false;
         }
-        text += head + std::string{help} + "\n";
+        text += line + "\n";
     }
     text += "\nOutput, one line per event: the first line is KN330_COM1=<device>, then\n"
             "command, code, block, garbage, cut-short and hangup events with the bytes\n"
