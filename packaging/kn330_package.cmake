@@ -67,7 +67,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots/ DESTINATION ${CMAKE_IN
 # The man pages: each program's --help and --version, put into roff by
 # help2man at build time, so they say what the program says (in UTF-8, for
 # the window's Polish names), with the sections a help text does not hold
-# (examples, environment, files, exit status, see also) from man/NAME.h2m.
+# (examples, environment, files, see also) from man/NAME.h2m.
 find_program(KN330_HELP2MAN help2man REQUIRED)
 function(kn330_man_page target summary)
   if(NOT TARGET ${target})
@@ -78,6 +78,9 @@ function(kn330_man_page target summary)
   add_custom_command(OUTPUT ${page}
     COMMAND ${KN330_HELP2MAN} --no-info --section=1 --locale=C.UTF-8
             --name=${summary} --include=${include} --output=${page} $<TARGET_FILE:${target}>
+    # The help's "Exit status:" list, which help2man leaves as a subsection
+    # of OPTIONS (the last), is the page's EXIT STATUS section.
+    COMMAND sed -i "s/^\\.SS \"Exit status:\"$/.SH \"EXIT STATUS\"/" ${page}
     DEPENDS ${target} ${include}
     COMMENT "Man page ${target}(1)"
     VERBATIM)

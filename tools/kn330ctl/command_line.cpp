@@ -258,10 +258,13 @@ run's progress and messages (the window's Polish texts).
 
 Exit status:
   0   done (programmed and verified)
-  1   internal error
-  2   bad input
-  3   port cannot be opened (not connected, busy, or refused)
-  4   no communication
+  1   internal error, or output that could not be written (after a run, the
+      run's own status stands instead)
+  2   bad input: command line, field or value, settings file, port name,
+      access code
+  3   port cannot be opened: not connected, busy (the holder named), not a
+      serial device, refused, or an adapter that cannot run at 150 baud
+  4   no communication, or the connection to the transmitter lost
   5   faulty answer
   6   unsupported transmitter series
   7   wrong access code
