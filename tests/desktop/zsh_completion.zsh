@@ -32,13 +32,17 @@ zpty -w kn330 "PS1='> '; fpath=(${(q)folder} \$fpath); autoload -Uz compinit; co
 # (A call with -O, -A or -D only asks which words match, adding none; a
 # file name's folder comes as compadd's hidden prefix, -p.)
 zpty -w kn330 "compadd() { local -a found hidden asks; zparseopts -E p:=hidden O:=asks A:=asks D:=asks; (( \$#asks )) && { builtin compadd \"\$@\"; return; }; builtin compadd -O found \"\$@\"; print -rl -- \${hidden[-1]#-p}\${^found} >>$matches; builtin compadd \"\$@\"; }"
+# TAB runs the completion as the system's own widget does, and says when it
+# has finished (comppostfuncs), so that nothing is typed while it runs.
+zpty -w kn330 "_kn330_tab() { comppostfuncs=(_kn330_done); _main_complete; }; _kn330_done() { print ready >$ready; }"
+zpty -w kn330 "zle -C kn330-tab complete-word _kn330_tab; bindkey '^I' kn330-tab"
 zpty -w kn330 "zstyle ':completion:*' menu no; LISTMAX=100000; print ready >$ready"
 wait_ready
 for line in "$@"; do
   : >$matches
-  # TAB completes; Ctrl-U then empties the line for the next one.
-  zpty -n -w kn330 "$line"$'\t'$'\C-u'
-  zpty -w kn330 "print ready >$ready"
+  zpty -n -w kn330 "$line"$'\t'
   wait_ready
   print -r -- "$(sort -u $matches | xargs)"
+  # Ctrl-U empties the line for the next one.
+  zpty -n -w kn330 $'\C-u'
 done
