@@ -11,6 +11,7 @@
 #include "qt_text.h"
 #include "run_outcome.h"
 
+#include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -20,10 +21,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 
 using kn330::qs;
 namespace journal = kn330::journal;
@@ -92,7 +94,107 @@ QString valueText(const QJsonValue& value)
 
 } // namespace
 
-JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(parent)
+// The list over the journal: rows are read a page at a time when the view
+// scrolls near the end (canFetchMore, fetchMore), the text filter applied as
+// they are read.
+class JournalListModel : public QAbstractTableModel {
+public:
+    static constexpr int kPage = 256;
+
+    JournalListModel(QString path, QObject* parent)
+        : QAbstractTableModel(parent), path_(std::move(path))
+    {
+    }
+
+    // Said when the journal cannot be read.
+    std::function<void(const QString&)> failed;
+
+    const std::vector<JournalDialog::Row>& rows() const noexcept { return rows_; }
+
+    // Starts over with `text` as the filter and reads the first page.
+    void restart(const QString& text)
+    {
+        beginResetModel();
+        rows_.clear();
+        reader_.reset();
+        journal::Filter filter;
+        filter.text = text;
+        try {
+            reader_ = std::make_unique<journal::RowReader>(path_, filter);
+        } catch (const journal::JournalError& e) {
+            fail(e);
+        }
+        endResetModel();
+        fetchMore({});
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(kHeadings.size());
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && reader_ && !reader_->atEnd();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!canFetchMore(parent))
+            return;
+        std::vector<journal::StoredRow> page;
+        try {
+            page = reader_->next(kPage);
+        } catch (const journal::JournalError& e) {
+            reader_.reset();
+            fail(e);
+            return;
+        }
+        if (page.empty())
+            return;
+        const int first = static_cast<int>(rows_.size());
+        beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
+        for (const journal::StoredRow& r : page)
+            rows_.push_back({r.id, QDateTime::fromString(r.started, Qt::ISODateWithMs), r.format,
+                             r.transmitter, r.outcome});
+        endInsertRows();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const JournalDialog::Row& r = rows_.at(static_cast<std::size_t>(index.row()));
+        switch (index.column()) {
+        case 0: return journal::localTimeText(r.started);
+        case 1: return shown(formatText(r.format));
+        case 2: return shown(r.transmitter);
+        case 3: return shown(JournalDialog::resultText(r.outcome));
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+            section >= static_cast<int>(kHeadings.size()))
+            return {};
+        return QString::fromUtf8(kHeadings[static_cast<std::size_t>(section)]);
+    }
+
+private:
+    void fail(const journal::JournalError& e)
+    {
+        if (failed)
+            failed(QString::fromUtf8(e.what()));
+    }
+
+    QString path_;
+    std::unique_ptr<journal::RowReader> reader_;
+    std::vector<JournalDialog::Row> rows_;
+};
+
+JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(parent), path_(path)
 {
     setObjectName("JournalDialog");
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -111,15 +213,15 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     auto* filterLabel = new QLabel(QString::fromUtf8(kFilterLabel), this);
     filterLabel->setBuddy(filter_);
 
-    list_ = new QTreeWidget(this);
+    model_ = new JournalListModel(path, this);
+    list_ = new QTreeView(this);
     list_->setObjectName("JournalList");
     list_->setRootIsDecorated(false);
+    // Each line as high as the first: a long list is laid out without
+    // measuring every line.
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QStringList headings;
-    for (const char* h : kHeadings)
-        headings << QString::fromUtf8(h);
-    list_->setHeaderLabels(headings);
+    list_->setModel(model_);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     details_ = new QPlainTextEdit(this);
@@ -155,27 +257,37 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     resize(720, 560);
 
     connect(filter_, &QLineEdit::textChanged, this, [this] { refill(); });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
-    connect(list_, &QTreeWidget::itemActivated, this, [this] { loadSelected(); });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showSelected(); });
+    connect(list_, &QTreeView::activated, this, [this] { loadSelected(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] { exportCsv(); });
     connect(loadButton_, &QPushButton::clicked, this, [this] { loadSelected(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    try {
-        entries_ = journal::readEntries(path);
-    } catch (const journal::JournalError& e) {
-        note_->setText(QString::fromUtf8(kUnreadable) + shown(QString::fromUtf8(e.what())));
-    }
+    model_->failed = [this](const QString& what) { showFailure(what); };
     refill();
 }
 
-const journal::Entry* JournalDialog::selected() const
+JournalDialog::~JournalDialog() = default;
+
+void JournalDialog::showFailure(const QString& what)
 {
-    const int row = list_->indexOfTopLevelItem(list_->currentItem());
-    return row < 0 ? nullptr : listed_.at(static_cast<std::size_t>(row));
+    note_->setText(QString::fromUtf8(kUnreadable) + shown(what));
 }
 
-void JournalDialog::select(int row) { list_->setCurrentItem(list_->topLevelItem(row)); }
+const std::vector<JournalDialog::Row>& JournalDialog::listed() const noexcept
+{
+    return model_->rows();
+}
+
+bool JournalDialog::hasMore() const { return model_->canFetchMore({}); }
+
+const journal::Entry* JournalDialog::selected() const
+{
+    return selected_ ? &*selected_ : nullptr;
+}
+
+void JournalDialog::select(int row) { list_->setCurrentIndex(model_->index(row, 0)); }
 
 void JournalDialog::setFilterText(const QString& text) { filter_->setText(text); }
 
@@ -221,31 +333,26 @@ QString JournalDialog::describe(const journal::Entry& e)
 
 void JournalDialog::refill()
 {
-    journal::Filter filter;
-    filter.text = filter_->text().trimmed();
-    listed_.clear();
-    list_->clear();
-    for (const journal::Entry& e : entries_) {
-        if (!filter.accepts(e))
-            continue;
-        listed_.push_back(&e);
-        auto* item = new QTreeWidgetItem(list_);
-        item->setText(0, journal::localTimeText(e.started));
-        item->setText(1, shown(formatText(e.format)));
-        item->setText(2, shown(e.transmitter()));
-        item->setText(3, shown(resultText(e.outcome)));
-    }
-    if (!listed_.empty())
+    model_->restart(filter_->text().trimmed());
+    if (!listed().empty())
         select(0);
     showSelected();
 }
 
 void JournalDialog::showSelected()
 {
-    const journal::Entry* entry = selected();
-    details_->setPlainText(entry ? describe(*entry) : QString());
-    loadButton_->setEnabled(entry != nullptr);
-    exportButton_->setEnabled(!listed_.empty());
+    selected_.reset();
+    const int row = list_->currentIndex().row();
+    if (row >= 0 && row < static_cast<int>(listed().size())) {
+        try {
+            selected_ = journal::readEntry(path_, listed()[static_cast<std::size_t>(row)].id);
+        } catch (const journal::JournalError& e) {
+            showFailure(QString::fromUtf8(e.what()));
+        }
+    }
+    details_->setPlainText(selected_ ? describe(*selected_) : QString());
+    loadButton_->setEnabled(selected_.has_value());
+    exportButton_->setEnabled(!listed().empty());
 }
 
 void JournalDialog::exportCsv()
@@ -253,11 +360,11 @@ void JournalDialog::exportCsv()
     const QString path = askExportPath ? askExportPath() : QString();
     if (path.isEmpty())
         return;
-    std::vector<journal::Entry> rows;
-    for (const journal::Entry* e : listed_)
-        rows.push_back(*e);
+    // Every entry the list would show, read or not yet.
+    journal::Filter filter;
+    filter.text = filter_->text().trimmed();
     try {
-        journal::exportCsv(kn330::localPath(path), rows);
+        journal::exportCsv(kn330::localPath(path), path_, filter);
         note_->setText(QString::fromUtf8(kExported) + shown(path));
     } catch (const journal::JournalError& e) {
         note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));

@@ -6,7 +6,9 @@
 // shows the runs newest first (time, format, transmitter number, result) and
 // narrows to those whose transmitter number or settings file holds the text
 // typed in the filter; the selected entry is shown whole below, its fields
-// and bytes. "Eksportuj CSV…" writes the listed entries as a CSV file, and
+// and bytes. The list reads the journal a page at a time as it is scrolled
+// down, so a journal of years opens at once; only the selected entry is read
+// whole. "Eksportuj CSV…" writes the listed entries as a CSV file, and
 // "Załaduj do panelu" hands the selected entry to the window, which puts its
 // values into its format's panel as loading a settings file would.
 
@@ -14,21 +16,35 @@
 
 #include <QDialog>
 
+#include <QDateTime>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class JournalListModel;
 
 class JournalDialog : public QDialog {
     Q_OBJECT
 public:
-    // Reads the journal at `path` now; a journal that cannot be read leaves
-    // the list empty and says why in the dialog.
+    // Reads the first page of the journal at `path` now; a journal that
+    // cannot be read leaves the list empty and says why in the dialog.
     explicit JournalDialog(const QString& path, QWidget* parent = nullptr);
+    ~JournalDialog() override;
+
+    // What a line of the list shows of an entry.
+    struct Row {
+        qint64 id = 0;
+        QDateTime started;
+        QString format;
+        QString transmitter;
+        QString outcome;
+    };
 
     // Asked for the CSV file's name; an empty answer cancels. By default a
     // save dialog.
@@ -36,8 +52,10 @@ public:
     // "Załaduj do panelu" with the selected entry; the dialog closes after it.
     std::function<void(const kn330::journal::Entry&)> loadIntoPanel;
 
-    // What the list shows, in its order.
-    const std::vector<const kn330::journal::Entry*>& listed() const noexcept { return listed_; }
+    // What the list has read so far, in its order.
+    const std::vector<Row>& listed() const noexcept;
+    // Whether the list has more to read when scrolled down.
+    bool hasMore() const;
     // The selected entry, nullptr for none.
     const kn330::journal::Entry* selected() const;
     void select(int row);
@@ -57,11 +75,13 @@ public:
 private:
     void refill();
     void showSelected();
+    void showFailure(const QString& what);
 
-    std::vector<kn330::journal::Entry> entries_;
-    std::vector<const kn330::journal::Entry*> listed_;
+    QString path_;
+    JournalListModel* model_ = nullptr;
+    std::optional<kn330::journal::Entry> selected_;
     QLineEdit* filter_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    QTreeView* list_ = nullptr;
     QPlainTextEdit* details_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;

@@ -6,10 +6,13 @@
 #include "file_error.h"
 #include "journal_store.h"
 #include "record_file.h"
+#include "stored_json.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace kn330::journal {
 
@@ -71,63 +74,69 @@ struct FieldColumn {
 };
 
 // Each format's controls in the order they first appear, formats in menu
-// order.
-std::vector<FieldColumn> fieldColumns(const std::vector<Entry>& entries)
-{
-    std::vector<FieldColumn> columns;
-    for (const QString& format : entryFormats()) {
-        QStringList names;
-        for (const Entry& e : entries)
-            if (e.format == format)
-                for (const Field& f : e.fields)
-                    if (!names.contains(f.name))
-                        names << f.name;
-        for (const QString& name : names)
-            columns.push_back({format, name});
+// order: gathered row by row, then laid out.
+class FieldColumns {
+public:
+    void add(const QString& format, const QString& name)
+    {
+        Names& names = byFormat_[format];
+        if (!names.seen.contains(name)) {
+            names.seen.insert(name);
+            names.order << name;
+        }
     }
-    return columns;
-}
+    std::vector<FieldColumn> columns() const
+    {
+        std::vector<FieldColumn> columns;
+        for (const QString& format : entryFormats())
+            if (const auto it = byFormat_.find(format); it != byFormat_.end())
+                for (const QString& name : it->second.order)
+                    columns.push_back({format, name});
+        return columns;
+    }
 
-void appendRow(QByteArray& out, const QStringList& cells)
+private:
+    struct Names {
+        QSet<QString> seen;
+        QStringList order;
+    };
+    std::map<QString, Names> byFormat_;
+};
+
+QByteArray rowText(const QStringList& cells)
 {
     QStringList q;
+    q.reserve(cells.size());
     for (const QString& c : cells)
         q << quoted(c);
-    out += q.join(QLatin1Char(kCsvSeparator)).toUtf8();
-    out += "\r\n";
+    return q.join(QLatin1Char(kCsvSeparator)).toUtf8() + "\r\n";
 }
 
-} // namespace
-
-QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark)
+QByteArray headingText(const std::vector<FieldColumn>& fields, bool byteOrderMark)
 {
-    QByteArray out;
-    if (byteOrderMark)
-        out += "\xEF\xBB\xBF";
-    const std::vector<FieldColumn> fields = fieldColumns(entries);
     QStringList heading;
     for (const Column& c : kColumns)
         heading << QString::fromUtf8(c.heading);
     for (const FieldColumn& f : fields)
         heading << f.name;
-    appendRow(out, heading);
-    for (const Entry& e : entries) {
-        QStringList row;
-        for (const Column& c : kColumns)
-            row << c.value(e);
-        for (const FieldColumn& f : fields) {
-            const std::optional<QJsonValue> value =
-                f.format == e.format ? e.field(f.name) : std::nullopt;
-            row << (value ? valueText(*value) : QString());
-        }
-        appendRow(out, row);
-    }
-    return out;
+    return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + rowText(heading);
 }
 
-void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries)
+QByteArray entryText(const Entry& e, const std::vector<FieldColumn>& fields)
 {
-    const QByteArray text = csvText(entries, true);
+    QStringList row;
+    for (const Column& c : kColumns)
+        row << c.value(e);
+    for (const FieldColumn& f : fields) {
+        const std::optional<QJsonValue> value =
+            f.format == e.format ? e.field(f.name) : std::nullopt;
+        row << (value ? valueText(*value) : QString());
+    }
+    return rowText(row);
+}
+
+void writeFile(const std::filesystem::path& file, const QByteArray& text)
+{
     try {
         writeWholeFile(file,
                        {reinterpret_cast<const std::uint8_t*>(text.constData()),
@@ -135,6 +144,61 @@ void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entr
     } catch (const FileError& e) {
         throw JournalError(e.what());
     }
+}
+
+} // namespace
+
+QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark)
+{
+    FieldColumns gathered;
+    for (const Entry& e : entries)
+        for (const Field& f : e.fields)
+            gathered.add(e.format, f.name);
+    const std::vector<FieldColumn> fields = gathered.columns();
+    QByteArray out = headingText(fields, byteOrderMark);
+    for (const Entry& e : entries)
+        out += entryText(e, fields);
+    return out;
+}
+
+bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
+              const std::function<bool(const QByteArray&)>& write)
+{
+    // The columns need every row's field names first: a pass of its own, which
+    // keeps only the names.
+    FieldColumns gathered;
+    for (RowReader reader(path, filter); !reader.atEnd();)
+        for (const StoredRow& row : reader.next()) {
+            if (const auto stored = storedFields(row.fieldsJson))
+                for (const StoredField& f : *stored)
+                    gathered.add(row.format, f.name);
+            else
+                for (const Field& f : entryOf(row).fields)
+                    gathered.add(row.format, f.name);
+        }
+    const std::vector<FieldColumn> fields = gathered.columns();
+    if (!write(headingText(fields, byteOrderMark)))
+        return false;
+    for (RowReader reader(path, filter); !reader.atEnd();)
+        for (const StoredRow& row : reader.next())
+            if (!write(entryText(entryOf(row), fields)))
+                return false;
+    return true;
+}
+
+void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries)
+{
+    writeFile(file, csvText(entries, true));
+}
+
+void exportCsv(const std::filesystem::path& file, const QString& path, const Filter& filter)
+{
+    QByteArray text;
+    writeCsv(path, filter, true, [&](const QByteArray& row) {
+        text += row;
+        return true;
+    });
+    writeFile(file, text);
 }
 
 } // namespace kn330::journal

@@ -10,11 +10,13 @@
 // lines end in CR LF. UTF-8 throughout.
 
 #include "journal_entry.h"
+#include "journal_store.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace kn330::journal {
@@ -32,5 +34,15 @@ QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark);
 // is written to as a stream. The name is taken as the bytes given. Throws
 // JournalError naming the file and the reason.
 void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries);
+
+// The table of the entries `filter` accepts in the journal at `path`, handed
+// to `write` a line at a time (the heading first) as it is read: a journal
+// of any length takes the memory of a few rows. `write` returns false to
+// stop (its output failed); so does this then. Throws JournalError.
+bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
+              const std::function<bool(const QByteArray&)>& write);
+
+// exportCsv of the entries `filter` accepts in the journal at `path`.
+void exportCsv(const std::filesystem::path& file, const QString& path, const Filter& filter);
 
 } // namespace kn330::journal

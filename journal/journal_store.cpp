@@ -4,6 +4,7 @@
 #include "journal_store.h"
 
 #include "file_kind.h"
+#include "stored_json.h"
 #include "unique_fd.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <fcntl.h>
@@ -108,9 +110,12 @@ public:
     QSqlDatabase database() const { return QSqlDatabase::database(name_, false); }
 
     // Runs `statement`; throws JournalError naming `path` on failure.
-    QSqlQuery exec(const QString& statement, const QVariantList& values = {}) const
+    // `forwardOnly`: rows are read once, in order, and none is kept.
+    QSqlQuery exec(const QString& statement, const QVariantList& values = {},
+                   bool forwardOnly = false) const
     {
         QSqlQuery query(database());
+        query.setForwardOnly(forwardOnly);
         if (!query.prepare(statement))
             fail(query);
         // An empty text is bound as such: a null QString would be NULL.
@@ -197,18 +202,37 @@ std::vector<Exchange> blocksOfJson(const QString& text)
     return blocks;
 }
 
-// "017" and "17" are the same transmitter; a number is compared as typed
-// otherwise.
+// A number of digits only without its leading zeros ("017" and "17" are the
+// same transmitter); nothing for a number that is compared as typed.
+std::optional<QString> significantDigits(const QString& n)
+{
+    if (n.isEmpty() || !std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const qsizetype first = n.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    return first < 0 ? QString() : n.mid(first);
+}
+
 bool sameNumber(const QString& a, const QString& b)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(a).hasMatch() || !digits.match(b).hasMatch())
-        return a == b;
-    const auto significant = [](const QString& n) {
-        const qsizetype first = n.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
-        return first < 0 ? QString() : n.mid(first);
-    };
-    return significant(a) == significant(b);
+    const std::optional<QString> x = significantDigits(a), y = significantDigits(b);
+    return x && y ? *x == *y : a == b;
+}
+
+// A row's columns in the order of StoredRow.
+constexpr const char* kRowColumns =
+    "SELECT id, started, ended, program, version, port, device, format, transmitter, fields, "
+    "blocks, settings_file, outcome, message FROM runs";
+
+StoredRow rowOf(const QSqlQuery& query)
+{
+    StoredRow r;
+    r.id = query.value(0).toLongLong();
+    QString* const texts[] = {&r.started,    &r.ended,      &r.program,      &r.version, &r.port,
+                              &r.device,     &r.format,     &r.transmitter,  &r.fieldsJson,
+                              &r.blocksJson, &r.settingsFile, &r.outcome,     &r.message};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        *texts[i] = query.value(i + 1).toString();
+    return r;
 }
 
 // An empty file is a database SQLite takes as new; made here, it gets the
@@ -232,8 +256,13 @@ bool Filter::accepts(const Entry& entry) const
     const QString number = entry.transmitter();
     if (!transmitter.isEmpty() && !sameNumber(number, transmitter))
         return false;
+    return acceptsText(number, entry.settingsFile);
+}
+
+bool Filter::acceptsText(const QString& number, const QString& settingsFile) const
+{
     return text.isEmpty() || number.contains(text, Qt::CaseInsensitive) ||
-        entry.settingsFile.contains(text, Qt::CaseInsensitive);
+        settingsFile.contains(text, Qt::CaseInsensitive);
 }
 
 qint64 appendEntry(const QString& path, const Entry& entry)
@@ -262,51 +291,122 @@ qint64 appendEntry(const QString& path, const Entry& entry)
 
 std::vector<Entry> readEntries(const QString& path, const Filter& filter)
 {
+    std::vector<Entry> entries;
+    RowReader reader(path, filter);
+    while (!reader.atEnd())
+        for (const StoredRow& row : reader.next())
+            entries.push_back(entryOf(row));
+    return entries;
+}
+
+Entry entryOf(const StoredRow& row)
+{
+    Entry e;
+    e.id = row.id;
+    e.started = timeOf(row.started);
+    e.ended = timeOf(row.ended);
+    e.program = row.program;
+    e.version = row.version;
+    e.port = row.port;
+    e.device = row.device;
+    e.format = row.format;
+    if (const auto fields = storedFields(row.fieldsJson)) {
+        e.fields.reserve(fields->size());
+        for (const StoredField& f : *fields)
+            e.fields.push_back({f.name, scalarValue(f.value)});
+    } else {
+        e.fields = fieldsOfJson(row.fieldsJson);
+    }
+    e.blocks = blocksOfJson(row.blocksJson);
+    e.settingsFile = row.settingsFile;
+    e.outcome = row.outcome;
+    e.message = row.message;
+    return e;
+}
+
+struct RowReader::Open {
+    Connection db;
+    QString conditions; // " AND ..." each
+    QVariantList values;
+};
+
+RowReader::RowReader(const QString& path, Filter filter) : filter_(std::move(filter))
+{
+    if (!QFileInfo::exists(path)) {
+        atEnd_ = true;
+        return;
+    }
+    open_.reset(new Open{Connection(path, true), {}, {}});
+    const int version = open_->db.userVersion();
+    requireKnownVersion(open_->db, version);
+    if (version == 0) {
+        atEnd_ = true; // created, but no entry was ever written
+        return;
+    }
+    if (filter_.since) {
+        open_->conditions += QStringLiteral(" AND started >= ?");
+        open_->values << timeText(*filter_.since);
+    }
+    if (!filter_.format.isEmpty()) {
+        open_->conditions += QStringLiteral(" AND format = ?");
+        open_->values << filter_.format;
+    }
+    if (!filter_.transmitter.isEmpty()) {
+        if (const std::optional<QString> n = significantDigits(filter_.transmitter)) {
+            // "017" and "17" are the same transmitter.
+            open_->conditions += QStringLiteral(" AND transmitter <> '' AND transmitter NOT GLOB "
+                                                "'*[^0-9]*' AND ltrim(transmitter, '0') = ?");
+            open_->values << *n;
+        } else {
+            open_->conditions += QStringLiteral(" AND transmitter = ?");
+            open_->values << filter_.transmitter;
+        }
+    }
+}
+
+RowReader::~RowReader() = default;
+
+std::vector<StoredRow> RowReader::next(int count)
+{
+    std::vector<StoredRow> rows;
+    while (rows.empty() && !atEnd_) {
+        QString statement = QLatin1String(kRowColumns) + QStringLiteral(" WHERE 1");
+        statement += open_->conditions;
+        QVariantList values = open_->values;
+        if (after_) {
+            // Where the last page ended; `started <= ?` lets the index find it.
+            statement += QStringLiteral(" AND started <= ? AND (started < ? OR id < ?)");
+            values << after_->first << after_->first << after_->second;
+        }
+        statement += QStringLiteral(" ORDER BY started DESC, id DESC LIMIT ?");
+        values << count;
+        QSqlQuery query = open_->db.exec(statement, values, true);
+        int read = 0;
+        while (query.next()) {
+            ++read;
+            StoredRow r = rowOf(query);
+            after_ = std::pair(r.started, r.id);
+            if (filter_.acceptsText(r.transmitter, r.settingsFile))
+                rows.push_back(std::move(r));
+        }
+        atEnd_ = read < count;
+    }
+    return rows;
+}
+
+std::optional<Entry> readEntry(const QString& path, qint64 id)
+{
     if (!QFileInfo::exists(path))
-        return {};
+        return std::nullopt;
     const Connection db(path, true);
     const int version = db.userVersion();
     requireKnownVersion(db, version);
     if (version == 0)
-        return {}; // created, but no entry was ever written
-    QString statement = QStringLiteral(
-        "SELECT id, started, ended, program, version, port, device, format, fields, blocks, "
-        "settings_file, outcome, message FROM runs");
-    QStringList conditions;
-    QVariantList values;
-    if (filter.since) {
-        conditions << QStringLiteral("started >= ?");
-        values << timeText(*filter.since);
-    }
-    if (!filter.format.isEmpty()) {
-        conditions << QStringLiteral("format = ?");
-        values << filter.format;
-    }
-    if (!conditions.isEmpty())
-        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    statement += QStringLiteral(" ORDER BY started DESC, id DESC");
-
-    std::vector<Entry> entries;
-    QSqlQuery query = db.exec(statement, values);
-    while (query.next()) {
-        Entry e;
-        e.id = query.value(0).toLongLong();
-        e.started = timeOf(query.value(1).toString());
-        e.ended = timeOf(query.value(2).toString());
-        e.program = query.value(3).toString();
-        e.version = query.value(4).toString();
-        e.port = query.value(5).toString();
-        e.device = query.value(6).toString();
-        e.format = query.value(7).toString();
-        e.fields = fieldsOfJson(query.value(8).toString());
-        e.blocks = blocksOfJson(query.value(9).toString());
-        e.settingsFile = query.value(10).toString();
-        e.outcome = query.value(11).toString();
-        e.message = query.value(12).toString();
-        if (filter.accepts(e))
-            entries.push_back(std::move(e));
-    }
-    return entries;
+        return std::nullopt;
+    QSqlQuery query = db.exec(QLatin1String(kRowColumns) + QStringLiteral(" WHERE id = ?"), {id}, true);
+    if (!query.next())
+        return std::nullopt;
+    return entryOf(rowOf(query));
 }
 
 } // namespace kn330::journal

@@ -18,7 +18,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kn330::journal {
@@ -34,7 +36,9 @@ public:
     using Kn330Error::Kn330Error;
 };
 
-// Which entries to list; an empty member lets every entry through.
+// Which entries to list; an empty member lets every entry through. The
+// database itself picks by time, format and number; the text, compared in
+// any case the way Qt compares Polish letters, is looked for in each row.
 struct Filter {
     std::optional<QDateTime> since; // started at or after
     QString format;                 // a suffix or kFrequencyFormat
@@ -42,7 +46,60 @@ struct Filter {
     QString text;                   // part of the transmitter number or the settings file, any case
 
     bool accepts(const Entry& entry) const;
+    bool acceptsText(const QString& transmitter, const QString& settingsFile) const;
 };
+
+// A row of the journal as it is stored: its fields and blocks as their JSON
+// text ([[name, value], ...] and [{"echo": hex, "sent": hex}, ...]), times
+// as ISO 8601 UTC text.
+struct StoredRow {
+    qint64 id = 0;
+    QString started;
+    QString ended;
+    QString program;
+    QString version;
+    QString port;
+    QString device;
+    QString format;
+    QString transmitter;
+    QString fieldsJson;
+    QString blocksJson;
+    QString settingsFile;
+    QString outcome;
+    QString message;
+};
+
+// The entry a stored row holds.
+Entry entryOf(const StoredRow& row);
+
+// Reads the entries a filter accepts, newest first, a page at a time. No
+// lock is held between pages, so a reader that is slow to take them (a
+// pager, a dialog left open) never keeps a run from journalling itself. An
+// entry written meanwhile is not among them if it is newer than those
+// already read.
+class RowReader {
+public:
+    // Throws JournalError. A journal that does not exist yet is empty.
+    explicit RowReader(const QString& path, Filter filter = {});
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // The next accepted rows among at most `count` rows read; empty only at
+    // the end. Throws JournalError.
+    std::vector<StoredRow> next(int count = 512);
+    bool atEnd() const noexcept { return atEnd_; }
+
+private:
+    struct Open;
+    std::unique_ptr<Open> open_;
+    Filter filter_;
+    bool atEnd_ = false;
+    std::optional<std::pair<QString, qint64>> after_; // the last row read: started, id
+};
+
+// The entry numbered `id`, or nothing. Throws JournalError.
+std::optional<Entry> readEntry(const QString& path, qint64 id);
 
 // Appends `entry` to the journal at `path`, creating the file (mode 0600,
 // whatever the umask: it names sites and transmitters) or bringing its

@@ -183,6 +183,43 @@ TEST_F(JournalStore, FiltersNarrowTheListNewestFirst)
     }
 }
 
+// A long journal is read a page at a time; every entry comes once, in order,
+// also where runs started in the same millisecond straddle a page's end.
+TEST_F(JournalStore, PagesGiveEveryEntryOnceNewestFirst)
+{
+    appendEntry(path(), sampleEntry(larsOkt(), "017", 0));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "grow");
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (int i = 0; i < 7; ++i) // 128 rows
+            ASSERT_TRUE(q.exec(QStringLiteral(
+                "INSERT INTO runs (started, ended, program, version, port, device, format, "
+                "transmitter, fields, blocks, settings_file, outcome, message) SELECT started, "
+                "ended, program, version, port, device, format, transmitter, fields, blocks, "
+                "settings_file, outcome, message FROM runs")));
+        // Five distinct start times, each shared by many runs.
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "UPDATE runs SET started = '2026-03-0' || (id % 5 + 1) || 'T10:00:00.000Z'")));
+    }
+    QSqlDatabase::removeDatabase("grow");
+
+    std::vector<qint64> expected;
+    for (int day = 5; day >= 1; --day)
+        for (qint64 id = 128; id >= 1; --id)
+            if (id % 5 + 1 == day)
+                expected.push_back(id);
+    for (const int page : {1, 7, 64, 500}) {
+        SCOPED_TRACE(page);
+        std::vector<qint64> ids;
+        for (RowReader reader(path()); !reader.atEnd();)
+            for (const StoredRow& row : reader.next(page))
+                ids.push_back(row.id);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
 // Writers on connections of their own, as the window and kn330ctl are: all
 // wait their turn (the busy timeout) and every entry gets in once.
 TEST_F(JournalStore, WritersAtTheSameTimeAllGetTheirEntryIn)

@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include <functional>
@@ -173,7 +173,7 @@ void TestWindowJournal::dialogListsFiltersExportsAndLoadsBack()
     // Newest first; the filter takes a number or a file name.
     JournalDialog dialog(rig.journalFile(), rig.form.get());
     QCOMPARE(dialog.listed().size(), std::size_t(2));
-    QCOMPARE(dialog.listed()[0]->transmitter(), QStringLiteral("765"));
+    QCOMPARE(dialog.listed()[0].transmitter, QStringLiteral("765"));
     QVERIFY(dialog.detailsText().contains(entries[0].blocks[0].sent));
     dialog.setFilterText(QStringLiteral("765"));
     QCOMPARE(dialog.listed().size(), std::size_t(1));
@@ -290,9 +290,9 @@ void TestWindowJournal::textFromOutsideIsShownEscaped()
     QVERIFY2(details.contains(QStringLiteral("/site\\x0aWynik: zaprogramowany.okt")),
              qPrintable(details));
     QVERIFY2(details.contains(QStringLiteral("\\x1b[31mred\\x07")), qPrintable(details));
-    auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("JournalList"));
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("JournalList"));
     QVERIFY(list);
-    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("0\\x1b[2J"));
+    QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("0\\x1b[2J"));
 
     dialog.askExportPath = [&] { return dir.filePath(QString::fromUtf8("no-such\x1b[2J/x.csv")); };
     dialog.exportCsv();

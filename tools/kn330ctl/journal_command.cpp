@@ -6,6 +6,7 @@
 #include "cli_error.h"
 #include "escaped_text.h"
 #include "journal_csv.h"
+#include "journal_json.h"
 #include "json_output.h"
 #include "program_dir.h"
 #include "qt_text.h"
@@ -44,6 +45,26 @@ QString entryFormat(const std::string& kind)
     return k;
 }
 
+// One entry's line of the plain listing.
+std::string journalLine(qint64 id, const QDateTime& started, const QString& format,
+                        const QString& number, const QString& outcome, const QString& port,
+                        const QString& device, const QString& program, const QString& settingsFile)
+{
+    QStringList cells{QStringLiteral("#%1").arg(id),
+                      journal::localTimeText(started),
+                      format.leftJustified(9),
+                      number.isEmpty() ? QStringLiteral("-") : number,
+                      outcome,
+                      QStringLiteral("%1 (%2)").arg(port, device),
+                      program};
+    if (!settingsFile.isEmpty())
+        cells << settingsFile;
+    // Every cell is what a run was given or met (a device, a file name):
+    // escaped, so that no row can hold a control sequence or a line of its
+    // own.
+    return escapeForTerminal(cells.join(QStringLiteral("  ")).toStdString()) + "\n";
+}
+
 } // namespace
 
 journal::Filter journalFilter(const Invocation& inv)
@@ -61,22 +82,9 @@ journal::Filter journalFilter(const Invocation& inv)
 std::string renderJournalText(const std::vector<journal::Entry>& entries)
 {
     std::string out;
-    for (const journal::Entry& e : entries) {
-        const QString number = e.transmitter();
-        QStringList cells{QStringLiteral("#%1").arg(e.id),
-                          journal::localTimeText(e.started),
-                          e.format.leftJustified(9),
-                          number.isEmpty() ? QStringLiteral("-") : number,
-                          e.outcome,
-                          QStringLiteral("%1 (%2)").arg(e.port, e.device),
-                          e.program};
-        if (!e.settingsFile.isEmpty())
-            cells << e.settingsFile;
-        // Every cell is what a run was given or met (a device, a file name):
-        // escaped, so that no row can hold a control sequence or a line of
-        // its own.
-        out += escapeForTerminal(cells.join(QStringLiteral("  ")).toStdString()) + "\n";
-    }
+    for (const journal::Entry& e : entries)
+        out += journalLine(e.id, e.started, e.format, e.transmitter(), e.outcome, e.port, e.device,
+                           e.program, e.settingsFile);
     return out;
 }
 
@@ -92,19 +100,28 @@ ExitCode listJournal(const Invocation& inv, std::ostream& out)
 {
     const journal::Filter filter = journalFilter(inv);
     const QString path = journal::locateJournal(programFolders());
+    // Written as it is read; a reader that went away (a failed write) ends
+    // the listing, and the write's error is the command's (standard_output.h).
+    const auto write = [&out](const QByteArray& bytes) {
+        out.write(bytes.constData(), bytes.size());
+        return bool(out);
+    };
     try {
-        const std::vector<journal::Entry> entries = journal::readEntries(path, filter);
         if (inv.exportFile && isStandardStream(*inv.exportFile))
-            out << journal::csvText(entries, true).toStdString(); // as the file would hold it
+            journal::writeCsv(path, filter, true, write); // as the file would hold it
         else if (inv.exportFile)
             // The name as the bytes given: no UTF-8 is needed.
-            journal::exportCsv(std::filesystem::path(*inv.exportFile), entries);
+            journal::exportCsv(std::filesystem::path(*inv.exportFile), path, filter);
         else if (inv.json)
-            out << renderJournalJson(path, entries);
+            writeJournalJson(path, filter, write);
         else if (inv.csv)
-            out << journal::csvText(entries, false).toStdString();
+            journal::writeCsv(path, filter, false, write);
         else
-            out << renderJournalText(entries);
+            for (journal::RowReader reader(path, filter); !reader.atEnd() && out;)
+                for (const journal::StoredRow& r : reader.next())
+                    out << journalLine(r.id, QDateTime::fromString(r.started, Qt::ISODateWithMs),
+                                       r.format, r.transmitter, r.outcome, r.port, r.device,
+                                       r.program, r.settingsFile);
     } catch (const journal::JournalError& e) {
         throw badInput(std::string("journal: ") + e.what());
     }

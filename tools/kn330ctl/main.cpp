@@ -37,9 +37,11 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(qtMessage);
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);
-    // The answer, written once the command is done, so that its write and
-    // the close of standard output can be checked (standard_output.h).
-    std::ostringstream out;
+    // The answer, written once the command is done (or as it grows, if it
+    // is long), so that its writes and the close of standard output can be
+    // checked (standard_output.h).
+    StandardOutputBuffer answer;
+    std::ostream out(&answer);
     ExitCode code = ExitCode::Ok;
     bool runEnded = false;
     try {
@@ -62,5 +64,5 @@ int main(int argc, char* argv[])
         writeMessage(std::cerr, std::string("internal error: ") + e.what());
         code = ExitCode::Internal;
     }
-    return toInt(afterOutput(code, writeStandardOutput(out.view()), runEnded, std::cerr));
+    return toInt(afterOutput(code, answer.finish(), runEnded, std::cerr));
 }

@@ -42,6 +42,47 @@ int writeStandardOutput(std::string_view output)
     return err;
 }
 
+bool StandardOutputBuffer::writeHeld()
+{
+    if (error_ == 0 && !held_.empty())
+        error_ = writeAll(STDOUT_FILENO,
+                          std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size()));
+    held_.clear();
+    return error_ == 0;
+}
+
+std::streamsize StandardOutputBuffer::xsputn(const char* s, std::streamsize n)
+{
+    if (error_ != 0)
+        return 0;
+    held_.append(s, static_cast<std::size_t>(n));
+    if (held_.size() > kHeld && !writeHeld())
+        return 0;
+    return n;
+}
+
+StandardOutputBuffer::int_type StandardOutputBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+int StandardOutputBuffer::finish()
+{
+    if (error_ == 0 && !held_.empty()) {
+        const std::string rest = std::move(held_);
+        held_.clear();
+        return writeStandardOutput(rest);
+    }
+    const int error = error_;
+    // A file on a network share may report a failed write only at its close.
+    if (::close(STDOUT_FILENO) != 0 && error == 0 && errno != EINTR)
+        return errno;
+    return error;
+}
+
 ExitCode afterOutput(ExitCode code, int writeError, bool runEnded, std::ostream& err)
 {
     if (writeError == 0 || writeError == EPIPE)

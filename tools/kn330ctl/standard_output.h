@@ -8,11 +8,14 @@
 // not journalled. So SIGPIPE and SIGXFSZ are ignored and their write errors
 // are reported instead. A command's answer is collected and written at the
 // end, so that every write of it and the close of standard output are
-// checked, with the system's own reason.
+// checked, with the system's own reason; only an answer too long to hold
+// (a long journal) is written as it grows, each write checked as well.
 
 #include "exit_codes.h"
 
 #include <ostream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace kn330::cli {
@@ -27,6 +30,28 @@ void prepareStandardStreams();
 // Writes `output` whole to standard output and closes it. 0, or the errno
 // of the first write, flush or close that failed.
 int writeStandardOutput(std::string_view output);
+
+// Standard output as a stream buffer: what is put in is held, and written
+// only once more than kHeld bytes wait. After a failed write it takes
+// nothing more (the stream reports failure, so a long listing stops).
+class StandardOutputBuffer : public std::streambuf {
+public:
+    static constexpr std::size_t kHeld = 256 * 1024;
+
+    // Writes what is held and closes standard output: 0, or the errno of the
+    // first write or close that failed.
+    int finish();
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int_type overflow(int_type c) override;
+
+private:
+    bool writeHeld();
+
+    std::string held_;
+    int error_ = 0;
+};
 
 // The exit code once the answer is written, given the command's own `code`
 // and `writeError` (writeStandardOutput). A reader that stopped early
