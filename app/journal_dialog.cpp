@@ -282,10 +282,7 @@ const std::vector<JournalDialog::Row>& JournalDialog::listed() const noexcept
 
 bool JournalDialog::hasMore() const { return model_->canFetchMore({}); }
 
-const journal::Entry* JournalDialog::selected() const
-{
-    return selected_ ? &*selected_ : nullptr;
-}
+const journal::Entry* JournalDialog::selected() const { return selected_ ? &*selected_ : nullptr; }
 
 void JournalDialog::select(int row) { list_->setCurrentIndex(model_->index(row, 0)); }
 

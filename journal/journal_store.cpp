@@ -206,7 +206,8 @@ std::vector<Exchange> blocksOfJson(const QString& text)
 // same transmitter); nothing for a number that is compared as typed.
 std::optional<QString> significantDigits(const QString& n)
 {
-    if (n.isEmpty() || !std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (n.isEmpty() ||
+        !std::all_of(n.begin(), n.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     const qsizetype first = n.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
     return first < 0 ? QString() : n.mid(first);
@@ -227,9 +228,10 @@ StoredRow rowOf(const QSqlQuery& query)
 {
     StoredRow r;
     r.id = query.value(0).toLongLong();
-    QString* const texts[] = {&r.started,    &r.ended,      &r.program,      &r.version, &r.port,
-                              &r.device,     &r.format,     &r.transmitter,  &r.fieldsJson,
-                              &r.blocksJson, &r.settingsFile, &r.outcome,     &r.message};
+    QString* const texts[] = {&r.started,    &r.ended,      &r.program,      &r.version,
+                              &r.port,       &r.device,     &r.format,       &r.transmitter,
+                              &r.fieldsJson, &r.blocksJson, &r.settingsFile, &r.outcome,
+                              &r.message};
     for (int i = 0; i < int(std::size(texts)); ++i)
         *texts[i] = query.value(i + 1).toString();
     return r;
@@ -403,7 +405,8 @@ std::optional<Entry> readEntry(const QString& path, qint64 id)
     requireKnownVersion(db, version);
     if (version == 0)
         return std::nullopt;
-    QSqlQuery query = db.exec(QLatin1String(kRowColumns) + QStringLiteral(" WHERE id = ?"), {id}, true);
+    QSqlQuery query =
+        db.exec(QLatin1String(kRowColumns) + QStringLiteral(" WHERE id = ?"), {id}, true);
     if (!query.next())
         return std::nullopt;
     return entryOf(rowOf(query));

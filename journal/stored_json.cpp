@@ -71,8 +71,9 @@ bool skipValue(QStringView s, qsizetype& i, int depth = 0)
             return true;
         }
     const qsizetype start = i;
-    while (i < s.size() && (s[i].isDigit() || s[i] == u'-' || s[i] == u'+' || s[i] == u'.' ||
-                            s[i] == u'e' || s[i] == u'E'))
+    while (i < s.size() &&
+           (s[i].isDigit() || s[i] == u'-' || s[i] == u'+' || s[i] == u'.' || s[i] == u'e' ||
+            s[i] == u'E'))
         ++i;
     return i > start;
 }
@@ -208,8 +209,7 @@ QJsonValue scalarValue(QStringView json)
             return n;
     }
     // Escapes and other numbers as Qt's reader takes them, wrapped in an array.
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QStringLiteral("[%1]").arg(json).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(json).toUtf8());
     return doc.isArray() && doc.array().size() == 1 ? doc.array().at(0) : QJsonValue::Undefined;
 }
 

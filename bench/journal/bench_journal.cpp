@@ -53,7 +53,8 @@ constexpr const char* kSelect =
 // and one block each, start times a minute apart.
 void fillJournal(const QString& path, int count)
 {
-    journal::Entry e = journal::beginEntry("kn330", QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0"));
+    journal::Entry e =
+        journal::beginEntry("kn330", QStringLiteral("COM1"), QStringLiteral("/dev/ttyUSB0"));
     e.format = QStringLiteral("okt");
     PanelState panel(larsOkt());
     e.fields = journal::fieldsOf(panel);
@@ -117,7 +118,8 @@ Sample runOnce(const std::vector<std::string>& argv, const char* folder)
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(argv[0] + " failed");
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss / 1024.0};
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            usage.ru_maxrss / 1024.0};
 }
 
 // Median time and highest peak of three runs.
@@ -174,13 +176,16 @@ int main(int argc, char** argv)
             fillJournal(path, count);
             const std::string folder = dir.path().toStdString();
 
-            const Sample base = measure({shell, "-readonly", path.toStdString(), kSelect}, folder.c_str());
-            std::printf("%d entries (%.1f MiB on disk)\n", count, QFileInfo(path).size() / 1048576.0);
+            const Sample base =
+                measure({shell, "-readonly", path.toStdString(), kSelect}, folder.c_str());
+            std::printf("%d entries (%.1f MiB on disk)\n", count,
+                        QFileInfo(path).size() / 1048576.0);
             std::printf("  %-26s %8.1f ms   peak RSS %6.1f MiB\n", "sqlite3 shell SELECT", base.ms,
                         base.peakMiB);
             const char* listings[] = {"--json", "--csv"};
             for (std::size_t l = 0; l < 2; ++l) {
-                const Sample s = measure({ctl.toStdString(), "journal", listings[l]}, folder.c_str());
+                const Sample s =
+                    measure({ctl.toStdString(), "journal", listings[l]}, folder.c_str());
                 const double ratio = s.ms / base.ms;
                 const bool timeMet = ratio <= 2.0;
                 std::printf("  kn330ctl journal %-9s %8.1f ms   peak RSS %6.1f MiB   time %.2fx "

@@ -25,13 +25,13 @@
 #include "test.h"
 #include "texts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QAbstractItemView>
 #include <QtTest>
 
 #include <functional>

@@ -42,9 +42,8 @@ bool appendFields(QString& out, const QString& json, int depth)
         return false;
     std::stable_sort(fields->begin(), fields->end(),
                      [](const auto& a, const auto& b) { return a.name < b.name; });
-    const auto last = std::unique(fields->rbegin(), fields->rend(), [](const auto& a, const auto& b) {
-        return a.name == b.name;
-    });
+    const auto last = std::unique(fields->rbegin(), fields->rend(),
+                                  [](const auto& a, const auto& b) { return a.name == b.name; });
     fields->erase(fields->begin(), last.base());
     out.append(u"{\n");
     for (std::size_t i = 0; i < fields->size(); ++i) {
@@ -133,8 +132,8 @@ bool writeJournalJson(const QString& path, const journal::Filter& filter,
                       const std::function<bool(const QByteArray&)>& write)
 {
     // The answer around the entries, as the whole document would have it.
-    const std::string frame = renderJsonAnswer(
-        "journal", QJsonObject{{"journal", path}, {"entries", QJsonArray()}});
+    const std::string frame =
+        renderJsonAnswer("journal", QJsonObject{{"journal", path}, {"entries", QJsonArray()}});
     static constexpr std::string_view kOpening = "\"entries\": [\n";
     const std::size_t split = frame.find(kOpening) + kOpening.size();
     if (!write(QByteArray::fromStdString(frame.substr(0, split))))

@@ -34,8 +34,9 @@ void prepareStandardStreams()
 
 int writeStandardOutput(std::string_view output)
 {
-    int err = writeAll(STDOUT_FILENO,
-                       std::span(reinterpret_cast<const std::uint8_t*>(output.data()), output.size()));
+    int err =
+        writeAll(STDOUT_FILENO,
+                 std::span(reinterpret_cast<const std::uint8_t*>(output.data()), output.size()));
     // A file on a network share may report a failed write only at its close.
     if (::close(STDOUT_FILENO) != 0 && err == 0 && errno != EINTR)
         err = errno;
@@ -45,8 +46,9 @@ int writeStandardOutput(std::string_view output)
 bool StandardOutputBuffer::writeHeld()
 {
     if (error_ == 0 && !held_.empty())
-        error_ = writeAll(STDOUT_FILENO,
-                          std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size()));
+        error_ =
+            writeAll(STDOUT_FILENO,
+                     std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size()));
     held_.clear();
     return error_ == 0;
 }

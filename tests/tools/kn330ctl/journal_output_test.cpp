@@ -35,7 +35,8 @@ const QDateTime kNoon = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0, 125), Qt::U
 
 Entry entry(const FormatDef& format, const QString& number, int minutesAgo)
 {
-    Entry e = journal::beginEntry("kn330ctl", QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0"));
+    Entry e =
+        journal::beginEntry("kn330ctl", QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0"));
     e.started = kNoon.addSecs(-60 * minutesAgo);
     e.format = qs(format.suffix);
     PanelState panel(format);
@@ -73,7 +74,8 @@ std::vector<Entry> fixture()
     frequency.started = kNoon;
     frequency.format = qs(journal::kFrequencyFormat);
     frequency.fields = journal::frequencyFields(2);
-    journal::endEntry(frequency, RunResult{RunOutcome::WrongCode, RunStep::AccessCode, 0, 0}, kNoon);
+    journal::endEntry(frequency, RunResult{RunOutcome::WrongCode, RunStep::AccessCode, 0, 0},
+                      kNoon);
     entries.push_back(frequency);
     Entry sameTime = entry(larsDec(), "321", 0); // started with the frequency run
     entries.push_back(sameTime);
@@ -105,7 +107,8 @@ protected:
         return list;
     }
 
-    static QByteArray collected(const std::function<bool(const std::function<bool(const QByteArray&)>&)>& writer)
+    static QByteArray
+    collected(const std::function<bool(const std::function<bool(const QByteArray&)>&)>& writer)
     {
         QByteArray out;
         EXPECT_TRUE(writer([&](const QByteArray& piece) {
@@ -131,7 +134,7 @@ std::vector<std::pair<const char*, Filter>> filters()
     none.transmitter = QStringLiteral("999");
     Filter text;
     text.text = QStringLiteral("ŁÓDŹ");
-    return {{"all", {}}, {"since", since}, {"format", okt}, {"transmitter", seventeen},
+    return {{"all", {}},       {"since", since}, {"format", okt}, {"transmitter", seventeen},
             {"nothing", none}, {"text", text}};
 }
 
@@ -148,9 +151,8 @@ TEST_F(JournalOutput, JsonIsWhatTheWholeDocumentWouldBe)
 {
     for (const auto& [name, filter] : filters()) {
         SCOPED_TRACE(name);
-        const QByteArray streamed = collected([&](const auto& write) {
-            return writeJournalJson(path(), filter, write);
-        });
+        const QByteArray streamed =
+            collected([&](const auto& write) { return writeJournalJson(path(), filter, write); });
         EXPECT_EQ(streamed.toStdString(), wholeJson(path(), expected(filter)).toStdString());
     }
 }
@@ -160,10 +162,10 @@ TEST_F(JournalOutput, CsvIsWhatTheWholeTableWouldBe)
     for (const auto& [name, filter] : filters())
         for (const bool mark : {false, true}) {
             SCOPED_TRACE(std::string(name) + (mark ? " with the byte-order mark" : ""));
-            const QByteArray streamed = collected([&](const auto& write) {
-                return journal::writeCsv(path(), filter, mark, write);
-            });
-            EXPECT_EQ(streamed.toStdString(), journal::csvText(expected(filter), mark).toStdString());
+            const QByteArray streamed = collected(
+                [&](const auto& write) { return journal::writeCsv(path(), filter, mark, write); });
+            EXPECT_EQ(streamed.toStdString(),
+                      journal::csvText(expected(filter), mark).toStdString());
         }
 }
 
@@ -182,11 +184,11 @@ TEST_F(JournalOutput, ARowEditedByHandIsRenderedAsItsValues)
     }
     QSqlDatabase::removeDatabase("edit");
     Entry& edited = written_.front();
-    edited.fields = {{QStringLiteral("Nr_nad_okt"), QStringLiteral("01")}, {QStringLiteral("B"), 15}};
+    edited.fields = {{QStringLiteral("Nr_nad_okt"), QStringLiteral("01")},
+                     {QStringLiteral("B"), 15}};
     edited.blocks = {{QStringLiteral("0C"), QStringLiteral("--")}};
-    const QByteArray streamed = collected([&](const auto& write) {
-        return writeJournalJson(path(), {}, write);
-    });
+    const QByteArray streamed =
+        collected([&](const auto& write) { return writeJournalJson(path(), {}, write); });
     EXPECT_EQ(streamed.toStdString(), wholeJson(path(), expected({})).toStdString());
 }
 
@@ -197,7 +199,8 @@ TEST_F(JournalOutput, AFailedWriteStopsTheListing)
     EXPECT_FALSE(writeJournalJson(path(), {}, [&](const QByteArray&) { return ++offered < 2; }));
     EXPECT_EQ(offered, 2);
     offered = 0;
-    EXPECT_FALSE(journal::writeCsv(path(), {}, false, [&](const QByteArray&) { return ++offered < 3; }));
+    EXPECT_FALSE(
+        journal::writeCsv(path(), {}, false, [&](const QByteArray&) { return ++offered < 3; }));
     EXPECT_EQ(offered, 3);
 }
 
