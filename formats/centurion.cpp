@@ -10,7 +10,7 @@
 
 #include "conversions.h"
 #include "decode.h"
-#include "encoders.h"
+#include "wire.h"
 #include "field_reading.h"
 #include "table_builders.h"
 
@@ -253,8 +253,5 @@ const FormatDef& centurionMul()
     static const FormatDef def = build(variant(Mul));
     return def;
 }
-
-Block encodeNok(const PanelState& panel) { return centurionNok().blocks[0].encode(panel); }
-Block encodeMul(const PanelState& panel) { return centurionMul().blocks[0].encode(panel); }
 
 } // namespace kn330

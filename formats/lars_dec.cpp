@@ -5,7 +5,7 @@
 // encoder Przepis_dec.
 
 #include "conversions.h"
-#include "encoders.h"
+#include "wire.h"
 #include "field_reading.h"
 #include "lars_layout.h"
 #include "table_builders.h"
@@ -156,7 +156,5 @@ const FormatDef& larsDec()
     static const FormatDef def = build();
     return def;
 }
-
-Block encodeDec(const PanelState& panel) { return larsDec().blocks[0].encode(panel); }
 
 } // namespace kn330

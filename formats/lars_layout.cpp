@@ -3,7 +3,7 @@
 
 #include "lars_layout.h"
 
-#include "encoders.h"
+#include "wire.h"
 
 namespace kn330::lars {
 

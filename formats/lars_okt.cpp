@@ -5,7 +5,7 @@
 // encoder Przepis_okt.
 
 #include "conversions.h"
-#include "encoders.h"
+#include "wire.h"
 #include "field_reading.h"
 #include "lars_layout.h"
 #include "table_builders.h"
@@ -161,7 +161,5 @@ const FormatDef& larsOkt()
     static const FormatDef def = build();
     return def;
 }
-
-Block encodeOkt(const PanelState& panel) { return larsOkt().blocks[0].encode(panel); }
 
 } // namespace kn330

@@ -6,7 +6,7 @@
 
 #include "conversions.h"
 #include "decode.h"
-#include "encoders.h"
+#include "wire.h"
 #include "field_reading.h"
 #include "milcol_codes.h"
 #include "table_builders.h"
@@ -258,9 +258,5 @@ const FormatDef& milcolVis()
     static const FormatDef def = build();
     return def;
 }
-
-Block encodeVis1(const PanelState& panel) { return milcolVis().blocks[0].encode(panel); }
-Block encodeVis2(const PanelState& panel) { return milcolVis().blocks[1].encode(panel); }
-Block encodeVis3(const PanelState& panel) { return milcolVis().blocks[2].encode(panel); }
 
 } // namespace kn330

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "conversions.h"
-#include "encoders.h"
+#include "wire.h"
 
 namespace kn330 {
 

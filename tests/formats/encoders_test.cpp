@@ -5,7 +5,6 @@
 // out of range that the arithmetic combines as it is.
 
 #include "conversions.h"
-#include "encoders.h"
 #include "errors.h"
 #include "panel_fixture.h"
 
@@ -20,6 +19,12 @@ using testing::hexBlock;
 using testing::panelWith;
 using testing::Set;
 using testing::toHex;
+
+// Block `index` of the panel's format, as a run encodes it.
+Block encode(const PanelState& panel, std::size_t index = 0)
+{
+    return panel.format().blocks.at(index).encode(panel);
+}
 
 struct BlockCase {
     const char* what;
@@ -238,15 +243,15 @@ TEST(BlockEncoders, ProduceTheBytesOnTheLine)
     }
 }
 
-TEST(BlockEncoders, AreReachableByName)
+TEST(BlockEncoders, EveryBlockFromTheDefaults)
 {
-    EXPECT_EQ(encodeOkt(PanelState(larsOkt())), hexBlock("01 FF 1C CA A0 0C 50 10 03 04"));
-    EXPECT_EQ(encodeDec(PanelState(larsDec())), hexBlock("01 FF 1D CA 20 0C 50 10 01 14"));
-    EXPECT_EQ(encodeVis1(PanelState(milcolVis())), hexBlock("01 FF FE 2B 2F 0C 50 10 01 00"));
-    EXPECT_EQ(encodeVis2(PanelState(milcolVis())), hexBlock("A0 80 70 64 50 40 30 20 10 C0"));
-    EXPECT_EQ(encodeVis3(PanelState(milcolVis())), hexBlock("B0 80 70 6C 50 40 30 20 10 D0"));
-    EXPECT_EQ(encodeNok(PanelState(centurionNok())), hexBlock("FF FF 9E A8 58 78 51 10 00 08"));
-    EXPECT_EQ(encodeMul(PanelState(centurionMul())), hexBlock("FF FF 9F A8 58 78 51 10 00 08"));
+    EXPECT_EQ(encode(PanelState(larsOkt())), hexBlock("01 FF 1C CA A0 0C 50 10 03 04"));
+    EXPECT_EQ(encode(PanelState(larsDec())), hexBlock("01 FF 1D CA 20 0C 50 10 01 14"));
+    EXPECT_EQ(encode(PanelState(milcolVis()), 0), hexBlock("01 FF FE 2B 2F 0C 50 10 01 00"));
+    EXPECT_EQ(encode(PanelState(milcolVis()), 1), hexBlock("A0 80 70 64 50 40 30 20 10 C0"));
+    EXPECT_EQ(encode(PanelState(milcolVis()), 2), hexBlock("B0 80 70 6C 50 40 30 20 10 D0"));
+    EXPECT_EQ(encode(PanelState(centurionNok())), hexBlock("FF FF 9E A8 58 78 51 10 00 08"));
+    EXPECT_EQ(encode(PanelState(centurionMul())), hexBlock("FF FF 9F A8 58 78 51 10 00 08"));
 }
 
 // Logical byte i of a block (before bit reversal).
@@ -256,7 +261,7 @@ TEST(CenturionEncoders, OddTelegramCountLosesItsLowestBit)
 {
     const auto countBits = [](std::string_view count) {
         const PanelState p = panelWith(centurionNok(), {{"Licz_kod_nok", count}});
-        return logical(encodeNok(p), 2) & 0x0F;
+        return logical(encode(p), 2) & 0x0F;
     };
     EXPECT_EQ(countBits("17"), 8);
     EXPECT_EQ(countBits("16"), 8);
@@ -265,8 +270,8 @@ TEST(CenturionEncoders, OddTelegramCountLosesItsLowestBit)
 
 TEST(CenturionEncoders, SingleFieldsLandInTheirBytes)
 {
-    EXPECT_EQ(logical(encodeNok(panelWith(centurionNok(), {{"Licz_test_nok", "9"}})), 3), 0x1A);
-    EXPECT_EQ(logical(encodeNok(panelWith(centurionNok(), {{"Czas_alarm_nok", "99"}})), 6), 0xE3);
+    EXPECT_EQ(logical(encode(panelWith(centurionNok(), {{"Licz_test_nok", "9"}})), 3), 0x1A);
+    EXPECT_EQ(logical(encode(panelWith(centurionNok(), {{"Czas_alarm_nok", "99"}})), 6), 0xE3);
 }
 
 std::vector<int> differingBytes(const Block& a, const Block& b)
@@ -281,7 +286,7 @@ std::vector<int> differingBytes(const Block& a, const Block& b)
 TEST(CenturionEncoders, SubscriberNumberSplitsBetweenBytes4And9)
 {
     const auto block = [](std::string_view n) {
-        return encodeNok(panelWith(centurionNok(), {{"Nr_nad_nok", n}}));
+        return encode(panelWith(centurionNok(), {{"Nr_nad_nok", n}}));
     };
     EXPECT_EQ(differingBytes(block("016"), block("031")), (std::vector<int>{4}));
     EXPECT_EQ(differingBytes(block("015"), block("016")), (std::vector<int>{4, 9}));
@@ -308,8 +313,8 @@ TEST(CenturionEncoders, MultiDiffersFromNr4K3OnlyInByte2)
             nok.setText(std::string(stem) + "_nok", value);
             mul.setText(std::string(stem) + "_mul", value);
         }
-        const Block a = encodeNok(nok);
-        const Block b = encodeMul(mul);
+        const Block a = encode(nok);
+        const Block b = encode(mul);
         EXPECT_EQ(differingBytes(a, b), (std::vector<int>{2}));
         EXPECT_EQ(logical(b, 2), logical(a, 2) | 0x80);
     }
@@ -366,8 +371,8 @@ TEST(BlockEncoders, OtherMilcolBlocksDoNotReadTheCodesOfTheirSiblings)
     // An empty alarm code must not stop the general block or the restore
     // codes: each block reads only its own fields.
     const PanelState panel = panelWith(milcolVis(), {{"Kod5", ""}});
-    EXPECT_NO_THROW(encodeVis1(panel));
-    EXPECT_NO_THROW(encodeVis3(panel));
+    EXPECT_NO_THROW(encode(panel, 0));
+    EXPECT_NO_THROW(encode(panel, 2));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 // pseudo-terminal: where the component's 200 ms quiet period decides how a
 // reply is cut into receptions.
 
-#include "encoders.h"
 #include "event_wait.h"
 #include "format.h"
 #include "messages.h"
@@ -73,7 +72,7 @@ void TestRunOnPty::oneBlockRunSendsExactlyTheExchange()
 
     QCOMPARE(rig.host.messages, QStringList{kOk});
     const QByteArray expected = QByteArray::fromHex("E0") + QByteArray::fromHex("1A1A1A1A") +
-        lineBytes(encodeOkt(PanelState(larsOkt())));
+        lineBytes(larsOkt().blocks.at(0).encode(PanelState(larsOkt())));
     QCOMPARE(rig.peer.received.toHex(' '), expected.toHex(' '));
 }
 
