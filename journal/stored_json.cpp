@@ -78,13 +78,19 @@ bool skipValue(QStringView s, qsizetype& i, int depth = 0)
     return i > start;
 }
 
-void indent(QString& out, int depth) { out.append(QString(4 * depth, u' ')); }
+void indent(QString& out, int depth)
+{
+    static constexpr QStringView kSpaces = u"                                ";
+    for (int n = 4 * depth; n > 0; n -= static_cast<int>(kSpaces.size()))
+        out.append(kSpaces.left(std::min<qsizetype>(n, kSpaces.size())));
+}
 
 } // namespace
 
 std::optional<std::vector<StoredField>> storedFields(QStringView json)
 {
     std::vector<StoredField> fields;
+    fields.reserve(64);
     qsizetype i = 0;
     if (json.size() < 2 || json[0] != u'[')
         return std::nullopt;
@@ -105,10 +111,14 @@ std::optional<std::vector<StoredField>> storedFields(QStringView json)
             return std::nullopt;
         const QStringView value = json.sliced(valueStart, i - valueStart);
         ++i;
-        const QJsonValue name = scalarValue(nameText);
-        if (!name.isString())
-            return std::nullopt;
-        fields.push_back({name.toString(), value});
+        if (nameText.contains(u'\\')) {
+            const QJsonValue name = scalarValue(nameText);
+            if (!name.isString())
+                return std::nullopt;
+            fields.push_back({name.toString(), value});
+        } else {
+            fields.push_back({nameText.sliced(1, nameText.size() - 2).toString(), value});
+        }
         if (i < json.size() && json[i] == u',') {
             ++i;
             continue;

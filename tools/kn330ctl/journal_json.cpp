@@ -21,7 +21,12 @@ using journal::appendJsonString;
 // An entry is an element of "entries": two levels deep, its members three.
 constexpr int kEntryDepth = 2;
 
-void indent(QString& out, int depth) { out.append(QString(4 * depth, u' ')); }
+void indent(QString& out, int depth)
+{
+    static constexpr QStringView kSpaces = u"                                ";
+    for (int n = 4 * depth; n > 0; n -= static_cast<int>(kSpaces.size()))
+        out.append(kSpaces.left(std::min<qsizetype>(n, kSpaces.size())));
+}
 
 // A time as the entry's QDateTime would print it: the stored text as it is
 // when the store wrote it (UTC, milliseconds).
@@ -82,9 +87,20 @@ QString renderedEntry(const journal::StoredRow& row)
 
 QString entryJson(const journal::StoredRow& row)
 {
-    constexpr int member = kEntryDepth + 1;
     QString out;
-    out.reserve(row.fieldsJson.size() * 2 + row.blocksJson.size() * 2 + 512);
+    appendEntryJson(out, row);
+    return out;
+}
+
+void appendEntryJson(QString& whole, const journal::StoredRow& row)
+{
+    constexpr int member = kEntryDepth + 1;
+    const qsizetype start = whole.size();
+    QString& out = whole;
+    const auto general = [&] {
+        whole.truncate(start);
+        whole.append(renderedEntry(row));
+    };
     indent(out, kEntryDepth);
     out.append(u"{\n");
     // The members in QJsonObject's order: by name.
@@ -101,13 +117,13 @@ QString entryJson(const journal::StoredRow& row)
     };
     key(u"blocks");
     if (!appendIndented(out, row.blocksJson, member))
-        return renderedEntry(row);
+        return general();
     out.append(u",\n");
     text(u"device", row.device);
     text(u"ended", timeJson(row.ended));
     key(u"fields");
     if (!appendFields(out, row.fieldsJson, member))
-        return renderedEntry(row);
+        return general();
     out.append(u",\n");
     text(u"format", row.format);
     key(u"id");
@@ -125,7 +141,6 @@ QString entryJson(const journal::StoredRow& row)
     out.append(u'\n');
     indent(out, kEntryDepth);
     out.append(u'}');
-    return out;
 }
 
 bool writeJournalJson(const QString& path, const journal::Filter& filter,
@@ -139,14 +154,23 @@ bool writeJournalJson(const QString& path, const journal::Filter& filter,
     if (!write(QByteArray::fromStdString(frame.substr(0, split))))
         return false;
     bool first = true;
-    for (journal::RowReader reader(path, filter); !reader.atEnd();)
-        for (const journal::StoredRow& row : reader.next()) {
-            QString piece = first ? QString() : QStringLiteral(",\n");
+    for (journal::RowReader reader(path, filter); !reader.atEnd();) {
+        // A page's entries in one write.
+        const std::vector<journal::StoredRow> rows = reader.next();
+        QString page;
+        qsizetype size = 0;
+        for (const journal::StoredRow& row : rows)
+            size += 2 * (row.fieldsJson.size() + row.blocksJson.size()) + 1024;
+        page.reserve(size);
+        for (const journal::StoredRow& row : rows) {
+            if (!first)
+                page.append(u",\n");
             first = false;
-            piece += entryJson(row);
-            if (!write(piece.toUtf8()))
-                return false;
+            appendEntryJson(page, row);
         }
+        if (!write(page.toUtf8()))
+            return false;
+    }
     // An empty array closes on the line after its opening, a full one after
     // its last element.
     return write(QByteArray(first ? "" : "\n") + QByteArray::fromStdString(frame.substr(split)));
