@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,7 @@ private slots:
     void dialogListsFiltersExportsAndLoadsBack();
     void frequencyRunKeepsNoCode();
     void textFromOutsideIsShownEscaped();
+    void aLongJournalIsReadAsTheListIsScrolled();
     void aJournalThatCannotBeWrittenIsSaidOnce_data();
     void aJournalThatCannotBeWrittenIsSaidOnce();
 };
@@ -300,6 +303,62 @@ void TestWindowJournal::textFromOutsideIsShownEscaped()
     QVERIFY2(dialog.noteText().contains(QStringLiteral("no-such\\x1b[2J")),
              qPrintable(dialog.noteText()));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("JournalNote"))->textFormat(), Qt::PlainText);
+}
+
+// A journal of years opens at once: the list reads a page, more as it is
+// scrolled down, and only the selected entry whole. The filter finds an
+// entry however far down it is, and the export holds every entry it lets
+// through, read by the list or not.
+void TestWindowJournal::aLongJournalIsReadAsTheListIsScrolled()
+{
+    QTemporaryDir dir;
+    const QString path = journal::journalPath(dir.path());
+    journal::Entry e =
+        journal::beginEntry("kn330ctl", QStringLiteral("COM1"), QStringLiteral("/dev/null"));
+    e.ended = e.started;
+    e.format = QStringLiteral("okt");
+    e.fields = {{QStringLiteral("Nr_nad_okt"), QStringLiteral("001")}};
+    e.outcome = QStringLiteral("programmed");
+    journal::appendEntry(path, e);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "grow");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (int i = 0; i < 11; ++i) // 2048 entries, all started at once
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO runs (started, ended, program, version, port, device, format, "
+                "transmitter, fields, blocks, settings_file, outcome, message) SELECT started, "
+                "ended, program, version, port, device, format, transmitter, fields, blocks, "
+                "settings_file, outcome, message FROM runs")));
+        // The oldest run alone has a number of its own.
+        QVERIFY(q.exec(QStringLiteral("UPDATE runs SET transmitter = '777', fields = "
+                                      "'[[\"Nr_nad_okt\",\"777\"]]' WHERE id = 1")));
+    }
+    QSqlDatabase::removeDatabase("grow");
+
+    JournalDialog dialog(path);
+    QVERIFY(dialog.listed().size() < 2048);
+    QVERIFY(dialog.hasMore());
+    QCOMPARE(dialog.listed().front().id, qint64(2048));
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("JournalList"));
+    QVERIFY(list);
+    for (int i = 0; i < 100 && dialog.hasMore(); ++i)
+        list->model()->fetchMore({}); // what the view asks for as it is scrolled down
+    QCOMPARE(dialog.listed().size(), std::size_t(2048));
+    QCOMPARE(dialog.listed().back().id, qint64(1));
+    QVERIFY(!dialog.hasMore());
+
+    dialog.setFilterText(QStringLiteral("777"));
+    QCOMPARE(dialog.listed().size(), std::size_t(1));
+    QVERIFY(dialog.detailsText().contains(QStringLiteral("777")));
+    dialog.setFilterText(QString());
+    const QString csv = dir.filePath("all.csv");
+    dialog.askExportPath = [&] { return csv; };
+    dialog.exportCsv();
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 2049);
 }
 
 void TestWindowJournal::aJournalThatCannotBeWrittenIsSaidOnce_data()
