@@ -5,8 +5,7 @@
 # completion system loaded from the folder $1 (compinit, as a user's
 # .zshrc does), types each further argument and presses TAB, and prints
 # one line per argument: the sorted words that zsh's completion matched
-# there. A compadd wrapper records what each call matched (builtin compadd
-# -O), so what is printed is what a user would be offered.
+# there: what a user would be offered.
 # Usage: zsh_completion.zsh COMPLETION_DIR LINE...
 emulate -L zsh
 zmodload zsh/zpty || exit 1
@@ -27,16 +26,39 @@ wait_ready() {
   exit 1
 }
 
+# What the shell under test loads, as a user's .zshrc would, plus two hooks:
+# a compadd that records what each call matched (a call with -O, -A or -D
+# only asks which words match and adds none; a file name's folder comes as
+# the hidden prefix -p), and a TAB that runs the completion as the system's
+# own widget does and says when it has finished (comppostfuncs), so that
+# nothing is typed while it runs.
+cat >$work/setup.zsh <<EOF_SETUP
+PS1='> '
+fpath=(${(q)folder} \$fpath)
+autoload -Uz compinit
+compinit -u -d $work/zcompdump
+compadd() {
+  local -a found hidden asks
+  zparseopts -E p:=hidden O:=asks A:=asks D:=asks
+  if (( \$#asks )); then
+    builtin compadd "\$@"
+    return
+  fi
+  builtin compadd -O found "\$@"
+  print -rl -- \${hidden[-1]#-p}\${^found} >>$matches
+  builtin compadd "\$@"
+}
+_kn330_tab() { comppostfuncs=(_kn330_done); _main_complete; }
+_kn330_done() { print ready >$ready; }
+zle -C kn330-tab complete-word _kn330_tab
+bindkey '^I' kn330-tab
+zstyle ':completion:*' menu no
+LISTMAX=100000
+print ready >$ready
+EOF_SETUP
+
 zpty kn330 zsh -f -i
-zpty -w kn330 "PS1='> '; fpath=(${(q)folder} \$fpath); autoload -Uz compinit; compinit -u -d $work/zcompdump"
-# (A call with -O, -A or -D only asks which words match, adding none; a
-# file name's folder comes as compadd's hidden prefix, -p.)
-zpty -w kn330 "compadd() { local -a found hidden asks; zparseopts -E p:=hidden O:=asks A:=asks D:=asks; (( \$#asks )) && { builtin compadd \"\$@\"; return; }; builtin compadd -O found \"\$@\"; print -rl -- \${hidden[-1]#-p}\${^found} >>$matches; builtin compadd \"\$@\"; }"
-# TAB runs the completion as the system's own widget does, and says when it
-# has finished (comppostfuncs), so that nothing is typed while it runs.
-zpty -w kn330 "_kn330_tab() { comppostfuncs=(_kn330_done); _main_complete; }; _kn330_done() { print ready >$ready; }"
-zpty -w kn330 "zle -C kn330-tab complete-word _kn330_tab; bindkey '^I' kn330-tab"
-zpty -w kn330 "zstyle ':completion:*' menu no; LISTMAX=100000; print ready >$ready"
+zpty -w kn330 "source $work/setup.zsh"
 wait_ready
 for line in "$@"; do
   : >$matches
