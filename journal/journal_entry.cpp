@@ -22,16 +22,6 @@ namespace {
 // Every format's transmitter number is the field of this name plus its suffix.
 constexpr std::string_view kTransmitterFieldPrefix = "Nr_nad_";
 
-// A message box's breaks ("\r\r\n", "\r\n") as plain line feeds.
-QString plainLines(const std::string& message)
-{
-    QString text = QString::fromStdString(message);
-    text.replace(QLatin1String("\r\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // A block as sent, with the bytes that carried the access code not kept.
 std::vector<std::optional<std::uint8_t>> sentAsKept(const BlockExchange& exchange)
 {
@@ -101,7 +91,7 @@ void endEntry(Entry& entry, const RunResult& result, const QDateTime& ended)
 {
     entry.ended = ended.toUTC();
     entry.outcome = qs(outcomeName(result.outcome));
-    entry.message = plainLines(texts::outcomeMessage(result));
+    entry.message = qs(texts::asLines(texts::outcomeMessage(result)));
     entry.blocks.clear();
     for (const BlockExchange& exchange : result.exchanges)
         entry.blocks.push_back({qs(hexText(sentAsKept(exchange))), qs(hexText(exchange.echo))});

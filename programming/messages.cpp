@@ -70,6 +70,18 @@ std::string outcomeMessage(const RunResult& result)
     return {};
 }
 
+std::string asLines(std::string_view message)
+{
+    std::string out;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '\r')
+            out += message[i];
+        else if (i + 1 >= message.size() || (message[i + 1] != '\r' && message[i + 1] != '\n'))
+            out += '\n';
+    }
+    return out;
+}
+
 } // namespace kn330::texts
 
 namespace kn330 {

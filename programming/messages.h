@@ -51,4 +51,8 @@ std::string quickRunMayBeTooFast();
 // code, which ends without one.
 std::string outcomeMessage(const RunResult& result);
 
+// A message box's text as plain lines, for a terminal or the journal: its
+// breaks ("\r\r\n", "\r\n", a lone "\r") become single line feeds.
+std::string asLines(std::string_view message);
+
 } // namespace kn330::texts

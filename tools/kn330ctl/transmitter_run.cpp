@@ -37,18 +37,6 @@ ExitCode exitCodeOf(RunOutcome outcome)
 
 std::string_view outcomeWord(RunOutcome outcome) { return outcomeName(outcome); }
 
-std::string asLines(std::string_view message)
-{
-    std::string out;
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        if (message[i] != '\r')
-            out += message[i];
-        else if (i + 1 >= message.size() || (message[i + 1] != '\r' && message[i + 1] != '\n'))
-            out += '\n';
-    }
-    return out;
-}
-
 namespace {
 
 // The terminal in the window's place: the status bar and the message boxes
@@ -63,7 +51,7 @@ public:
 
     void ShowMessage(std::string_view text) override
     {
-        lastMessage_ = asLines(text);
+        lastMessage_ = texts::asLines(text);
         writeRunText(progress_, lastMessage_);
     }
 

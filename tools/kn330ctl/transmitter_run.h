@@ -33,10 +33,6 @@ struct RunReport {
     ExitCode exitCode() const { return exitCodeOf(result.outcome); }
 };
 
-// A message box's text as terminal lines: its breaks ("\r\r\n", "\r\n")
-// become plain line feeds.
-std::string asLines(std::string_view message);
-
 // Needs a QCoreApplication: the serial component delivers its events
 // through the Qt event loop, which the waits of the run keep turning. The
 // run takes the code out of `code` at its handshake (see SecretCode::release).

@@ -417,7 +417,7 @@ TEST_F(ProgramRun, ALineThatDropsIsReportedAsLostInItsStep)
             cli(d.command + QStringList{"--port", "COM1", "--code-stdin"}, "XXXX\n");
         const auto events = sim->stop();
         const std::string err = r.err.toStdString();
-        const std::string expected = messageLines(asLines(d.message));
+        const std::string expected = messageLines(texts::asLines(d.message));
         EXPECT_EQ(r.exitCode, 4) << err;
         EXPECT_TRUE(err.ends_with(expected)) << err;
 
@@ -591,7 +591,7 @@ TEST_F(ProgramRun, QuickExchangesWhatARunWithFixedWaitsDoes)
         EXPECT_EQ(results[1].exitCode, results[0].exitCode);
         std::string expected = results[0].err.toStdString();
         if (results[0].exitCode == 8)
-            expected += messageLines(asLines(texts::quickRunMayBeTooFast()));
+            expected += messageLines(texts::asLines(texts::quickRunMayBeTooFast()));
         EXPECT_EQ(results[1].err.toStdString(), expected);
     }
 }

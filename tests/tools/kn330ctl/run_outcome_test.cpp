@@ -67,10 +67,10 @@ TEST(RunOutcomes, EachHasItsExitCodeAndMessage)
 
 TEST(RunOutcomes, MessageBoxBreaksBecomeLines)
 {
-    EXPECT_EQ(asLines(texts::kNoCommunication),
+    EXPECT_EQ(texts::asLines(texts::kNoCommunication),
               "                        Brak komunikacji z KN330 !!!\n"
               "Sprawdź połączenie i ustaw nadajnik w tryb programowania !");
-    EXPECT_EQ(asLines("a\rb\r\nc\r\r\nd\r"), "a\nb\nc\nd\n");
+    EXPECT_EQ(texts::asLines("a\rb\r\nc\r\r\nd\r"), "a\nb\nc\nd\n");
 }
 
 } // namespace
