@@ -12,11 +12,11 @@
 // count byte (0-3 receptions), each reception a length byte and its bytes.
 
 #include "errors.h"
-#include "messages.h"
 #include "programmer.h"
 
 #include "run_fuzz_support.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,7 +33,8 @@ public:
     Programmer* run = nullptr;
     std::string code;
     std::vector<std::string> messages;
-    bool echoMatchedAtMessage = false;
+    std::vector<RunOutcome> shown; // the endings the installer was told, in order
+    bool echoMatchedAtOutcome = false;
     std::string status = "untouched";
     bool enabled = true;
     int waits = 0;
@@ -43,10 +44,15 @@ public:
         receptions();
         return code;
     }
+    void ShowOutcome(const RunResult& result) override
+    {
+        shown.push_back(result.outcome);
+        echoMatchedAtOutcome = run->VerifyEcho();
+        RunHost::ShowOutcome(result);
+    }
     void ShowMessage(std::string_view text) override
     {
         messages.emplace_back(text);
-        echoMatchedAtMessage = run->VerifyEcho();
         receptions(); // a message box handles events as well, and they may overwrite the echo
     }
     void SetStatus(std::string_view text) override { status = text; }
@@ -104,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       []() -> Block { throw ConversionError("Nr_nad_okt", "1x"); });
     };
 
+    std::optional<RunResult> result; // of a whole run
     switch (mode) {
     case Mode::Handshake: {
         const HandshakeResult r = run.Init();
@@ -114,25 +121,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(host.status.empty() || !port.opens);
         break;
     }
-    case Mode::OneBlock: run.RunOneBlock(encoder); break;
-    case Mode::ThreeBlocks: run.RunThreeBlocks({encoder, encoder, encoder}); break;
-    case Mode::UnreadableField: run.RunOneBlock(unreadable); break;
+    case Mode::OneBlock: result = run.RunOneBlock(encoder); break;
+    case Mode::ThreeBlocks: result = run.RunThreeBlocks({encoder, encoder, encoder}); break;
+    case Mode::UnreadableField: result = run.RunOneBlock(unreadable); break;
     }
 
     FUZZ_REQUIRE(fenced.guardsIntact());
     FUZZ_REQUIRE(fenced.buffer[10] == 0 && fenced.buffer[11] == 0);
     FUZZ_REQUIRE(host.messages.size() <= 1);
+    FUZZ_REQUIRE(host.shown.size() <= 1);
     if (!port.opens) {
         FUZZ_REQUIRE(port.sent.empty());
-        FUZZ_REQUIRE(host.messages.size() == 1 && host.messages[0] == texts::kChoosePort);
+        FUZZ_REQUIRE(host.shown == std::vector{RunOutcome::PortNotOpen});
+        FUZZ_REQUIRE(host.messages.size() == 1);
     } else {
         FUZZ_REQUIRE(!port.sent.empty() && static_cast<std::uint8_t>(port.sent[0]) == kCommandByte);
     }
-    if (mode != Mode::Handshake) {
+    if (result) {
+        // The installer is told the ending the run returns, once.
+        FUZZ_REQUIRE(host.shown == std::vector{result->outcome});
         FUZZ_REQUIRE(host.enabled);
         FUZZ_REQUIRE(host.status.empty());
-        const bool praised = !host.messages.empty() && host.messages[0] == texts::kProgrammedOk;
-        FUZZ_REQUIRE(!praised || host.echoMatchedAtMessage);
+        if (result->outcome == RunOutcome::Programmed)
+            FUZZ_REQUIRE(host.echoMatchedAtOutcome);
         if (mode == Mode::UnreadableField)
             FUZZ_REQUIRE(port.sent.size() <= 1 + 4); // nothing of the block went out
     }

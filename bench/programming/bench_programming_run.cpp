@@ -27,7 +27,6 @@
 #include "delay.h"
 #include "event_run_host.h"
 #include "format.h"
-#include "messages.h"
 #include "programmer.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
@@ -51,14 +50,12 @@ constexpr double kQuickTarget = 1.25;
 constexpr double kBitsPerByte = 10.0; // start, 8 data, stop
 constexpr double kBaud = 150.0;
 
-// The installer, as a bench needs it: the code typed at once, the messages
-// kept for the verdict, the waits real.
+// The installer, as a bench needs it: the code typed at once, every message
+// box closed at once, the waits real. The run's result is the verdict.
 class BenchHost : public EventWaitRunHost {
 public:
-    std::vector<std::string> messages;
-
     std::string AskAccessCode() override { return "XXXX"; }
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void ShowMessage(std::string_view) override {}
     void SetStatus(std::string_view) override {}
     void SetWindowEnabled(bool) override {}
 };
@@ -149,11 +146,10 @@ int main(int argc, char** argv)
 
     auto measure = [&](std::string name, bool quick, const PanelState& panel, double minimum) {
         session.programmer().setPacing({.quick = quick});
-        host.messages.clear();
         (void)bytesLogged(sim); // whatever came before
         QElapsedTimer clock;
         clock.start();
-        session.Program(panel);
+        const RunResult result = session.Program(panel);
         Measured m;
         m.name = std::move(name);
         m.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -161,7 +157,7 @@ int main(int argc, char** argv)
         m.reference = quick ? m.bytes * kBitsPerByte / kBaud : minimum;
         m.target = quick ? kQuickTarget : kFixedTarget;
         m.quick = quick;
-        m.succeeded = host.messages == std::vector<std::string>{std::string(texts::kProgrammedOk)};
+        m.succeeded = result.outcome == RunOutcome::Programmed;
         return m;
     };
 
