@@ -65,3 +65,30 @@ function(kn330_add_test name target)
     FIXTURES_REQUIRED kn330_test_homes
     ENVIRONMENT "${environment}")
 endfunction()
+
+# kn330_add_sim_window_test(NAME target source... [LIBS lib ...] [TIMEOUT seconds]
+#                           [LABELS label ...] [ENV VAR=value ...])
+#
+# A Qt Test of the real window against kn330-sim: the window's library, the
+# answers to its modal boxes and Qt Test linked in, the simulator's path in
+# KN330_SIM_PATH and the simulator built before it. LIBS adds libraries; the
+# rest goes to kn330_add_test.
+function(kn330_add_sim_window_test name target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE kn330_ui kn330_test_modal ${ARG_LIBS} Qt6::Test)
+  target_compile_definitions(${target} PRIVATE KN330_SIM_PATH="$<TARGET_FILE:kn330-sim>")
+  add_dependencies(${target} kn330-sim)
+  set(test_args)
+  if(ARG_TIMEOUT)
+    list(APPEND test_args TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_LABELS)
+    list(APPEND test_args LABELS ${ARG_LABELS})
+  endif()
+  if(ARG_ENV)
+    list(APPEND test_args ENV ${ARG_ENV})
+  endif()
+  kn330_add_test(${name} ${target} ${test_args})
+endfunction()
