@@ -4,25 +4,14 @@
 #include "fake_run_world.h"
 
 #include "conversions.h"
+#include "secret_memory.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 namespace kn330::testing {
-
-std::string hex(const std::string& bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        char two[4];
-        std::snprintf(two, sizeof two, "%02X", static_cast<unsigned char>(c));
-        if (!out.empty())
-            out += ' ';
-        out += two;
-    }
-    return out;
-}
 
 std::string wire(const std::string& logical)
 {
@@ -155,32 +144,87 @@ void FakeWorld::answer()
         receive(e);
 }
 
+namespace {
+
+sim::Bytes lineBytes(const std::string& bytes) { return sim::Bytes(bytes.begin(), bytes.end()); }
+
+// `answer` cut where the receptions of `pieces` end; the last one takes
+// the rest. No pieces: the answer whole.
+std::vector<std::string> cutLike(const std::string& answer, const std::vector<std::string>& pieces)
+{
+    if (pieces.empty())
+        return {answer};
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::size_t n = i + 1 < pieces.size() ? pieces[i].size() : std::string::npos;
+        out.push_back(answer.substr(std::min(at, answer.size()), n));
+        at += pieces[i].size();
+    }
+    return out;
+}
+
+} // namespace
+
+void FakeWorld::configureModel()
+{
+    sim::TransmitterOptions& o = model_.options();
+    o.silent = transmitter.silent;
+    o.code = transmitter.code;
+    o.versionBytes.reset();
+    if (!transmitter.versionEvents.empty()) {
+        std::string version;
+        for (const std::string& e : transmitter.versionEvents)
+            version += e;
+        o.versionBytes = lineBytes(version);
+    }
+    o.answerOverride = nullptr;
+    if (transmitter.ignoresCode)
+        o.answerOverride = [](sim::Step step, const sim::Bytes&) -> std::optional<sim::Bytes> {
+            if (step == sim::Step::Code)
+                return sim::Bytes{};
+            return std::nullopt;
+        };
+}
+
 std::vector<std::string> FakeWorld::answerEvents()
 {
-    const std::vector<std::string> calls = std::exchange(unanswered_, {});
-    if (transmitter.silent || calls.empty())
+    std::string sentBytes;
+    for (const std::string& call : std::exchange(unanswered_, {}))
+        sentBytes += call;
+    if (sentBytes.empty())
         return {};
+
+    configureModel();
+    const sim::Reaction reaction = model_.receive(lineBytes(sentBytes));
+    // The model holds the code only while it answers: between waits the
+    // test's copy is the only one (the access-code tests look for others).
+    wipe(model_.options().code);
 
     std::vector<std::string> events;
-    bool reHandshake = false;
-    if (calls.size() == 1 && calls[0] == "\xE0") {
-        reHandshake = ++commandsSeen_ > 1;
-        events = transmitter.versionEvents;
-    } else if (calls.size() == 1) {
-        reHandshake = commandsSeen_ > 1;
-        if (!transmitter.ignoresCode)
-            events.push_back(calls[0] == wire(transmitter.code) ? wire({6}) : wire({21}));
-    } else if (calls.size() == 10) {
-        std::string block;
-        for (const std::string& c : calls)
-            block += c;
-        events = transmitter.echo(block, blocksSeen_++);
-    }
-
-    if (reHandshake && transmitter.reHandshakeAnswersPending) {
-        for (const std::string& e : events)
-            pending_ += e;
-        return {};
+    for (const sim::Event& e : reaction.events) {
+        const std::string answered(e.answered.begin(), e.answered.end());
+        std::vector<std::string> receptions;
+        switch (e.kind) {
+        case sim::EventKind::Command:
+            ++commandsSeen_;
+            receptions = cutLike(answered, transmitter.versionEvents);
+            break;
+        case sim::EventKind::Code: receptions = {answered}; break;
+        case sim::EventKind::Block: receptions = transmitter.echo(answered, blocksSeen_++); break;
+        case sim::EventKind::Garbage:
+        case sim::EventKind::CutShort:
+        case sim::EventKind::HangUp: break;
+        }
+        if (answered.empty())
+            continue;
+        const bool handshake = e.kind == sim::EventKind::Command || e.kind == sim::EventKind::Code;
+        if (handshake && commandsSeen_ > 1 && transmitter.reHandshakeAnswersPending) {
+            for (const std::string& r : receptions)
+                pending_ += r;
+            continue;
+        }
+        events.insert(events.end(), receptions.begin(), receptions.end());
     }
     return events;
 }

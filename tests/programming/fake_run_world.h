@@ -15,37 +15,43 @@
 //   "enabled 0" / "enabled 1"       the window disabled / enabled
 //   "hangup"                        the port closed under the run
 //
-// The transmitter looks at what was sent since the previous wait and answers
-// during the wait, as the real one does: the command byte with its version
-// answer, the access code with the acknowledgement, a block with its echo.
+// The transmitter is kn330-sim's (the same state machine): it is fed what was
+// sent since the previous wait and answers during the wait, as the real one
+// does: the command byte with its version answer, the access code with the
+// acknowledgement, a block with its echo. The knobs below set it up and
+// shape how its answers reach the run.
 
+#include "hex_text.h"
 #include "programmer.h"
 #include "transfer_buffer.h"
+#include "transmitter.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kn330::testing {
 
-std::string hex(const std::string& bytes);
+inline std::string hex(std::string_view bytes) { return hexText(bytes); }
 // The line form of a logical text: every character bit-reversed.
 std::string wire(const std::string& logical);
 std::string wire(std::initializer_list<std::uint8_t> logical);
 
 struct Transmitter {
     bool silent = false;
-    // Receptions (one data-available event each) answering the command byte.
-    std::vector<std::string> versionEvents{wire("35V3")};
+    // The version answer (line form) in the receptions (one data-available
+    // event each) it arrives in; empty: the transmitter's own, in one.
+    std::vector<std::string> versionEvents;
     // The code it takes; anything else gets a negative answer.
     std::string code = "XXXX";
     // Answers the code with nothing at all.
     bool ignoresCode = false;
-    // Receptions answering block `blockNo` (0, 1, 2) that was sent as `block`
-    // (line form); the default echoes it in one reception.
-    std::function<std::vector<std::string>(const std::string& block, int blockNo)> echo =
-        [](const std::string& block, int) { return std::vector<std::string>{block}; };
+    // The receptions in which the echo of block `blockNo` (0, 1, 2), as the
+    // transmitter put it on the line, arrives; by default whole, in one.
+    std::function<std::vector<std::string>(const std::string& echoed, int blockNo)> echo =
+        [](const std::string& echoed, int) { return std::vector<std::string>{echoed}; };
     // Answers to the MILCOL D re-handshake are left unread (still inside the
     // 200 ms quiet period) instead of being delivered as an event.
     bool reHandshakeAnswersPending = false;
@@ -111,6 +117,10 @@ private:
     bool dropsHere();
     void hangUp();
 
+    // The knobs of `transmitter` as the model's options, for one answer.
+    void configureModel();
+
+    sim::Transmitter model_{sim::TransmitterOptions{}};
     std::string pending_;
     std::vector<std::string> unanswered_; // SendStr calls since the last wait
     int blocksSeen_ = 0;
