@@ -61,6 +61,7 @@ constexpr ResultWord kResultWords[] = {
     {kn330::RunOutcome::EchoMismatch, "błąd programowania"},
     {kn330::RunOutcome::UnreadableField, "błędne pole"},
     {kn330::RunOutcome::ConnectionLost, "przerwane połączenie"},
+    {kn330::RunOutcome::Interrupted, "przerwany"},
 };
 static_assert(std::size(kResultWords) == kn330::kRunOutcomes.size());
 

@@ -58,6 +58,8 @@ std::string outcomeMessage(const RunResult& result)
     case RunOutcome::FaultyAnswer: return std::string(kBadReply);
     case RunOutcome::UnsupportedSeries: return std::string(kUnsupportedSeries);
     case RunOutcome::Cancelled: return {};
+    // Whoever stopped the program knows; it says so in its own words.
+    case RunOutcome::Interrupted: return {};
     case RunOutcome::WrongCode: return std::string(kWrongCode);
     case RunOutcome::EchoMismatch:
         if (result.quick)

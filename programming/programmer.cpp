@@ -190,6 +190,7 @@ std::optional<RunResult> Programmer::handshake(std::uint8_t command)
         host_.ShowOutcome(notOpen);
         return notOpen;
     }
+    position_ = RunResult{RunOutcome::Interrupted, RunStep::VersionCheck};
     if (pacing_.quick)
         closeQuietReception(); // what came between runs
     std::fill_n(buffer_.begin() + kEchoStart, kClearedEchoBytes, std::uint8_t{0});
@@ -233,6 +234,7 @@ std::optional<RunResult> Programmer::judgeVersion() const
 std::optional<RunResult> Programmer::verifyAccessCode()
 {
     const RunResult lost{RunOutcome::ConnectionLost, RunStep::AccessCode};
+    position_ = RunResult{RunOutcome::Interrupted, RunStep::AccessCode};
     host_.SetStatus("");
     // Before the code exists anywhere in this process, and until the run
     // has wiped it.
@@ -425,6 +427,7 @@ RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
     // still read as success.
     for (int i = 0; i < count; ++i) {
         const RunResult lost{RunOutcome::ConnectionLost, RunStep::Block, i + 1, count};
+        position_ = RunResult{RunOutcome::Interrupted, RunStep::Block, i + 1, count};
         if (i > 0 && !ReHandshake())
             return lost;
         encoders[static_cast<std::size_t>(i)]();
@@ -485,6 +488,9 @@ RunResult Programmer::Run(std::span<const Encoder> encoders)
         // instead of leaving the progress text on screen.
         result = RunResult{RunOutcome::UnreadableField};
         result.field = e.subject().empty() ? e.text() : e.subject();
+    } catch (const RunInterrupted&) {
+        // The blocks before the one under way were confirmed by their echo.
+        result = position_;
     }
     keepingEcho_ = false;
     result.exchanges = std::move(exchanges_);

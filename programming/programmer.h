@@ -157,6 +157,8 @@ private:
     // what arrives is kept from a block's sending until the next step.
     std::vector<BlockExchange> exchanges_;
     bool keepingEcho_ = false;
+    // Where the run stands, for a run stopped from outside (RunInterrupted).
+    RunResult position_;
 
     RunPacing pacing_;
     // Quick runs: the reception being received (its first bytes, up to the

@@ -59,6 +59,7 @@ public:
     virtual void SetStatus(std::string_view text) = 0;
     // Waits as Delay(count) does (see delay.h) while handling pending events,
     // so received bytes reach Programmer::DataAvailable during the wait.
+    // Either wait may throw RunInterrupted to stop the run where it stands.
     virtual void Delay(int count) = 0;
     // The quick run's wait: as Delay(count) at the most, but ends once
     // `check()` says the answer is in. It is to be asked after every event
@@ -73,6 +74,11 @@ public:
     // The window is disabled for the whole run.
     virtual void SetWindowEnabled(bool enabled) = 0;
 };
+
+// Thrown by a host's wait when the program has been told to stop (a
+// command-line driver on SIGINT): the run ends at once as
+// RunOutcome::Interrupted, at the step it was in, with the code wiped.
+struct RunInterrupted {};
 
 // How long the line stays quiet after a reception before the reception
 // counts as complete: the serial component's receive time-out.

@@ -28,6 +28,7 @@ enum class RunOutcome {
     EchoMismatch,      // an echo differed from its block
     UnreadableField,   // a field could not be encoded; nothing of its block was sent
     ConnectionLost,    // the port closed under the run (device unplugged, line hung up)
+    Interrupted,       // the program was told to stop (a signal) while the run went on
 };
 
 // Every member, for whoever must handle them all.
@@ -35,7 +36,7 @@ inline constexpr std::array kRunOutcomes{
     RunOutcome::Programmed,     RunOutcome::PortNotOpen,       RunOutcome::NoCommunication,
     RunOutcome::FaultyAnswer,   RunOutcome::UnsupportedSeries, RunOutcome::Cancelled,
     RunOutcome::WrongCode,      RunOutcome::EchoMismatch,      RunOutcome::UnreadableField,
-    RunOutcome::ConnectionLost,
+    RunOutcome::ConnectionLost, RunOutcome::Interrupted,
 };
 
 // The outcome as one word, as the journal and kn330ctl's --json answers give it.
@@ -52,6 +53,7 @@ constexpr std::string_view outcomeName(RunOutcome outcome) noexcept
     case RunOutcome::EchoMismatch: return "echo-mismatch";
     case RunOutcome::UnreadableField: return "unreadable-field";
     case RunOutcome::ConnectionLost: return "connection-lost";
+    case RunOutcome::Interrupted: return "interrupted";
     }
     return "unknown";
 }
@@ -94,7 +96,7 @@ struct RunResult {
 
     RunOutcome outcome = RunOutcome::Programmed;
 
-    // ConnectionLost: where the line dropped. For RunStep::Block, the block
+    // ConnectionLost and Interrupted: where the run stopped. For RunStep::Block, the block
     // (counted from 1) of how many; the blocks before it were confirmed.
     RunStep step = RunStep::VersionCheck;
     int block = 0;

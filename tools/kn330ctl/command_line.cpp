@@ -269,6 +269,7 @@ Exit status:
   6   unsupported transmitter series
   7   wrong access code
   8   echo mismatch
+  130 run stopped by SIGINT (Ctrl-C); 143 by SIGTERM: answered and journalled
 )";
 }
 

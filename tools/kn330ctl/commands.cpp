@@ -113,22 +113,39 @@ std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
 
 // The port --port names, with the precedence the window uses for COMn (the
 // environment, then the binding stored by the window's port panel). A
-// device that is not there ends the command before the code is asked for.
-PortTarget portOf(const Invocation& inv)
+// device that is not there, or an adapter that cannot run at the
+// transmitter's speed (the component would refuse it anyway), is found
+// before the code is asked for: the run then ends at once, answered and
+// journalled like any run on a port that cannot be opened.
+PortChoice portOf(const Invocation& inv)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const auto preferences = openPreferences(programDir());
-    PortTarget target = portTarget(inv.port.value(), environment, readBindings(*preferences),
+    PortChoice choice;
+    try {
+        choice.target = portTarget(inv.port.value(), environment, readBindings(*preferences),
                                    DeviceRoot::fromEnvironment(environment));
+    } catch (const CliError& e) {
+        if (e.code() != ExitCode::PortUnavailable)
+            throw;
+        // A by-id or device name that nothing answers to: unplugged.
+        choice.target = {1, inv.port.value(), inv.port.value()};
+        choice.refusal = e.what();
+        return choice;
+    }
     std::error_code ec;
-    if (!fs::exists(target.device, ec))
-        throw CliError(ExitCode::PortUnavailable, portFailureText(target, ENOENT));
-    // An adapter that cannot run at the transmitter's speed is refused
-    // before the code is asked for; the component would refuse it anyway.
-    if (const auto refusal = adapterRefusal(DeviceRoot::fromEnvironment(environment), target.device,
-                                            kTransmitterBaudrate))
-        throw CliError(ExitCode::PortUnavailable, portFailureText(target, *refusal));
-    return target;
+    if (!fs::exists(choice.target.device, ec))
+        choice.refusal = portFailureText(choice.target, ENOENT);
+    else if (const auto refusal = adapterRefusal(DeviceRoot::fromEnvironment(environment),
+                                                 choice.target.device, kTransmitterBaudrate))
+        choice.refusal = portFailureText(choice.target, *refusal);
+    return choice;
+}
+
+// The code for a run, asked for only when the run will be tried.
+SecretCode codeFor(const PortChoice& port, const Invocation& inv, std::ostream& err)
+{
+    return port.refusal ? SecretCode(std::string()) : readAccessCode(inv.codeFile, inv.codeStdin, err);
 }
 
 int frequencyIndex(const std::string& letter)
@@ -258,8 +275,8 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
     // The window finds an unreadable field only after the handshake; here
     // nothing reaches the transmitter unless every block can be computed.
     const std::vector<Block> blocks = encodeAll(settings.panel, inputName(file));
-    const PortTarget port = portOf(inv);
-    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin, err);
+    const PortChoice port = portOf(inv);
+    SecretCode code = codeFor(port, inv, err);
     const RunReport report = programTransmitter(settings.panel, port, code, err, file.string(),
                                                 RunPacing{.quick = inv.quick});
     if (inv.json) {
@@ -277,8 +294,8 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
 ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const int index = frequencyIndex(inv.operands.at(0));
-    const PortTarget port = portOf(inv);
-    SecretCode code = readAccessCode(inv.codeFile, inv.codeStdin, err);
+    const PortChoice port = portOf(inv);
+    SecretCode code = codeFor(port, inv, err);
     const RunReport report = setFrequency(index, port, code, err, RunPacing{.quick = inv.quick});
     if (inv.json) {
         QJsonObject body{

@@ -19,6 +19,9 @@ enum class ExitCode : int {
     UnsupportedSeries = 6, // a transmitter of an older series
     WrongCode = 7,         // the transmitter refused the access code
     EchoMismatch = 8,      // the echo differed from the block sent
+    // A run stopped by a signal: the shell's 128 + the signal's number.
+    Interrupted = 130, // SIGINT (Ctrl-C)
+    Terminated = 143,  // SIGTERM
 };
 
 inline int toInt(ExitCode code) noexcept { return static_cast<int>(code); }

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "program_dir.h"
 #include "qt_text.h"
+#include "run_interruption.h"
 #include "terminal_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
@@ -31,8 +32,16 @@ ExitCode exitCodeOf(RunOutcome outcome)
     case RunOutcome::EchoMismatch: return ExitCode::EchoMismatch;
     case RunOutcome::UnreadableField: return ExitCode::BadInput;
     case RunOutcome::ConnectionLost: return ExitCode::ConnectionLost;
+    case RunOutcome::Interrupted: return ExitCode::Interrupted;
     }
     return ExitCode::Internal;
+}
+
+ExitCode RunReport::exitCode() const
+{
+    if (result.outcome == RunOutcome::Interrupted && signal == SIGTERM)
+        return ExitCode::Terminated;
+    return exitCodeOf(result.outcome);
 }
 
 std::string_view outcomeWord(RunOutcome outcome) { return outcomeName(outcome); }
@@ -43,7 +52,10 @@ namespace {
 // become lines on `progress`, the access code was asked for beforehand.
 class TerminalHost : public EventWaitRunHost {
 public:
-    TerminalHost(SecretCode& code, std::ostream& progress) : code_(code), progress_(progress) {}
+    TerminalHost(SecretCode& code, std::ostream& progress, const InterruptionWatch& stop)
+        : code_(code), progress_(progress), stop_(stop)
+    {
+    }
 
     // The run asks once, at its handshake; from then on it holds the code
     // in the form it sends, and the plain text is gone.
@@ -64,11 +76,37 @@ public:
         lastStatus_ = text;
     }
 
+    // As every Qt host waits, and a signal, noted as an event too, ends the
+    // wait and the run.
+    void Delay(int count) override
+    {
+        waitHandlingEventsUntil(count, [this] {
+            return QuickWaitState{.answered = stop_.signal() != 0, .askAgainAt = std::nullopt};
+        });
+        stopWhenTold();
+    }
+    void DelayUntil(int count, const QuickWaitCheck& check) override
+    {
+        waitHandlingEventsUntil(count, [&] {
+            return stop_.signal() != 0
+                ? QuickWaitState{.answered = true, .askAgainAt = std::nullopt}
+                : check();
+        });
+        stopWhenTold();
+    }
+
     void SetWindowEnabled(bool) override {}
 
 private:
+    void stopWhenTold() const
+    {
+        if (stop_.signal() != 0)
+            throw RunInterrupted{};
+    }
+
     SecretCode& code_;
     std::ostream& progress_;
+    const InterruptionWatch& stop_;
     std::string lastStatus_;
     std::string lastMessage_;
 };
@@ -100,17 +138,41 @@ void warnOfModemLines(const TCiaComPort& com, const PortTarget& port, std::ostre
         writeMessage(progress, "warning: " + where + ": RTS reads on after the open, asked off");
 }
 
-// `entry` holds what is sent; the run completes it and it is journaled.
+// How far an interrupted run got, for the installer.
+std::string interruptionText(const RunReport& report)
+{
+    const std::string by = std::string("stopped by ") + signalName(report.signal);
+    const RunResult& r = report.result;
+    if (r.step != RunStep::Block)
+        return by + " before any block was sent";
+    return by + "; " + std::to_string(r.confirmedBlocks()) + " of " +
+        std::to_string(r.blockCount) + (r.blockCount == 1 ? " block" : " blocks") + " confirmed";
+}
+
+// A port found unusable before the run: said with its reason, then ended
+// as the window ends a run on a port it cannot open.
+RunReport refusedRun(const std::string& refusal, std::ostream& progress)
+{
+    RunReport report;
+    writeMessage(progress, refusal);
+    report.result = RunResult{RunOutcome::PortNotOpen};
+    report.message = texts::asLines(texts::outcomeMessage(report.result));
+    writeRunText(progress, report.message);
+    return report;
+}
+
+// The run over the serial component, stopped by SIGINT or SIGTERM.
 template <class Run>
-RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& progress,
-                    const RunPacing& pacing, journal::Entry entry, Run&& run)
+RunReport runOnComponent(const PortTarget& port, SecretCode& code, std::ostream& progress,
+                         const RunPacing& pacing, Run&& run)
 {
     RunReport report;
     try {
+        const InterruptionWatch stop;
         TCiaComPort com;
         com.setPort(port.number);
         com.setDevice(port.device);
-        TerminalHost host(code, progress);
+        TerminalHost host(code, progress, stop);
         TransmitterSession session(com, host);
         session.programmer().setPacing(pacing);
         // Opened here first, so that a refusal says why; the run then ends as
@@ -125,24 +187,43 @@ RunReport runOnPort(const PortTarget& port, SecretCode& code, std::ostream& prog
         warnOfModemLines(com, port, progress);
         report.result = run(session);
         report.message = host.lastMessage();
+        if (report.result.outcome == RunOutcome::Interrupted) {
+            // No message box ends such a run: this line is its message.
+            report.signal = stop.signal();
+            report.message = interruptionText(report);
+            writeMessage(progress, report.message);
+        }
     } catch (const ECiaComPort& e) {
         // The component failed in a way the run does not know of.
         throw CliError(ExitCode::PortUnavailable, e.what());
     }
+    return report;
+}
+
+// `entry` holds what is sent; the run completes it and it is journaled.
+template <class Run>
+RunReport runOnPort(const PortChoice& choice, SecretCode& code, std::ostream& progress,
+                    const RunPacing& pacing, journal::Entry entry, Run&& run)
+{
+    RunReport report = choice.refusal
+        ? refusedRun(*choice.refusal, progress)
+        : runOnComponent(choice.target, code, progress, pacing, std::forward<Run>(run));
     journal::endEntry(entry, report.result);
+    if (report.result.outcome == RunOutcome::Interrupted)
+        entry.message = QString::fromStdString(report.message);
     writeJournal(entry, progress);
     return report;
 }
 
-journal::Entry entryFor(const PortTarget& port)
+journal::Entry entryFor(const PortChoice& choice)
 {
-    return journal::beginEntry("kn330ctl", QString::fromStdString(port.name),
-                               QString::fromStdString(port.device));
+    return journal::beginEntry("kn330ctl", QString::fromStdString(choice.target.name),
+                               QString::fromStdString(choice.target.device));
 }
 
 } // namespace
 
-RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
+RunReport programTransmitter(const PanelState& panel, const PortChoice& port, SecretCode& code,
                              std::ostream& progress, const std::string& settingsFile,
                              const RunPacing& pacing)
 {
@@ -161,7 +242,7 @@ RunReport programTransmitter(const PanelState& panel, const PortTarget& port, Se
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
-RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
+RunReport setFrequency(int frequency, const PortChoice& port, SecretCode& code,
                        std::ostream& progress, const RunPacing& pacing)
 {
     journal::Entry entry = entryFor(port);

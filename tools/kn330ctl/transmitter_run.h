@@ -14,6 +14,7 @@
 #include "run_outcome.h"
 #include "serial_ports.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -30,23 +31,33 @@ std::string_view outcomeWord(RunOutcome outcome);
 struct RunReport {
     RunResult result;
     std::string message; // the last message box, as lines; "" when none was shown
-    ExitCode exitCode() const { return exitCodeOf(result.outcome); }
+    int signal = 0;      // Interrupted: the signal that stopped the run
+    ExitCode exitCode() const;
+};
+
+// The port a run goes to, with the reason it cannot be used when that is
+// known before the run (the device is not there, the adapter cannot run
+// the line): such a run is not tried, and ends as "port-not-open".
+struct PortChoice {
+    PortTarget target;
+    std::optional<std::string> refusal;
 };
 
 // Needs a QCoreApplication: the serial component delivers its events
 // through the Qt event loop, which the waits of the run keep turning. The
 // run takes the code out of `code` at its handshake (see SecretCode::release).
 // A port that cannot be opened is reported on `progress` with the reason,
-// then the run ends as "port-not-open". Every run is written to the
+// then the run ends as "port-not-open". SIGINT and SIGTERM during the run
+// end it as "interrupted" (RunReport::signal). Every run is written to the
 // programming journal with `settingsFile` (the file the settings came from,
 // "" or "-" for none); a journal that cannot be written is said on
 // `progress` and changes nothing else.
-RunReport programTransmitter(const PanelState& panel, const PortTarget& port, SecretCode& code,
+RunReport programTransmitter(const PanelState& panel, const PortChoice& port, SecretCode& code,
                              std::ostream& progress, const std::string& settingsFile = {},
                              const RunPacing& pacing = {});
 
 // `frequency` 0 to 3 for A to D.
-RunReport setFrequency(int frequency, const PortTarget& port, SecretCode& code,
+RunReport setFrequency(int frequency, const PortChoice& port, SecretCode& code,
                        std::ostream& progress, const RunPacing& pacing = {});
 
 } // namespace kn330::cli

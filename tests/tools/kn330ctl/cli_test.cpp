@@ -666,8 +666,9 @@ TEST_F(Cli, NamesWithControlCharactersAreEscapedInEveryCommand)
         {{"encode", evil + ".okt"}, 0, 1},
         {{"save", evil + "/x.okt"}, 2, 1},
         {{"save", "x.okt", "--from", evil + ".okt"}, 0, 1},
-        {{"program", "default.okt", "--port", "/dev/" + evil, "--code-stdin"}, 3, 1},
-        {{"frequency", "A", "--port", "COM2", "--code-stdin"}, 3, 1},
+        // The reason, then the window's advice for a port it cannot open.
+        {{"program", "default.okt", "--port", "/dev/" + evil, "--code-stdin"}, 3, 2},
+        {{"frequency", "A", "--port", "COM2", "--code-stdin"}, 3, 2},
         {{"frequency", "A", "--port", "COM3", "--code-file", evil}, 2, 1},
         {{"ports"}, 0, 0},
         {{"journal", "--export", path(evil + "/runs.csv")}, 2, 1},
@@ -861,15 +862,11 @@ TEST_F(Cli, APortThatCannotBeOpenedExitsThreeSayingWhy)
         EXPECT_EQ(r.exitCode, 3) << err;
         EXPECT_EQ(err.rfind("kn330ctl: ", 0), 0u) << err;
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
-        // A device that is there but does not open: then the run ends as
-        // the window's does.
+        // Found before the code is asked for (no input: a code read would
+        // fail) or at the open, the run ends as the window's does.
         const std::string window = "\nkn330ctl: Wybierz właściwy port COM !!!\n";
-        if (c.input.isEmpty())
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        else
-            EXPECT_TRUE(err.size() > window.size() &&
-                        err.compare(err.size() - window.size(), window.size(), window) == 0)
-                << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_TRUE(err.ends_with(window)) << err;
     }
     const CliResult r = cli({"frequency", "A", "--code-stdin", "--port", busy, "--json"}, "XXXX\n");
     EXPECT_EQ(r.exitCode, 3);

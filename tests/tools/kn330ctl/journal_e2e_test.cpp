@@ -12,6 +12,9 @@
 // the built program in a temporary folder, so the journal is the test's own.
 
 #include "cli_runner.h"
+#include "messages.h"
+#include "terminal_text.h"
+#include "transmitter_run.h"
 #include "conversions.h"
 #include "journal_store.h"
 #include "qt_text.h"
@@ -27,6 +30,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <tuple>
 
 #include <functional>
 
@@ -489,6 +495,97 @@ TEST_F(CtlJournal, AJournalThatCannotBeWrittenLeavesTheRunAlone)
     EXPECT_EQ(ctl({"journal"}).exitCode, 2);
     ASSERT_TRUE(corrupt.open(QIODevice::ReadOnly));
     EXPECT_EQ(corrupt.readAll(), QByteArray(8192, 'k'));
+}
+
+// A device that is not there is found before the code is asked for (the
+// empty standard input would fail as a code); the run still answers and is
+// journalled, as one on a busy port is.
+TEST_F(CtlJournal, AMissingDeviceIsAnsweredAndJournalled)
+{
+    const QString unplugged = dir_.filePath("unplugged");
+    env_.insert("KN330_COM2", unplugged);
+    for (const QStringList& command :
+         {QStringList{"program", "Łódź.okt"}, QStringList{"frequency", "C"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const Result r = ctl(command + QStringList{"--port", "COM2", "--code-stdin", "--json"});
+        EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+        const QJsonObject answer = QJsonDocument::fromJson(r.out).object();
+        EXPECT_EQ(answer["command"].toString(), command.front());
+        EXPECT_EQ(answer["outcome"].toString(), "port-not-open");
+        EXPECT_EQ(answer["exitCode"].toInt(), 3);
+        const std::string advice = texts::asLines(texts::kChoosePort);
+        EXPECT_EQ(answer["message"].toString().toStdString(), advice);
+        // The reason first, then the window's advice.
+        const std::string err = r.err.toStdString();
+        const auto reason = err.find("kn330ctl: cannot open COM2 (" + unplugged.toStdString() + "): ");
+        EXPECT_NE(reason, std::string::npos) << err;
+        EXPECT_TRUE(err.ends_with(messageLines(advice))) << err;
+
+        const QJsonObject e = entries().at(0).toObject();
+        EXPECT_EQ(e["outcome"].toString(), "port-not-open");
+        EXPECT_EQ(e["port"].toString(), "COM2");
+        EXPECT_EQ(e["device"].toString(), unplugged);
+        EXPECT_EQ(e["message"].toString().toStdString(), advice);
+    }
+    EXPECT_EQ(entries().size(), 2);
+}
+
+// Ctrl-C or a service manager's SIGTERM in the middle of MILCOL D, while the
+// second block's echo is awaited: the run ends there, says how far it got,
+// answers its JSON, is journalled, and exits with the shell's status.
+TEST_F(CtlJournal, ASignalEndsTheRunAnsweredAndJournalled)
+{
+    for (const auto& [sig, exitCode, name] :
+         {std::tuple{SIGINT, 130, "SIGINT"}, std::tuple{SIGTERM, 143, "SIGTERM"}}) {
+        SCOPED_TRACE(name);
+        QProcess sim;
+        sim.start(QStringLiteral(KN330_SIM_PATH),
+                  {"--fast", "--json", "--link", dir_.filePath("com1"), "--code", "XXXX"});
+        ASSERT_TRUE(sim.waitForStarted(kDeadlineMs));
+        int blocks = 0;
+        const auto waitForEvent = [&](const QString& kind) {
+            for (;;) {
+                while (!sim.canReadLine())
+                    if (!sim.waitForReadyRead(kDeadlineMs))
+                        return false;
+                if (QJsonDocument::fromJson(sim.readLine()).object()["event"].toString() == kind)
+                    return true;
+            }
+        };
+        ASSERT_TRUE(waitForEvent("ready"));
+
+        QProcess p;
+        p.setProcessEnvironment(env_);
+        p.setWorkingDirectory(dir_.path());
+        p.start(ctl_, {"program", "Łódź.vis", "--port", "COM1", "--code-stdin", "--json"});
+        ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
+        p.write("XXXX\n");
+        // Written now: the waits below turn only the simulator's events.
+        ASSERT_TRUE(p.waitForBytesWritten(kDeadlineMs));
+        p.closeWriteChannel();
+        while (blocks < 2 && waitForEvent("block"))
+            ++blocks;
+        ASSERT_EQ(blocks, 2) << p.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+        sim.terminate();
+        sim.waitForFinished(kDeadlineMs);
+
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), exitCode);
+        const std::string told = std::string("stopped by ") + name + "; 1 of 3 blocks confirmed";
+        const QJsonObject answer = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        EXPECT_EQ(answer["outcome"].toString(), "interrupted");
+        EXPECT_EQ(answer["exitCode"].toInt(), exitCode);
+        EXPECT_EQ(answer["confirmedBlocks"].toInt(), 1);
+        EXPECT_EQ(answer["message"].toString().toStdString(), told);
+        EXPECT_TRUE(p.readAllStandardError().contains(QByteArray::fromStdString(told)));
+
+        const QJsonObject e = entries().at(0).toObject();
+        EXPECT_EQ(e["outcome"].toString(), "interrupted");
+        EXPECT_EQ(e["message"].toString().toStdString(), told);
+        EXPECT_EQ(e["blocks"].toArray().size(), 2);
+    }
 }
 
 } // namespace

@@ -521,8 +521,9 @@ TEST_F(ProgramRun, AdaptersThatCannotRunAt150BaudAreRefusedBeforeTheCode)
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
             ++programmed;
         } else {
-            const std::string expected =
-                "kn330ctl: cannot open " + device.toStdString() + ": " + c.reason + kAdvice;
+            // The reason, then the window's advice for a port it cannot open.
+            const std::string expected = "kn330ctl: cannot open " + device.toStdString() + ": " +
+                c.reason + kAdvice + messageLines(texts::asLines(texts::kChoosePort));
             for (const QStringList& command :
                  {QStringList{"program", "default.okt"}, QStringList{"frequency", "B"}}) {
                 const CliResult r = cli(command + QStringList{"--port", device});

@@ -44,6 +44,8 @@ TEST(RunOutcomes, EachHasItsExitCodeAndMessage)
          texts::unreadableField("\"Numer nadajnika\"")},
         {RunOutcome::ConnectionLost, 4, "connection-lost",
          texts::connectionLost(RunStep::Block, 2, 3)},
+        // Told by kn330ctl itself, with the signal; 143 for SIGTERM.
+        {RunOutcome::Interrupted, 130, "interrupted", ""},
     };
     ASSERT_EQ(std::size(endings), kRunOutcomes.size());
 
