@@ -12,7 +12,7 @@
 #include "errors.h"
 #include "format.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "record_file.h"
 
 #include "fuzz_check.h"
 
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     putFile(data, size);
     std::vector<std::uint8_t> record;
     try {
-        record = readRecordFile(scratchFile(), recordSize);
+        record = readRecord(scratchFile(), recordSize, RecordAccess::Read);
     } catch (const FileError& e) {
         FUZZ_REQUIRE(size < recordSize);
         FUZZ_REQUIRE(e.reason() == FileError::Reason::TooShort);

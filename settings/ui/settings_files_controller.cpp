@@ -12,7 +12,7 @@
 #include "message_box.h"
 #include "qt_text.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "record_file.h"
 #include "settings_history.h"
 #include "settings_messages.h"
 
@@ -66,7 +66,7 @@ void SettingsFilesController::save(const kn330::FormatDef& format)
     const std::vector<std::uint8_t> record =
         kn330::saveRecord(window_.formatPanel(format.suffix)->state());
     try {
-        kn330::writeRecordFile(kn330::localPath(name), record);
+        kn330::writeRecord(kn330::localPath(name), record);
     } catch (const kn330::FileError& e) {
         window_.showMessage(kn330::saveFailedMessage(e));
         throw;
@@ -79,8 +79,12 @@ void SettingsFilesController::load(const kn330::FormatDef& format)
     const QString name = window_.openDialog(format.suffix).fileName();
     std::vector<std::uint8_t> record;
     try {
-        record = kn330::readRecordFile(kn330::localPath(name),
-                                       static_cast<std::size_t>(format.recordSize));
+        // Loading writes nothing, so the file is opened for reading only: a
+        // file marked read-only, on a read-only share or a write-protected
+        // stick, loads like any other.
+        record = kn330::readRecord(kn330::localPath(name),
+                                   static_cast<std::size_t>(format.recordSize),
+                                   kn330::RecordAccess::Read);
     } catch (const kn330::FileError& e) {
         window_.showMessage(kn330::loadFailedMessage(e));
         throw;

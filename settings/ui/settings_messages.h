@@ -5,7 +5,7 @@
 // What the settings buttons say besides the panels' own texts: the window
 // title after a save or a load, and the message of a save or load that failed.
 
-#include "settings_file.h"
+#include "file_error.h"
 
 #include <QString>
 

@@ -16,7 +16,7 @@
 
 #include "format.h"
 #include "qt_text.h"
-#include "settings_file.h"
+#include "record_file.h"
 #include "settings_messages.h"
 
 #include <QApplication>
@@ -59,8 +59,8 @@ const Edit& editOf(const QString& suffix)
 QString loadFailure(const QString& path, const FormatDef& format)
 {
     try {
-        readRecordFile(QFile::encodeName(path).toStdString(),
-                       static_cast<std::size_t>(format.recordSize));
+        readRecord(QFile::encodeName(path).toStdString(),
+                   static_cast<std::size_t>(format.recordSize), RecordAccess::Read);
     } catch (const FileError& e) {
         return loadFailedMessage(e);
     }

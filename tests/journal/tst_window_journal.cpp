@@ -20,7 +20,7 @@
 #include "modal_answerer.h"
 #include "qt_text.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "record_file.h"
 #include "sim_process.h"
 #include "test.h"
 #include "texts.h"
@@ -70,7 +70,7 @@ struct Rig {
         qputenv("KN330_COM1", sim->device());
         const std::vector<std::uint8_t> record =
             kn330::saveRecord(kn330::PanelState(kn330::larsOkt()));
-        kn330::writeRecordFile(kn330::localPath(path("default.okt")), record);
+        kn330::writeRecord(kn330::localPath(path("default.okt")), record);
         form = std::make_unique<TForm1>(programDir.path());
         form->show();
         answerer.messages.clear();

@@ -6,7 +6,7 @@
 // file as it was, and that a save killed half way or racing another leaves no
 // debris.
 
-#include "settings_file.h"
+#include "record_file.h"
 
 #include "file_size_limit.h"
 #include "save_temp.h"
@@ -33,9 +33,10 @@
 
 namespace fs = std::filesystem;
 using kn330::FileError;
-using kn330::readRecordFile;
+using kn330::readRecord;
+using kn330::RecordAccess;
 using kn330::SaveRoute;
-using kn330::writeRecordFile;
+using kn330::writeRecord;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SettingsFileTest, NewFileGetsExactlyTheRecordAndNoLeftovers)
 {
     const Bytes record = pattern(96, 1);
     const mode_t umaskBefore = ::umask(022);
-    EXPECT_EQ(writeRecordFile(path("a.okt"), record), SaveRoute::Created);
+    EXPECT_EQ(writeRecord(path("a.okt"), record), SaveRoute::Created);
     ::umask(umaskBefore);
     EXPECT_EQ(get(path("a.okt")), record);
     EXPECT_EQ(entries(), std::vector<std::string>{"a.okt"});
@@ -128,7 +129,7 @@ TEST_F(SettingsFileTest, ExistingFileKeepsTailAndLengthOnlyHeadReplaced)
         const Bytes old = pattern(c.oldSize, 100);
         put(p, old);
         const Bytes record = pattern(92, 7);
-        EXPECT_EQ(writeRecordFile(p, record), SaveRoute::Replaced);
+        EXPECT_EQ(writeRecord(p, record), SaveRoute::Replaced);
 
         const Bytes now = get(p);
         ASSERT_EQ(now.size(), c.expectedSize);
@@ -147,7 +148,7 @@ TEST_F(SettingsFileTest, ExistingFileKeepsItsPermissionsAndOwner)
     fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // Root saving over an installer's file must leave it the installer's.
     const bool otherOwner = ::chown(p.c_str(), 4242, 4343) == 0;
-    writeRecordFile(p, pattern(64, 9));
+    writeRecord(p, pattern(64, 9));
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     if (otherOwner) {
@@ -164,7 +165,7 @@ TEST_F(SettingsFileTest, SavingThroughALinkChangesTheFileNotTheLink)
     put(path("real.mul"), old);
     fs::create_symlink("real.mul", path("link.mul"));
     const Bytes record = pattern(64, 50);
-    writeRecordFile(path("link.mul"), record);
+    writeRecord(path("link.mul"), record);
     EXPECT_TRUE(fs::is_symlink(path("link.mul")));
     EXPECT_EQ(get(path("real.mul")), concat(record, Bytes(old.begin() + 64, old.end())));
 }
@@ -177,7 +178,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedForSavingAndLoads)
     put(p, old);
     fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     try {
-        writeRecordFile(p, pattern(140, 0));
+        writeRecord(p, pattern(140, 0));
         FAIL() << "saved over a read-only file";
     } catch (const FileError& e) {
         EXPECT_EQ(e.reason(), FileError::Reason::ReadOnly);
@@ -186,7 +187,7 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedForSavingAndLoads)
     }
     EXPECT_EQ(get(p), old);
     // Loading writes nothing: the mark does not stop it.
-    EXPECT_EQ(readRecordFile(p, 140), Bytes(old.begin(), old.begin() + 140));
+    EXPECT_EQ(readRecord(p, 140, RecordAccess::Read), Bytes(old.begin(), old.begin() + 140));
 }
 
 TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno)
@@ -206,7 +207,7 @@ TEST_F(SettingsFileTest, SystemFailuresNameFileAndErrno)
         if (c.file == "/dev/full" && !fs::exists(c.file))
             continue;
         try {
-            writeRecordFile(c.file, pattern(96, 0));
+            writeRecord(c.file, pattern(96, 0));
             FAIL() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(e.reason(), FileError::Reason::System);
@@ -229,7 +230,7 @@ TEST_F(SettingsFileTest, FailedWriteLeavesOldFileWholeAndNoTemporaryFile)
     {
         FileSizeLimit limit(50); // not even the record fits
         try {
-            writeRecordFile(p, pattern(96, 0));
+            writeRecord(p, pattern(96, 0));
             FAIL() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(e.code(), std::error_code(EFBIG, std::generic_category()));
@@ -245,7 +246,7 @@ TEST_F(SettingsFileTest, FailedNewFileIsRemovedAgain)
     const fs::path p = path("new.vis");
     {
         FileSizeLimit limit(100);
-        EXPECT_THROW(writeRecordFile(p, pattern(140, 0)), FileError);
+        EXPECT_THROW(writeRecord(p, pattern(140, 0)), FileError);
     }
     EXPECT_TRUE(entries().empty());
 }
@@ -259,9 +260,9 @@ TEST_F(SettingsFileTest, LongPathsAreUsedWhole)
     const fs::path p = deep / "default.okt";
     ASSERT_GT(p.string().size(), 150u);
     const Bytes record = pattern(96, 2);
-    writeRecordFile(p, record);
+    writeRecord(p, record);
     EXPECT_EQ(get(p), record);
-    EXPECT_EQ(readRecordFile(p, 96), record);
+    EXPECT_EQ(readRecord(p, 96, RecordAccess::Read), record);
 }
 
 // --- saves cut short, racing, or where a temporary file cannot stand in -----
@@ -300,7 +301,7 @@ TEST_F(SettingsFileTest, KilledSaveLeavesNothingUnderTheNameAndTheNextSaveSweeps
             ::getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = 0;
             ::setrlimit(RLIMIT_FSIZE, &size);
-            writeRecordFile(p, pattern(96, 0));
+            writeRecord(p, pattern(96, 0));
             return 0;
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
@@ -312,7 +313,7 @@ TEST_F(SettingsFileTest, KilledSaveLeavesNothingUnderTheNameAndTheNextSaveSweeps
         EXPECT_EQ(tempsLeft(), 1u);
 
         // The next save into the folder, of any file, removes the leftover.
-        writeRecordFile(path("next.okt"), pattern(96, 1));
+        writeRecord(path("next.okt"), pattern(96, 1));
         EXPECT_EQ(tempsLeft(), 0u);
         fs::remove(path("next.okt"));
         fs::remove(p);
@@ -331,7 +332,7 @@ TEST_F(SettingsFileTest, RacingFirstSavesOfOneNameAllSucceedAndTheLastIsWhole)
             const pid_t pid = ::fork();
             if (pid == 0) {
                 try {
-                    writeRecordFile(p, pattern(92, static_cast<std::uint8_t>(s * 50)));
+                    writeRecord(p, pattern(92, static_cast<std::uint8_t>(s * 50)));
                     ::_exit(0);
                 } catch (...) {
                     ::_exit(1);
@@ -359,7 +360,7 @@ TEST_F(SettingsFileTest, HardLinkedFileIsWrittenInPlaceSoEveryNameSeesTheRecord)
     put(path("a.nok"), old);
     fs::create_hard_link(path("a.nok"), path("b.nok"));
     const Bytes record = pattern(64, 9);
-    EXPECT_EQ(writeRecordFile(path("a.nok"), record), SaveRoute::InPlace);
+    EXPECT_EQ(writeRecord(path("a.nok"), record), SaveRoute::InPlace);
     const Bytes expected = concat(record, Bytes(old.begin() + 64, old.end()));
     EXPECT_EQ(get(path("a.nok")), expected);
     EXPECT_EQ(get(path("b.nok")), expected);
@@ -424,7 +425,7 @@ TEST_F(SettingsFileTest, WhereNoTemporaryFileCanStandInTheFileIsWrittenInPlace)
                  ::setresuid(saverUid, saverUid, saverUid) != 0))
                 return 77;
             try {
-                return writeRecordFile(p, record) == SaveRoute::InPlace ? 0 : 2;
+                return writeRecord(p, record) == SaveRoute::InPlace ? 0 : 2;
             } catch (...) {
                 return 1;
             }
@@ -469,8 +470,8 @@ TEST_F(SettingsFileTest, SaveOverAFileDeeperThanPathMax)
     const Bytes record = pattern(96, 30);
     std::string failure;
     try {
-        EXPECT_EQ(writeRecordFile("deep.okt", record), SaveRoute::Replaced);
-        EXPECT_EQ(readRecordFile("deep.okt", 96), record);
+        EXPECT_EQ(writeRecord("deep.okt", record), SaveRoute::Replaced);
+        EXPECT_EQ(readRecord("deep.okt", 96, RecordAccess::Read), record);
     } catch (const FileError& e) {
         failure = e.what();
     }
@@ -499,7 +500,7 @@ TEST_F(SettingsFileTest, LoadReadsTheFirstRecordOfAnyLongerFile)
         SCOPED_TRACE(size);
         const Bytes content = pattern(size, 5);
         put(path("l.okt"), content);
-        EXPECT_EQ(readRecordFile(path("l.okt"), 96), Bytes(content.begin(), content.begin() + 96));
+        EXPECT_EQ(readRecord(path("l.okt"), 96, RecordAccess::Read), Bytes(content.begin(), content.begin() + 96));
     }
 }
 
@@ -509,7 +510,7 @@ TEST_F(SettingsFileTest, LoadRefusesAShortFileWithBothSizes)
         SCOPED_TRACE(size);
         put(path("s.vis"), pattern(size, 0));
         try {
-            readRecordFile(path("s.vis"), 140);
+            readRecord(path("s.vis"), 140, RecordAccess::Read);
             FAIL() << "short file loaded";
         } catch (const FileError& e) {
             EXPECT_EQ(e.reason(), FileError::Reason::TooShort);
@@ -540,7 +541,7 @@ TEST_F(SettingsFileTest, LoadRefusesWhatIsNoSettingsFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            readRecordFile(c.file, 96);
+            readRecord(c.file, 96, RecordAccess::Read);
             FAIL() << "loaded";
         } catch (const FileError& e) {
             EXPECT_EQ(e.reason(), c.reason);

@@ -17,7 +17,7 @@
 
 #include "format.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "file_error.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -19,8 +19,8 @@
 #include "program_dir.h"
 #include "qt_text.h"
 #include "record_codec.h"
+#include "record_file.h"
 #include "serial_ports.h"
-#include "settings_file.h"
 #include "settings_input.h"
 #include "terminal_text.h"
 #include "transmitter_run.h"
@@ -250,7 +250,7 @@ ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
     try {
         // Over an existing file, its bytes after the record stay: FILE may
         // be OLD itself.
-        writeRecordFile(file, record);
+        writeRecord(file, record);
     } catch (const FileError& e) {
         throw badInput(e.what());
     }

@@ -7,7 +7,7 @@
 #include "edit_mask.h"
 #include "io_loops.h"
 #include "record_codec.h"
-#include "settings_file.h"
+#include "record_file.h"
 
 #include <unistd.h>
 
@@ -82,7 +82,7 @@ RecordBytes readFile(const fs::path& file, const FormatDef& format)
     RecordBytes bytes;
     try {
         // The window's own read: a file marked read-only loads.
-        bytes.record = readRecordFile(file, recordSize);
+        bytes.record = readRecord(file, recordSize, RecordAccess::Read);
     } catch (const FileError& e) {
         if (e.reason() == FileError::Reason::TooShort) // shortened since we looked
             throw tooShort(file.string(), e.actualSize(), format);
