@@ -10,6 +10,7 @@
 
 #include "decode.h"
 #include "errors.h"
+#include "file_error.h"
 #include "format.h"
 #include "record_codec.h"
 #include "record_file.h"

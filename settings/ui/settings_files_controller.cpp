@@ -6,6 +6,7 @@
 #include "test.h"
 #include "texts.h"
 
+#include "file_error.h"
 #include "format.h"
 #include "format_panel.h"
 #include "local_path.h"

@@ -14,6 +14,7 @@
 #include "texts.h"
 #include "window_icon.h"
 
+#include "file_error.h"
 #include "format.h"
 #include "qt_text.h"
 #include "record_file.h"

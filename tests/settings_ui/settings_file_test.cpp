@@ -6,6 +6,7 @@
 // file as it was, and that a save killed half way or racing another leaves no
 // debris.
 
+#include "file_error.h"
 #include "record_file.h"
 
 #include "file_size_limit.h"

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "field_overrides.h"
 #include "field_report.h"
+#include "file_error.h"
 #include "format_choice.h"
 #include "hex_text.h"
 #include "journal_command.h"

@@ -5,6 +5,7 @@
 
 #include "cli_error.h"
 #include "edit_mask.h"
+#include "file_error.h"
 #include "io_loops.h"
 #include "record_codec.h"
 #include "record_file.h"
