@@ -3,12 +3,12 @@
 
 #include "port_controller.h"
 
+#include "left_caption.h"
 #include "local_path.h"
 #include "port_device_box.h"
+#include "port_failure_message.h"
 #include "port_state_text.h"
-#include "port_texts.h"
 #include "qt_text.h"
-#include "radio_group.h"
 #include "test.h"
 #include "texts.h"
 

@@ -6,12 +6,12 @@
 #include "application.h"
 #include "fit_to_text.h"
 #include "format_panel.h"
+#include "journal_controller.h"
 #include "left_caption.h"
-#include "local_path.h"
 #include "message_box.h"
 #include "port_device_box.h"
+#include "port_controller.h"
 #include "port_failure_message.h"
-#include "port_state_text.h"
 #include "port_texts.h"
 #include "qt_text.h"
 #include "radio_group.h"
@@ -19,14 +19,11 @@
 #include "window_font.h"
 #include "window_keys.h"
 
-#include "device_watcher.h"
 #include "format.h"
 #include "port_names.h"
-#include "preferences.h"
 #include "uCiaComport.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,13 +32,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 
-#include <filesystem>
 #include <stdexcept>
 
 using kn330::qs;
@@ -106,14 +101,11 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
 TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     : QMainWindow(parent), programDir_(folders.config), stateDir_(folders.state),
       comPort_(std::make_unique<kn330::TCiaComPort>(this)),
-      deviceRoot_(kn330::DeviceRoot::fromEnvironment(QProcessEnvironment::systemEnvironment()))
+      journal_(std::make_unique<JournalController>(*this, frequencyButtons_))
 {
     setObjectName("Form1");
     setFont(kn330::windowFont());
     setMainCaption();
-    // Set up for the transmitter by the programming run's session.
-    comPort_->setPort(1); // replaced from config.dat before the port opens
-    comPort_->setDevice(resolvedPort(1).device);
 
     auto* client = new QWidget(this);
     client->setObjectName("ClientArea");
@@ -157,9 +149,6 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connectHandlers();
-    comPort_->OnActiveChanged = [this](kn330::TCiaComPort*, bool open) { portActiveChanged(open); };
-    deviceWatcher_ = new kn330::DeviceWatcher(
-        deviceRoot_, [this] { devicesChanged(); }, this);
     buildShortcuts();
     setAcceptDrops(true); // settings files from a file manager
     FormCreate();
@@ -185,8 +174,10 @@ void TForm1::buildPanels(QWidget* panel1)
     }
 }
 
-QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, QPoint pos,
-                                QWidget* parent)
+namespace {
+
+QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos,
+                        QWidget* parent)
 {
     auto* b = new QPushButton(qs(caption), parent);
     b->setObjectName(name);
@@ -197,6 +188,8 @@ QPushButton* TForm1::boldButton(const QString& name, std::string_view caption, Q
     b->setAutoDefault(false);
     return b;
 }
+
+} // namespace
 
 void TForm1::buildFrequencyPanel(QWidget* panel1)
 {
@@ -243,7 +236,6 @@ void TForm1::buildPortPanel(QWidget* panel1)
     }
     portButtons_[0]->setChecked(true);
     kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
-    showPortTooltips();
     auto* deviceLabel = new QLabel(qs(kn330::texts::kDeviceLabel), portPanel_);
     deviceLabel->setObjectName("DeviceLabel");
     deviceLabel->move(kDeviceLabelPos);
@@ -252,7 +244,8 @@ void TForm1::buildPortPanel(QWidget* panel1)
     portDeviceBox_->setObjectName("DeviceBox");
     portDeviceBox_->setGeometry(kDeviceBoxRect);
     deviceLabel->setBuddy(portDeviceBox_);
-    fillDeviceBox(false);
+    // Sets the serial component up for COM1's device, and fills the list.
+    ports_ = std::make_unique<PortController>(*this, portButtons_, *portDeviceBox_);
     choosePortButton_ =
         boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
     cancelPortButton_ =
@@ -356,13 +349,6 @@ void TForm1::connectHandlers()
     };
     for (const auto& [button, handler] : buttons)
         onEvent(button, &QPushButton::clicked, [this, h = handler] { (this->*h)(); });
-
-    // The device list follows the COMn selected.
-    for (const QRadioButton* r : portButtons_)
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                fillDeviceBox(false);
-        });
 }
 
 void TForm1::buildShortcuts()
@@ -484,35 +470,13 @@ void TForm1::FormCreate()
 {
     if (auto* app = Kn330Application::instance())
         app->setExceptionHandler([this](std::exception_ptr e) { AppException(e); });
-    // A config.dat that cannot be read ends the start-up work here, silently:
-    // the port then stays closed until the first programming run opens it.
-    guarded([this] {
-        readPortConfig();
-        openPort();
-    });
-    showPortState();
-}
-
-void TForm1::readPortConfig()
-{
-    const std::filesystem::path file =
-        kn330::portConfigPath(QFile::encodeName(programDir_).toStdString());
-    if (const auto record = kn330::readPortRecord(file)) {
-        setPortSelection(kn330::applyPortRecord(*record, portSelection()));
-        comPort_->setPort(kn330::selectedPort(portSelection(), comPort_->Port()));
-    } else {
-        comPort_->setPort(1);
-    }
+    ports_->start();
 }
 
 void TForm1::FormClose()
 {
-    // The file records the radio buttons, which may differ from the port in
-    // use after "Anuluj". A failure to write is not reported.
-    guarded([this] {
-        kn330::writePortRecord(kn330::portConfigPath(kn330::localPath(programDir_)),
-                               kn330::portRecordOf(portSelection()));
-    });
+    // A failure to write config.dat is not reported.
+    guarded([this] { ports_->saveChoice(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -563,7 +527,7 @@ void TForm1::Opcje1Click()
 void TForm1::Opcje2Click()
 {
     setMainCaption();
-    fillDeviceBox(false);
+    ports_->fillDeviceBox(false);
     showOnlyPanel(portPanel_);
 }
 
@@ -571,8 +535,7 @@ void TForm1::Informacje1Click() { showMessage(qs(kn330::texts::kAboutText)); }
 
 void TForm1::runExternal(std::string_view commandLine)
 {
-    comPort_->setActive(false);
-    keepPortOpen_ = false; // closed on purpose, until a run or "Wybierz" opens it
+    ports_->closeOnPurpose();
     // Started through the shell and left alone: nothing of it is reported.
     QProcess::startDetached("/bin/sh", {"-c", qs(commandLine)});
 }
@@ -585,136 +548,11 @@ void TForm1::Button8Click() { frequencyPanel_->hide(); }
 
 // --- port choice ----------------------------------------------------------------
 
-kn330::PortSelection TForm1::portSelection() const
-{
-    kn330::PortSelection s{};
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = portButtons_[i]->isChecked();
-    return s;
-}
-
-void TForm1::setPortSelection(const kn330::PortSelection& selection)
-{
-    for (std::size_t i = 0; i < selection.size(); ++i)
-        kn330::setRadioChecked(portButtons_[i], selection[i]);
-}
-
 void TForm1::Button13Click()
 {
-    const int port = kn330::selectedPort(portSelection(), 0);
-    if (port > 0)
-        bindChosenDevice(port);
-    comPort_->setActive(false);
-    if (port > 0)
-        comPort_->setPort(port);
-    // A port that cannot be opened ends the handler here: the message comes
-    // from AppException and the panel stays for another choice.
-    openPort();
+    // A port that cannot be opened ends here: AppException says why.
+    ports_->choose();
     portPanel_->hide();
-}
-
-// --- the device behind the port ---------------------------------------------------
-
-kn330::ResolvedPort TForm1::resolvedPort(int port) const
-{
-    const auto preferences = kn330::openPreferences(programDir_);
-    return kn330::resolvePort(port, QProcessEnvironment::systemEnvironment(),
-                              kn330::readBindings(*preferences));
-}
-
-void TForm1::openPort()
-{
-    keepPortOpen_ = true;
-    comPort_->setDevice(resolvedPort(comPort_->Port()).device);
-    try {
-        comPort_->setActive(true);
-    } catch (const kn330::ECiaComPort& e) {
-        portProblem_ = kn330::portProblemOf(e);
-        portRefusal_ = e.speedRefusal();
-        showPortState();
-        throw;
-    }
-}
-
-void TForm1::bindChosenDevice(int port)
-{
-    const kn330::ResolvedPort current = resolvedPort(port);
-    const std::string chosen = portDeviceBox_->chosenDevice();
-    if (current.source == kn330::BindingSource::Environment || chosen.empty() ||
-        chosen == current.device)
-        return;
-    const auto preferences = kn330::openPreferences(programDir_);
-    kn330::writeBinding(*preferences, port, chosen);
-    preferences->sync();
-    showPortTooltips();
-}
-
-void TForm1::fillDeviceBox(bool keepChoice)
-{
-    const int port = kn330::selectedPort(portSelection(), comPort_->Port());
-    portDeviceBox_->setDevices(kn330::listSerialDevices(deviceRoot_), resolvedPort(port),
-                               keepChoice);
-}
-
-void TForm1::showPortTooltips()
-{
-    // "COM1" means nothing on Linux by itself: name the device.
-    for (std::size_t i = 0; i < portButtons_.size(); ++i)
-        portButtons_[i]->setToolTip(QStringLiteral("%1: %2").arg(
-            qs(kn330::texts::kPortCaptions[i]),
-            QString::fromStdString(resolvedPort(static_cast<int>(i) + 1).device)));
-}
-
-void TForm1::showPortState()
-{
-    const std::string name = kn330::comPortName(comPort_->Port());
-    const auto& lines = comPort_->ModemLineWarning();
-    statusPanels_[1]->setText(kn330::portStateText(name, comPort_->Active(), portProblem_, lines));
-    // The panel is short: its tooltip names the device and says the rest.
-    QString tip = QStringLiteral("%1: %2").arg(QString::fromStdString(name),
-                                               QFile::decodeName(comPort_->DevicePath().c_str()));
-    if (comPort_->Active() && lines.any())
-        tip += QLatin1Char('\n') + kn330::modemLineWarningText(lines);
-    else if (!comPort_->Active() && portProblem_ == kn330::PortProblem::WrongSpeed && portRefusal_)
-        tip += QLatin1Char('\n') + kn330::speedRefusalText(*portRefusal_);
-    statusPanels_[1]->setToolTip(tip);
-}
-
-void TForm1::portActiveChanged(bool open)
-{
-    if (open) {
-        keepPortOpen_ = true;
-        portProblem_.reset();
-        portRefusal_.reset();
-    } else {
-        std::error_code ec;
-        if (!std::filesystem::exists(comPort_->DevicePath(), ec))
-            portProblem_ = kn330::PortProblem::Missing;
-    }
-    showPortState();
-}
-
-void TForm1::devicesChanged()
-{
-    fillDeviceBox(true);
-    std::error_code ec;
-    const bool present = std::filesystem::exists(comPort_->DevicePath(), ec);
-    if (comPort_->Active() && !present) {
-        // Unplugged: closed as after a lost line (what was received is
-        // handed over first); the status bar says so.
-        guarded([this] { comPort_->setActive(false); });
-    } else if (!comPort_->Active() && present && keepPortOpen_ && isEnabled()) {
-        // Plugged back: reopened without a word; a refusal shows only in the
-        // status bar. A run in progress (the window is disabled) opens the
-        // port itself.
-        try {
-            comPort_->setActive(true);
-        } catch (const kn330::ECiaComPort& e) {
-            portProblem_ = kn330::portProblemOf(e);
-            portRefusal_ = e.speedRefusal();
-        }
-    }
-    showPortState();
 }
 
 void TForm1::Button14Click() { portPanel_->hide(); }

@@ -8,8 +8,11 @@
 // the open and save dialogs, and reads config.dat at start and writes it at
 // close.
 //
-// The methods of the programming run and of the settings files are defined
-// in programming/ and settings/ and use the accessors below. Every control
+// The window's handlers say what and when; controllers do the work: the
+// port (PortController), the journal (JournalController), the runs
+// (RunController) and the settings files (SettingsFilesController). The
+// methods of the programming run and of the settings files are defined in
+// programming/ui and settings/ui and use the accessors below. Every control
 // and menu item is connected to its handler in one place,
 // connectHandlers(), through onEvent() (so the handlers' exceptions end in
 // AppException); the window holds typed pointers to what it connects, so
@@ -17,11 +20,8 @@
 
 #include "file_dialog.h"
 #include "frequency.h"
-#include "port_bindings.h"
 #include "port_config.h"
-#include "port_problem.h"
 #include "program_dir.h"
-#include "serial_devices.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -36,6 +36,8 @@
 #include <vector>
 
 class FormatPanel;
+class JournalController;
+class PortController;
 class QAction;
 class QCheckBox;
 class QDragEnterEvent;
@@ -49,7 +51,6 @@ class RunController;
 class SettingsFilesController;
 
 namespace kn330 {
-class DeviceWatcher;
 class PortDeviceBox;
 class TCiaComPort;
 struct FormatDef;
@@ -99,6 +100,8 @@ public:
     QString portStateText() const;
     // Panel 2 of the status bar: the time of the run under way.
     QLabel* runTimePanel() const noexcept { return statusPanels_[2]; }
+    // Panel 1 itself, which the port controller keeps up to date.
+    QLabel* portStatePanel() const noexcept { return statusPanels_[1]; }
     // The device list of the port panel.
     kn330::PortDeviceBox* portDeviceBox() const noexcept { return portDeviceBox_; }
 
@@ -169,31 +172,13 @@ private:
     // Connects every control and menu item to its handler; called once,
     // when everything is built.
     void connectHandlers();
-    QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos,
-                            QWidget* parent);
     void runExternal(std::string_view commandLine);
-    kn330::PortSelection portSelection() const;
-    void setPortSelection(const kn330::PortSelection& selection);
-    void readPortConfig();
-    // --- the device behind the port (port bindings and hot-plug) -----------
-    // COMn as the environment, the stored binding or the default name it.
-    kn330::ResolvedPort resolvedPort(int port) const;
-    // Opens the chosen port on the device it resolves to now; a failure
-    // (ECiaComPort) is noted for the status bar and raised again.
-    void openPort();
-    // Stores the device picked in the panel as COMn's binding.
-    void bindChosenDevice(int port);
-    void fillDeviceBox(bool keepChoice);
-    void showPortTooltips();
-    void showPortState();
-    void portActiveChanged(bool open);
-    // Devices came or went: the list follows, the port closes when its
-    // device is gone and reopens, without a word, when it is back.
-    void devicesChanged();
 
     QString programDir_;
     QString stateDir_;
     std::unique_ptr<kn330::TCiaComPort> comPort_;
+    std::unique_ptr<PortController> ports_; // made with the port panel
+    std::unique_ptr<JournalController> journal_;
     std::vector<FormatPanel*> formatPanels_; // menu order
     QGroupBox* frequencyPanel_ = nullptr;
     std::array<QRadioButton*, kn330::kFrequencyCount> frequencyButtons_{}; // A..D
@@ -204,11 +189,6 @@ private:
     QPushButton* choosePortButton_ = nullptr;                    // Button13 "Wybierz"
     QPushButton* cancelPortButton_ = nullptr;                    // Button14
     kn330::PortDeviceBox* portDeviceBox_ = nullptr;
-    kn330::DeviceRoot deviceRoot_;
-    kn330::DeviceWatcher* deviceWatcher_ = nullptr;
-    bool keepPortOpen_ = false;                      // reopen when the device comes back
-    std::optional<kn330::PortProblem> portProblem_;  // why the last open failed
-    std::optional<kn330::SpeedRefusal> portRefusal_; // and the line's reason, if that was it
     std::vector<QAction*> formatItems_;              // "Wybór systemu", menu order
     QAction* frequencyItem_ = nullptr;               // Opcje1
     QAction* optionsItem_ = nullptr;                 // Opcje2
