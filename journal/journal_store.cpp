@@ -60,20 +60,6 @@ QDateTime timeOf(const QString& text)
     return time.toUTC();
 }
 
-// SQLite would open a pipe and wait for a writer for ever, or take a device
-// for a database: only a regular file (or none yet) is a journal. Looked at
-// without opening it, so nothing blocks.
-void refuseWhatIsNoFile(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return; // none yet, or SQLite says why in its words
-    const FileKind kind = fileKindOf(st);
-    if (kind != FileKind::Regular)
-        throw JournalError(path.toStdString() + ": not a regular file but " +
-                           std::string(describe(kind)));
-}
-
 // One connection of Qt's SQL module, removed again when it goes.
 class Connection {
 public:
@@ -249,6 +235,45 @@ void createPrivately(const QString& path)
 
 } // namespace
 
+// SQLite would open a pipe and wait for a writer for ever, or take a device
+// for a database: only a regular file (or none yet) is a journal. Looked at
+// without opening it, so nothing blocks.
+void refuseWhatIsNoFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return; // none yet, or SQLite says why in its words
+    const FileKind kind = fileKindOf(st);
+    if (kind != FileKind::Regular)
+        throw JournalError(path.toStdString() + ": not a regular file but " +
+                           std::string(describe(kind)));
+}
+
+FilterConditions sqlConditions(const Filter& filter)
+{
+    FilterConditions c;
+    if (filter.since) {
+        c.sql += QStringLiteral(" AND started >= ?");
+        c.values << timeText(*filter.since);
+    }
+    if (!filter.format.isEmpty()) {
+        c.sql += QStringLiteral(" AND format = ?");
+        c.values << filter.format;
+    }
+    if (!filter.transmitter.isEmpty()) {
+        if (const std::optional<QString> n = significantDigits(filter.transmitter)) {
+            // "017" and "17" are the same transmitter.
+            c.sql += QStringLiteral(" AND transmitter <> '' AND transmitter NOT GLOB "
+                                    "'*[^0-9]*' AND ltrim(transmitter, '0') = ?");
+            c.values << *n;
+        } else {
+            c.sql += QStringLiteral(" AND transmitter = ?");
+            c.values << filter.transmitter;
+        }
+    }
+    return c;
+}
+
 bool Filter::accepts(const Entry& entry) const
 {
     if (since && entry.started < *since)
@@ -345,25 +370,10 @@ RowReader::RowReader(const QString& path, Filter filter) : filter_(std::move(fil
         atEnd_ = true; // created, but no entry was ever written
         return;
     }
-    if (filter_.since) {
-        open_->conditions += QStringLiteral(" AND started >= ?");
-        open_->values << timeText(*filter_.since);
-    }
-    if (!filter_.format.isEmpty()) {
-        open_->conditions += QStringLiteral(" AND format = ?");
-        open_->values << filter_.format;
-    }
-    if (!filter_.transmitter.isEmpty()) {
-        if (const std::optional<QString> n = significantDigits(filter_.transmitter)) {
-            // "017" and "17" are the same transmitter.
-            open_->conditions += QStringLiteral(" AND transmitter <> '' AND transmitter NOT GLOB "
-                                                "'*[^0-9]*' AND ltrim(transmitter, '0') = ?");
-            open_->values << *n;
-        } else {
-            open_->conditions += QStringLiteral(" AND transmitter = ?");
-            open_->values << filter_.transmitter;
-        }
-    }
+    const FilterConditions c = sqlConditions(filter_);
+    open_->conditions = c.sql;
+    for (const QString& v : c.values)
+        open_->values << v;
 }
 
 RowReader::~RowReader() = default;

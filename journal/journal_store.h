@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -68,6 +69,20 @@ struct StoredRow {
     QString outcome;
     QString message;
 };
+
+// What a reader of the journal at `path` checks before SQLite opens it:
+// SQLite would open a pipe and wait for a writer for ever, or take a device
+// for a database; only a regular file (or none yet) is a journal. Throws
+// JournalError.
+void refuseWhatIsNoFile(const QString& path);
+
+// The database's part of `filter` (all but its text) as SQL conditions,
+// " AND ..." each, and the texts they are bound to in order.
+struct FilterConditions {
+    QString sql;
+    QStringList values;
+};
+FilterConditions sqlConditions(const Filter& filter);
 
 // The entry a stored row holds.
 Entry entryOf(const StoredRow& row);

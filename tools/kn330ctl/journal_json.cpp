@@ -4,7 +4,9 @@
 #include "journal_json.h"
 
 #include "json_output.h"
+#include "raw_rows.h"
 #include "stored_json.h"
+#include "stored_json_bytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +85,112 @@ QString renderedEntry(const journal::StoredRow& row)
     return out;
 }
 
+// The bytes of appendEntryJson for a row whose texts are valid UTF-8 and
+// whose JSON is as the store writes it; false, with `out` to be cut back,
+// for any other row.
+bool appendEntryBytes(std::string& out, const journal::RawRow& row)
+{
+    using journal::RawRow;
+    using journal::appendIndent;
+    constexpr int member = kEntryDepth + 1;
+    if (!row.isValidUtf8())
+        return false;
+    appendIndent(out, kEntryDepth);
+    out.append("{\n", 2);
+    const auto key = [&](std::string_view name) {
+        appendIndent(out, member);
+        out.push_back('"');
+        out.append(name.data(), name.size());
+        out.append("\": ", 3);
+    };
+    const auto text = [&](std::string_view name, std::string_view value) {
+        key(name);
+        journal::appendJsonStringBytes(out, value);
+        out.append(",\n", 2);
+    };
+    // The stored time as it is when the store wrote it (UTC, milliseconds).
+    const auto isStoredTime = [](std::string_view t) {
+        return t.size() == 24 && t.back() == 'Z';
+    };
+    if (!isStoredTime(row[RawRow::Started]) || !isStoredTime(row[RawRow::Ended]))
+        return false;
+    key("blocks");
+    if (!journal::appendIndentedBytes(out, row[RawRow::Blocks], member))
+        return false;
+    out.append(",\n", 2);
+    text("device", row[RawRow::Device]);
+    text("ended", row[RawRow::Ended]);
+    key("fields");
+    // The stored order is the panel's, the same row after row: the order by
+    // name (as QJsonObject orders its keys, the last of a repeated name) is
+    // worked out again only when the names change.
+    static std::vector<journal::StoredFieldBytes> stored;
+    static std::vector<std::string> names;     // of the row the order was worked out for
+    static std::vector<std::size_t> byName; // indexes into `stored`
+    if (!journal::storedFieldBytes(row[RawRow::Fields], stored))
+        return false;
+    const bool sameNames = names.size() == stored.size() &&
+        std::equal(names.begin(), names.end(), stored.begin(),
+                   [](const std::string& n, const auto& f) { return n == f.name; });
+    if (!sameNames) {
+        // UTF-16 units' order, the same as the bytes' for names below U+0080,
+        // the only ones taken here.
+        for (const journal::StoredFieldBytes& f : stored)
+            for (const char c : f.name)
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    return false;
+        names.clear();
+        byName.clear();
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            names.emplace_back(stored[i].name);
+            byName.push_back(i);
+        }
+        std::stable_sort(byName.begin(), byName.end(),
+                         [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+        const auto last = std::unique(byName.rbegin(), byName.rend(), [&](std::size_t a, std::size_t b) {
+            return names[a] == names[b];
+        });
+        byName.erase(byName.begin(), last.base());
+    }
+    out.append("{\n", 2);
+    for (std::size_t i = 0; i < byName.size(); ++i) {
+        if (i > 0)
+            out.append(",\n", 2);
+        appendIndent(out, member + 1);
+        // A name holds no escape, quote or control character (storedFieldBytes).
+        const journal::StoredFieldBytes& f = stored[byName[i]];
+        out.push_back('"');
+        out.append(f.name);
+        out.append("\": ", 3);
+        // A scalar (all but a few values) is laid out as it is stored.
+        if (f.value.front() != '[' && f.value.front() != '{')
+            out.append(f.value);
+        else if (!journal::appendIndentedBytes(out, f.value, member + 1))
+            return false;
+    }
+    if (!byName.empty())
+        out.push_back('\n');
+    appendIndent(out, member);
+    out.append("},\n", 3);
+    text("format", row[RawRow::Format]);
+    key("id");
+    out.append(std::to_string(row.id));
+    out.append(",\n", 2);
+    text("message", row[RawRow::Message]);
+    text("outcome", row[RawRow::Outcome]);
+    text("port", row[RawRow::Port]);
+    text("program", row[RawRow::Program]);
+    text("settings_file", row[RawRow::SettingsFile]);
+    text("started", row[RawRow::Started]);
+    text("transmitter", row[RawRow::Transmitter]);
+    key("version");
+    journal::appendJsonStringBytes(out, row[RawRow::Version]);
+    out.push_back('\n');
+    appendIndent(out, kEntryDepth);
+    out.push_back('}');
+    return true;
+}
+
 } // namespace
 
 QString entryJson(const journal::StoredRow& row)
@@ -154,21 +262,22 @@ bool writeJournalJson(const QString& path, const journal::Filter& filter,
     if (!write(QByteArray::fromStdString(frame.substr(0, split))))
         return false;
     bool first = true;
-    for (journal::RowReader reader(path, filter); !reader.atEnd();) {
+    std::string page; // kept between pages with its capacity
+    for (journal::RawRowReader reader(path, filter); !reader.atEnd();) {
         // A page's entries in one write.
-        const std::vector<journal::StoredRow> rows = reader.next();
-        QString page;
-        qsizetype size = 0;
-        for (const journal::StoredRow& row : rows)
-            size += 2 * (row.fieldsJson.size() + row.blocksJson.size()) + 1024;
-        page.reserve(size);
-        for (const journal::StoredRow& row : rows) {
+        page.clear();
+        reader.nextPage([&](const journal::RawRow& row) {
             if (!first)
-                page.append(u",\n");
+                page.append(",\n", 2);
             first = false;
-            appendEntryJson(page, row);
-        }
-        if (!write(page.toUtf8()))
+            const std::size_t start = page.size();
+            if (!appendEntryBytes(page, row)) {
+                page.resize(start);
+                page.append(entryJson(row.stored()).toStdString());
+            }
+            return true;
+        });
+        if (!write(QByteArray::fromRawData(page.data(), qsizetype(page.size()))))
             return false;
     }
     // An empty array closes on the line after its opening, a full one after
