@@ -473,7 +473,8 @@ bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
     // The columns need every row's field names first: a pass of its own, which
     // keeps only the names.
     ByteColumns gathered;
-    for (RawRowReader reader(path, filter); !reader.atEnd();)
+    for (RawRowReader reader(path, filter, RawRowReader::Texts::FormatAndFields);
+         !reader.atEnd();)
         reader.nextPage([&](const RawRow& row) {
             if (!gathered.add(row)) {
                 const StoredRow stored = row.stored();

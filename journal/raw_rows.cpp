@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kRowColumns =
     "SELECT id, started, ended, program, version, port, device, format, transmitter, fields, "
     "blocks, settings_file, outcome, message FROM runs WHERE 1";
+// The same columns, those not needed left empty: less for SQLite to hand out.
+constexpr std::string_view kFormatAndFieldsColumns =
+    "SELECT id, started, '', '', '', '', '', format, transmitter, fields, '', settings_file, '', "
+    "'' FROM runs WHERE 1";
 
 std::string_view textOf(sqlite3_stmt* statement, int column)
 {
@@ -69,7 +73,8 @@ struct RawRowReader::Open {
     }
 };
 
-RawRowReader::RawRowReader(const QString& path, Filter filter) : filter_(std::move(filter))
+RawRowReader::RawRowReader(const QString& path, Filter filter, Texts texts)
+    : filter_(std::move(filter)), texts_(texts)
 {
     if (!QFileInfo::exists(path)) {
         atEnd_ = true;
@@ -107,7 +112,7 @@ bool RawRowReader::nextPage(const std::function<bool(const RawRow&)>& visit, int
 {
     if (atEnd_)
         return true;
-    std::string sql(kRowColumns);
+    std::string sql(texts_ == Texts::All ? kRowColumns : kFormatAndFieldsColumns);
     sql += open_->conditions;
     if (haveAfter_)
         // Where the last page ended; `started <= ?` lets the index find it.
