@@ -83,7 +83,7 @@ private:
     kn330::PortDeviceBox& deviceBox_;
     kn330::DeviceRoot deviceRoot_;
     kn330::DeviceWatcher* deviceWatcher_ = nullptr;
-    bool keepOpen_ = false;                          // reopen when the device comes back
-    std::optional<kn330::PortProblem> problem_;      // why the last open failed
-    std::optional<kn330::SpeedRefusal> refusal_;     // and the line's reason, if that was it
+    bool keepOpen_ = false;                      // reopen when the device comes back
+    std::optional<kn330::PortProblem> problem_;  // why the last open failed
+    std::optional<kn330::SpeedRefusal> refusal_; // and the line's reason, if that was it
 };

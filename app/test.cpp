@@ -7,17 +7,15 @@
 #include "fit_to_text.h"
 #include "format_panel.h"
 #include "journal_controller.h"
-#include "left_caption.h"
 #include "message_box.h"
-#include "port_device_box.h"
 #include "port_controller.h"
+#include "port_device_box.h"
 #include "port_failure_message.h"
-#include "port_texts.h"
 #include "qt_text.h"
-#include "radio_group.h"
 #include "texts.h"
 #include "window_font.h"
 #include "window_keys.h"
+#include "window_parts.h"
 
 #include "format.h"
 #include "port_names.h"
@@ -43,35 +41,8 @@ using kn330::qs;
 
 namespace {
 
-// Geometry of the form, in its own pixels.
-constexpr QSize kClientSize{571, 449};
-constexpr QRect kPanel1{2, 0, 569, 449};
-constexpr QRect kFrequencyPanelRect{48, 40, 473, 213};
-constexpr QRect kPortPanelRect{48, 40, 473, 165};
+// Where the format panels stand on Panel1.
 constexpr QPoint kFormatPanelPos{16, 16};
-constexpr QSize kButtonSize{75, 25};
-constexpr int kStatusBarHeight = 21;
-constexpr std::array<int, 3> kStatusPanelWidths = {400, 100, 50};
-
-// Port panel: the radio buttons in COM order with their names and places.
-struct PortButtonDef {
-    const char* name;
-    QPoint pos;
-};
-constexpr std::array<PortButtonDef, kn330::kPortCount> kPortButtons = {{
-    {"RadioButton5", {62, 46}},
-    {"RadioButton6", {162, 46}},
-    {"RadioButton8", {264, 46}},
-    {"RadioButton7", {358, 46}},
-}};
-
-// The device behind the selected COMn, between the radio buttons and the
-// panel's buttons.
-constexpr QPoint kDeviceLabelPos{62, 79};
-constexpr QRect kDeviceBoxRect{140, 74, 317, 24};
-
-constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64),
-                                                       QPoint(172, 92), QPoint(172, 120)};
 
 std::size_t formatSlot(std::string_view suffix)
 {
@@ -101,46 +72,31 @@ TForm1::TForm1(const QString& programDir, QWidget* parent)
 TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     : QMainWindow(parent), programDir_(folders.config), stateDir_(folders.state),
       comPort_(std::make_unique<kn330::TCiaComPort>(this)),
-      journal_(std::make_unique<JournalController>(*this, frequencyButtons_))
+      journal_(std::make_unique<JournalController>(*this, frequency_.buttons))
 {
     setObjectName("Form1");
     setFont(kn330::windowFont());
     setMainCaption();
 
-    auto* client = new QWidget(this);
-    client->setObjectName("ClientArea");
-    client->setFixedSize(kClientSize);
-    setCentralWidget(client);
-    auto* panel1 = new QFrame(client);
-    panel1->setObjectName("Panel1");
-    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel1->setGeometry(kPanel1);
-
-    auto* label3 = new QLabel(qs(kn330::texts::kLabel3), panel1);
-    label3->setObjectName("Label3");
-    QFont bold = label3->font();
-    bold.setBold(true);
-    label3->setFont(bold);
-    label3->move(64, 56);
-    label3->adjustSize();
-    auto* label4 = new QLabel(qs(kn330::texts::kLabel4), panel1);
-    label4->setObjectName("Label4");
-    label4->move(64, 90);
-    label4->adjustSize();
-
+    QFrame* panel1 = kn330::buildClientArea(*this);
     buildPanels(panel1);
-    buildFrequencyPanel(panel1);
-    buildPortPanel(panel1);
+    frequency_ = kn330::buildFrequencyPanel(panel1);
+    new kn330::WindowKeys(this, frequency_.set);
+    port_ = kn330::buildPortPanel(panel1);
+    // Sets the serial component up for COM1's device and fills the device
+    // list, before the panel grows to its texts.
+    ports_ = std::make_unique<PortController>(*this, port_.buttons, *port_.deviceBox);
+    kn330::fitToText(port_.panel);
     addQuickOption();
     buildMenu();
-    buildStatusBar();
+    statusPanels_ = kn330::buildStatusPanels(*statusBar());
     showOnlyPanel(nullptr);
     // A panel that grows to its texts (the format panels do when first
     // shown) makes the window grow with it; the format panels share one
     // place and one size.
     kn330::keepSameSize({formatPanels_.begin(), formatPanels_.end()});
     kn330::holdGrowingChildren(panel1);
-    kn330::holdGrowingChildren(client);
+    kn330::holdGrowingChildren(centralWidget());
 
     // Sized to its contents and not resizable, centred on the desktop.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -172,85 +128,6 @@ void TForm1::buildPanels(QWidget* panel1)
         saveDialogs_.emplace_back(qs(format->saveDialog), TFileDialog::Mode::Save,
                                   qs(format->filterName), qs(format->suffix));
     }
-}
-
-namespace {
-
-QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos,
-                        QWidget* parent)
-{
-    auto* b = new QPushButton(qs(caption), parent);
-    b->setObjectName(name);
-    b->setGeometry(QRect(pos, kButtonSize));
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
-void TForm1::buildFrequencyPanel(QWidget* panel1)
-{
-    frequencyPanel_ = new QGroupBox(qs(kn330::texts::kFrequencyPanelCaption), panel1);
-    frequencyPanel_->setObjectName("GroupBox4");
-    frequencyPanel_->setGeometry(kFrequencyPanelRect);
-    frequencyPanel_->setAutoFillBackground(true);
-    QList<QAbstractButton*> frequencies;
-    for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
-        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kFrequencyCaptions[i]),
-                                                    frequencyPanel_);
-        r->setObjectName(qs(kn330::kFrequencyButtonNames[i]));
-        r->move(kFrequencyButtonPos[i]);
-        r->adjustSize();
-        r->setChecked(i == 0);
-        frequencies << r;
-        frequencyButtons_[i] = r;
-    }
-    kn330::keepTabStopOnSelected(frequencies);
-    QPushButton* set = setFrequencyButton_ =
-        boldButton("Button7", kn330::texts::kSetCaption, {116, 164}, frequencyPanel_);
-    cancelFrequencyButton_ =
-        boldButton("Button8", kn330::texts::kCancelCaption, {288, 164}, frequencyPanel_);
-    // "Ustaw" is the window's default button while this panel is shown (the
-    // window's keys, window_keys.h). Marked as default too, so that screen
-    // readers say so.
-    set->setDefault(true);
-    new kn330::WindowKeys(this, set);
-    kn330::fitToText(frequencyPanel_);
-}
-
-void TForm1::buildPortPanel(QWidget* panel1)
-{
-    portPanel_ = new QGroupBox(qs(kn330::texts::kPortPanelCaption), panel1);
-    portPanel_->setObjectName("GroupBox7");
-    portPanel_->setGeometry(kPortPanelRect);
-    portPanel_->setAutoFillBackground(true);
-    for (std::size_t i = 0; i < kPortButtons.size(); ++i) {
-        auto* r = new kn330::LeftCaptionRadioButton(qs(kn330::texts::kPortCaptions[i]), portPanel_);
-        r->setObjectName(kPortButtons[i].name);
-        r->move(kPortButtons[i].pos);
-        r->adjustSize();
-        portButtons_[i] = r;
-    }
-    portButtons_[0]->setChecked(true);
-    kn330::keepTabStopOnSelected({portButtons_.begin(), portButtons_.end()});
-    auto* deviceLabel = new QLabel(qs(kn330::texts::kDeviceLabel), portPanel_);
-    deviceLabel->setObjectName("DeviceLabel");
-    deviceLabel->move(kDeviceLabelPos);
-    deviceLabel->adjustSize();
-    portDeviceBox_ = new kn330::PortDeviceBox(portPanel_);
-    portDeviceBox_->setObjectName("DeviceBox");
-    portDeviceBox_->setGeometry(kDeviceBoxRect);
-    deviceLabel->setBuddy(portDeviceBox_);
-    // Sets the serial component up for COM1's device, and fills the list.
-    ports_ = std::make_unique<PortController>(*this, portButtons_, *portDeviceBox_);
-    choosePortButton_ =
-        boldButton("Button13", kn330::texts::kChooseCaption, {118, 106}, portPanel_);
-    cancelPortButton_ =
-        boldButton("Button14", kn330::texts::kCancelCaption, {288, 106}, portPanel_);
-    kn330::fitToText(portPanel_);
 }
 
 void TForm1::buildMenu()
@@ -342,10 +219,10 @@ void TForm1::connectHandlers()
         onEvent(item, &QAction::triggered, [this, h = handler] { (this->*h)(); });
 
     const std::pair<const QPushButton*, Handler> buttons[] = {
-        {setFrequencyButton_, &TForm1::Button7Click},
-        {cancelFrequencyButton_, &TForm1::Button8Click},
-        {choosePortButton_, &TForm1::Button13Click},
-        {cancelPortButton_, &TForm1::Button14Click},
+        {frequency_.set, &TForm1::Button7Click},
+        {frequency_.cancel, &TForm1::Button8Click},
+        {port_.choose, &TForm1::Button13Click},
+        {port_.cancel, &TForm1::Button14Click},
     };
     for (const auto& [button, handler] : buttons)
         onEvent(button, &QPushButton::clicked, [this, h = handler] { (this->*h)(); });
@@ -385,22 +262,6 @@ void TForm1::buildShortcuts()
     }
 }
 
-void TForm1::buildStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName("StatusBar1");
-    bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(kStatusBarHeight);
-    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(kStatusPanelWidths[i]);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        bar->addWidget(panel);
-        statusPanels_[i] = panel;
-    }
-}
-
 // --- accessors --------------------------------------------------------------
 
 FormatPanel* TForm1::formatPanel(std::string_view suffix) const
@@ -419,8 +280,8 @@ FormatPanel* TForm1::visibleFormatPanel() const
 void TForm1::showOnlyPanel(QWidget* panel)
 {
     std::vector<QWidget*> all(formatPanels_.begin(), formatPanels_.end());
-    all.push_back(frequencyPanel_);
-    all.push_back(portPanel_);
+    all.push_back(frequency_.panel);
+    all.push_back(port_.panel);
     for (QWidget* p : all)
         if (p != panel)
             p->hide();
@@ -521,14 +382,14 @@ void TForm1::cancelFormat(std::string_view suffix)
 void TForm1::Opcje1Click()
 {
     setMainCaption();
-    showOnlyPanel(frequencyPanel_);
+    showOnlyPanel(frequency_.panel);
 }
 
 void TForm1::Opcje2Click()
 {
     setMainCaption();
     ports_->fillDeviceBox(false);
-    showOnlyPanel(portPanel_);
+    showOnlyPanel(port_.panel);
 }
 
 void TForm1::Informacje1Click() { showMessage(qs(kn330::texts::kAboutText)); }
@@ -544,7 +405,7 @@ void TForm1::UruchomwersjDOSow1Click() { runExternal(kn330::texts::kRunDosComman
 
 void TForm1::Czstotliwo1Click() { runExternal(kn330::texts::kRunFrequencyToolCommand); }
 
-void TForm1::Button8Click() { frequencyPanel_->hide(); }
+void TForm1::Button8Click() { frequency_.panel->hide(); }
 
 // --- port choice ----------------------------------------------------------------
 
@@ -552,7 +413,7 @@ void TForm1::Button13Click()
 {
     // A port that cannot be opened ends here: AppException says why.
     ports_->choose();
-    portPanel_->hide();
+    port_.panel->hide();
 }
 
-void TForm1::Button14Click() { portPanel_->hide(); }
+void TForm1::Button14Click() { port_.panel->hide(); }

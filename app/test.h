@@ -22,6 +22,7 @@
 #include "frequency.h"
 #include "port_config.h"
 #include "program_dir.h"
+#include "window_parts.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -84,8 +85,8 @@ public:
     FormatPanel* formatPanel(std::string_view suffix) const;
     // The current format: the visible format panel, nullptr when none is.
     FormatPanel* visibleFormatPanel() const;
-    QGroupBox* frequencyPanel() const noexcept { return frequencyPanel_; }
-    QGroupBox* portPanel() const noexcept { return portPanel_; }
+    QGroupBox* frequencyPanel() const noexcept { return frequency_.panel; }
+    QGroupBox* portPanel() const noexcept { return port_.panel; }
     // Shows `panel` (one of the seven, or nullptr for none) and hides the
     // others.
     void showOnlyPanel(QWidget* panel);
@@ -103,7 +104,7 @@ public:
     // Panel 1 itself, which the port controller keeps up to date.
     QLabel* portStatePanel() const noexcept { return statusPanels_[1]; }
     // The device list of the port panel.
-    kn330::PortDeviceBox* portDeviceBox() const noexcept { return portDeviceBox_; }
+    kn330::PortDeviceBox* portDeviceBox() const noexcept { return port_.deviceBox; }
 
     // The simple modal message box (caption: the application's title).
     void showMessage(const QString& text);
@@ -166,9 +167,6 @@ private:
     // "Zapisz", Ctrl+Q closes the window as its close button does.
     void buildShortcuts();
     void buildPanels(QWidget* panel1);
-    void buildFrequencyPanel(QWidget* panel1);
-    void buildPortPanel(QWidget* panel1);
-    void buildStatusBar();
     // Connects every control and menu item to its handler; called once,
     // when everything is built.
     void connectHandlers();
@@ -180,15 +178,8 @@ private:
     std::unique_ptr<PortController> ports_; // made with the port panel
     std::unique_ptr<JournalController> journal_;
     std::vector<FormatPanel*> formatPanels_; // menu order
-    QGroupBox* frequencyPanel_ = nullptr;
-    std::array<QRadioButton*, kn330::kFrequencyCount> frequencyButtons_{}; // A..D
-    QPushButton* setFrequencyButton_ = nullptr;                            // Button7 "Ustaw"
-    QPushButton* cancelFrequencyButton_ = nullptr;                         // Button8
-    QGroupBox* portPanel_ = nullptr;
-    std::array<QRadioButton*, kn330::kPortCount> portButtons_{}; // COM1..COM4
-    QPushButton* choosePortButton_ = nullptr;                    // Button13 "Wybierz"
-    QPushButton* cancelPortButton_ = nullptr;                    // Button14
-    kn330::PortDeviceBox* portDeviceBox_ = nullptr;
+    kn330::FrequencyPanelParts frequency_; // GroupBox4
+    kn330::PortPanelParts port_;           // GroupBox7
     std::vector<QAction*> formatItems_;              // "Wybór systemu", menu order
     QAction* frequencyItem_ = nullptr;               // Opcje1
     QAction* optionsItem_ = nullptr;                 // Opcje2

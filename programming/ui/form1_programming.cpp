@@ -19,7 +19,7 @@ std::shared_ptr<RunController> TForm1::makeRunController(TForm1& window)
     return std::make_shared<RunController>(window);
 }
 
-void TForm1::addQuickOption() { quickOption_ = runs_->addQuickOption(*portPanel_, programDir_); }
+void TForm1::addQuickOption() { quickOption_ = runs_->addQuickOption(*port_.panel, programDir_); }
 
 // --- the run's pieces ------------------------------------------------------------
 
@@ -45,10 +45,10 @@ void TForm1::Button11Click() { programPanel("mul"); }
 
 std::optional<int> TForm1::chosenFrequency() const
 {
-    const auto checked = std::ranges::find_if(frequencyButtons_, &QRadioButton::isChecked);
-    if (checked == frequencyButtons_.end())
+    const auto checked = std::ranges::find_if(frequency_.buttons, &QRadioButton::isChecked);
+    if (checked == frequency_.buttons.end())
         return std::nullopt;
-    return static_cast<int>(checked - frequencyButtons_.begin());
+    return static_cast<int>(checked - frequency_.buttons.begin());
 }
 
 void TForm1::Button7Click()

@@ -501,7 +501,8 @@ TEST_F(SettingsFileTest, LoadReadsTheFirstRecordOfAnyLongerFile)
         SCOPED_TRACE(size);
         const Bytes content = pattern(size, 5);
         put(path("l.okt"), content);
-        EXPECT_EQ(readRecord(path("l.okt"), 96, RecordAccess::Read), Bytes(content.begin(), content.begin() + 96));
+        EXPECT_EQ(readRecord(path("l.okt"), 96, RecordAccess::Read),
+                  Bytes(content.begin(), content.begin() + 96));
     }
 }
 

@@ -9,7 +9,7 @@
 # Usage: check_window_methods.sh [SOURCE_DIR] [--list]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
-limit=14
+limit=11
 
 # A definition starts at the left margin and names TForm1::; its body runs
 # from the line where the braces first open to the line where they close.
