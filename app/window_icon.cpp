@@ -5,6 +5,12 @@
 
 namespace kn330 {
 
-QIcon windowIcon() { return QIcon(QStringLiteral(":/kn330/kn330.svg")); }
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/kn330/icons/%1x%1/kn330.png").arg(size), QSize(size, size));
+    return icon;
+}
 
 } // namespace kn330

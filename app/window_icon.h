@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The program's icon, built into the executable from packaging/kn330.svg (the
-// same picture the desktop entry shows). Set on the application, it becomes
-// every window's icon, and on X11 the window's _NET_WM_ICON, which task bars
-// show. Drawing it needs Qt's SVG plugins (libqt6svg6).
+// The program's icon, built into the executable as the PNG renderings of
+// packaging/kn330.svg (packaging/icons, the same picture the desktop entry
+// shows). Set on the application, it becomes every window's icon, and on X11
+// the window's _NET_WM_ICON, which task bars show. PNG rather than the SVG:
+// drawing an SVG loads Qt's SVG plugins and the libraries under them before
+// the window's first paint; Qt reads PNG itself, and a size is read only
+// when it is first drawn.
 
 #include <QIcon>
 

@@ -256,8 +256,8 @@ private slots:
         QCOMPARE(form->windowTitle(), kMainCaption);
     }
 
-    // Task bars draw the window's icon at these sizes: it must render, which
-    // needs Qt's SVG plugins.
+    // Task bars draw the window's icon at these sizes, smaller than the
+    // smallest built in too: it must render at each.
     void theWindowIconRenders()
     {
         const QIcon icon = windowIcon();
