@@ -17,6 +17,10 @@
 #          timing and the end-to-end path, which the normal build checks; the
 #          sanitizer builds leave them out (ctest -LE paced), since the same
 #          code runs there under the unpaced tests of the run and the port.
+#   shell  tests of the shell scripts (completion in bash, zsh and fish), which
+#          drive interactive shells by their replies' timing; the sanitizer
+#          builds leave them out too: the programs they start are checked
+#          there by their own tests.
 add_custom_target(kn330_tsan_tests)
 
 # Nothing of the machine's user reaches a test or is touched by one: each test
