@@ -22,9 +22,15 @@ void styleBox(QMessageBox& box)
 
 } // namespace
 
-void showMessage(QWidget* parent, const QString& text)
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text,
+    static constexpr QMessageBox::Icon kIcons[] = {
+        QMessageBox::NoIcon,
+        QMessageBox::Information,
+        QMessageBox::Warning,
+        QMessageBox::Critical,
+    };
+    QMessageBox box(kIcons[static_cast<int>(icon)], QString::fromUtf8(texts::kApplicationTitle), text,
                     QMessageBox::Ok, parent);
     styleBox(box);
     box.exec();

@@ -12,7 +12,15 @@ class QWidget;
 
 namespace kn330 {
 
-void showMessage(QWidget* parent, const QString& text);
+// The standard icon beside a message: how the installer should take it.
+enum class MessageIcon {
+    None,        // a plain notice (field checks, the about box)
+    Information, // done as asked
+    Warning,     // nothing was changed: correct something and try again
+    Critical,    // something went wrong that may have changed the transmitter
+};
+
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
 
 // Asks `text` with "Tak" and "Nie"; true only for "Tak". "Nie" is the default
 // button and what Escape or closing the box means, so a hurried Enter keeps

@@ -55,26 +55,32 @@ QString speedRefusalText(const SpeedRefusal& refusal)
     return reason + QLatin1Char(' ') + qs(texts::kAdviceAdapter);
 }
 
+QString portFailureReason(const ECiaComPort& error, const std::string& portName,
+                          const std::string& devicePath)
+{
+    if (error.speedRefusal())
+        return speedRefusalText(*error.speedRefusal());
+    if (error.systemError() == 0)
+        return {};
+    const QString device = QFile::decodeName(devicePath.c_str());
+    const QString port = QString::fromStdString(portName);
+    switch (portProblemOf(error.systemError())) {
+    case PortProblem::Missing: return qs(texts::kReasonMissing).arg(device);
+    case PortProblem::Busy: return busyReason(port, devicePath);
+    case PortProblem::NoAccess: return accessHint(device, devicePath);
+    case PortProblem::NotSerial: return qs(texts::kReasonNotSerial).arg(device);
+    case PortProblem::WrongSpeed: // handled above: it has no errno
+    case PortProblem::Other: break;
+    }
+    return {};
+}
+
 QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
                            const std::string& devicePath)
 {
     const QString text = QString::fromUtf8(error.what());
-    if (error.speedRefusal())
-        return text + QStringLiteral("\n\n") + speedRefusalText(*error.speedRefusal());
-    if (error.systemError() == 0)
-        return text;
-    const QString device = QFile::decodeName(devicePath.c_str());
-    const QString port = QString::fromStdString(portName);
-    QString reason;
-    switch (portProblemOf(error.systemError())) {
-    case PortProblem::Missing: reason = qs(texts::kReasonMissing).arg(device); break;
-    case PortProblem::Busy: reason = busyReason(port, devicePath); break;
-    case PortProblem::NoAccess: reason = accessHint(device, devicePath); break;
-    case PortProblem::NotSerial: reason = qs(texts::kReasonNotSerial).arg(device); break;
-    case PortProblem::WrongSpeed: // handled above: it has no errno
-    case PortProblem::Other: return text;
-    }
-    return text + QStringLiteral("\n\n") + reason;
+    const QString reason = portFailureReason(error, portName, devicePath);
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }
 
 } // namespace kn330

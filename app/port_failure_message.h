@@ -23,8 +23,13 @@ struct SpeedRefusal;
 // Why a line cannot run at the speed asked for, and what to use instead.
 QString speedRefusalText(const SpeedRefusal& refusal);
 
-// `portName`: "COM1"; `devicePath`: the device behind it (the component's
-// DevicePath).
+// Why the port did not open, in one or more lines; empty when the system
+// gave no reason the installer can act on. `portName`: "COM1"; `devicePath`:
+// the device behind it (the component's DevicePath).
+QString portFailureReason(const ECiaComPort& error, const std::string& portName,
+                          const std::string& devicePath);
+
+// The component's message with the reason under it.
 QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
                            const std::string& devicePath);
 

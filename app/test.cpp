@@ -312,7 +312,10 @@ void TForm1::setStatusText(const QString& text)
     statusPanels_[0]->setText(text);
 }
 
-void TForm1::showMessage(const QString& text) { kn330::showMessage(this, text); }
+void TForm1::showMessage(const QString& text, kn330::MessageIcon icon)
+{
+    kn330::showMessage(this, text, icon);
+}
 
 void TForm1::setMainCaption() { setWindowTitle(qs(kn330::texts::kMainCaption)); }
 
@@ -352,7 +355,8 @@ void TForm1::AppException(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const kn330::ECiaComPort& port) {
         showMessage(kn330::portFailureMessage(port, kn330::comPortName(comPort_->Port()),
-                                              comPort_->DevicePath()));
+                                              comPort_->DevicePath()),
+                    kn330::MessageIcon::Warning);
     } catch (...) {
         // Anything else ends its handler without a word.
     }

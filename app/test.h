@@ -20,6 +20,7 @@
 
 #include "file_dialog.h"
 #include "frequency.h"
+#include "message_box.h"
 #include "port_config.h"
 #include "program_dir.h"
 #include "window_parts.h"
@@ -106,8 +107,9 @@ public:
     // The device list of the port panel.
     kn330::PortDeviceBox* portDeviceBox() const noexcept { return port_.deviceBox; }
 
-    // The simple modal message box (caption: the application's title).
-    void showMessage(const QString& text);
+    // The simple modal message box (caption: the application's title), with
+    // the standard icon of its kind.
+    void showMessage(const QString& text, kn330::MessageIcon icon = kn330::MessageIcon::None);
     void setMainCaption();
 
     // The load operation of the settings files (Odczyt_okt ...), which the

@@ -43,6 +43,18 @@ RunResult TransmitterSession::Program(const PanelState& panel)
     return Program(panel.format(), [&](std::size_t index) { SendFormatBlock(panel, index); });
 }
 
+std::optional<std::string> TransmitterSession::UnreadableField(const PanelState& panel)
+{
+    for (const BlockCodec& block : panel.format().blocks) {
+        try {
+            block.encode(panel);
+        } catch (const ConversionError& e) {
+            return e.subject().empty() ? e.text() : e.subject();
+        }
+    }
+    return std::nullopt;
+}
+
 void TransmitterSession::SendFormatBlock(const PanelState& panel, std::size_t index)
 {
     const FormatDef& format = panel.format();

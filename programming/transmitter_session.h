@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace kn330 {
 
@@ -39,6 +40,11 @@ public:
     RunResult Program(const FormatDef& format, const BlockSender& send);
     // The same with the core's encoders reading `panel`.
     RunResult Program(const PanelState& panel);
+    // The first field, by its control name, that an encoder of the panel's
+    // format cannot read; none when every block can be encoded. Asked before
+    // the port is opened, so that nothing goes on the line for a panel that
+    // cannot be sent whole.
+    static std::optional<std::string> UnreadableField(const PanelState& panel);
     // Block `index` of the panel's format, encoded from `panel` and sent.
     void SendFormatBlock(const PanelState& panel, std::size_t index);
 

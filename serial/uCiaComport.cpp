@@ -290,9 +290,13 @@ void TCiaComPort::ActiveChanged()
 
 bool TCiaComPort::TryOpen()
 {
+    lastOpenFailure_.reset();
     try {
         setActive(true);
         return true;
+    } catch (const ECiaComPort& e) {
+        lastOpenFailure_ = e;
+        return false;
     } catch (...) {
         return false;
     }

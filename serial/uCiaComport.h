@@ -132,6 +132,9 @@ public:
     void setActive(bool v);
     // Opens unless open; true when the port is open afterwards. Never throws.
     bool TryOpen();
+    // Why the last TryOpen() failed, so that whoever reports the failure can
+    // say why; none after one that succeeded.
+    const std::optional<ECiaComPort>& LastOpenFailure() const { return lastOpenFailure_; }
     // A modem line the open port's driver holds other than the flag word
     // asks for (DTR off, RTS on): worth a warning, not a refusal. None when
     // closed, or where the device has no modem lines.
@@ -244,6 +247,7 @@ private:
     DeviceRoot deviceRoot_;
     serial_device::LineReader lineReader_ = serial_device::readLineBack;
     serial_device::ModemLineMismatch lineWarning_;
+    std::optional<ECiaComPort> lastOpenFailure_;
 
     std::uint32_t xonLimit_ = (8192u >> 2) * 3;
     std::uint32_t xoffLimit_ = 8192u >> 1;

@@ -6,12 +6,16 @@
 #include "test.h"
 #include "texts.h"
 
+#include "field_names.h"
 #include "fit_to_text.h"
 #include "format_panel.h"
 #include "frequency.h"
 #include "journal_store.h"
 #include "kodpin.h"
+#include "mask_edit.h"
+#include "message_box.h"
 #include "messages.h"
+#include "port_failure_message.h"
 #include "port_names.h"
 #include "preferences.h"
 #include "qt_text.h"
@@ -35,6 +39,28 @@ const QString kQuickKey = QStringLiteral("programming/quick");
 // How often panel 2 of the status bar shows the run's time anew.
 constexpr int kRunClockTickMs = 100;
 
+// The icon of each ending's message: done, nothing changed (correct and try
+// again), or the transmitter may hold only part of what was sent.
+kn330::MessageIcon outcomeIcon(kn330::RunOutcome outcome)
+{
+    using kn330::MessageIcon;
+    using kn330::RunOutcome;
+    switch (outcome) {
+    case RunOutcome::Programmed: return MessageIcon::Information;
+    case RunOutcome::EchoMismatch:
+    case RunOutcome::ConnectionLost: return MessageIcon::Critical;
+    case RunOutcome::PortNotOpen:
+    case RunOutcome::NoCommunication:
+    case RunOutcome::FaultyAnswer:
+    case RunOutcome::UnsupportedSeries:
+    case RunOutcome::Cancelled:
+    case RunOutcome::WrongCode:
+    case RunOutcome::UnreadableField:
+    case RunOutcome::Interrupted: break;
+    }
+    return MessageIcon::Warning;
+}
+
 } // namespace
 
 RunController::RunController(TForm1& window)
@@ -54,7 +80,28 @@ kn330::RunResult RunController::program(const FormatPanel& panel, const QString&
     entry.fields = kn330::journal::fieldsOf(state);
     entry.settingsFile =
         kn330::journal::fileNameText(QFile::encodeName(settingsFile).toStdString());
+    // Every field the encoders read is checked before the port is opened:
+    // a field found unreadable only after the handshake would have sent the
+    // access code for nothing. The installer is taken to the field.
+    if (const auto field = kn330::TransmitterSession::UnreadableField(state)) {
+        return journaled(std::move(entry), [&] {
+            kn330::RunResult refused{kn330::RunOutcome::UnreadableField};
+            refused.field = kn330::fieldForMessage(state.format(), *field);
+            ShowOutcome(refused);
+            focusField(panel, *field);
+            return refused;
+        });
+    }
     return journaled(std::move(entry), [&] { return session_.Program(state); });
+}
+
+void RunController::focusField(const FormatPanel& panel, const std::string& field)
+{
+    try {
+        panel.edit(field)->setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception&) {
+        // Only masked edits hold text an encoder can fail to read.
+    }
 }
 
 kn330::RunResult RunController::setFrequency(std::optional<int> frequency)
@@ -173,7 +220,22 @@ void RunController::ShowOutcome(const kn330::RunResult& result)
     outcomeAt_ = QDateTime::currentDateTimeUtc();
     runClockTick_.stop();
     showRunTime();
-    RunHost::ShowOutcome(result);
+    QString text = qs(kn330::texts::outcomeMessage(result));
+    if (text.isEmpty())
+        return;
+    // The port the installer chose may be right and its cable out: the
+    // reason the port did not open goes under the advice, as when the port
+    // is opened at start or in "Opcje".
+    if (result.outcome == kn330::RunOutcome::PortNotOpen) {
+        kn330::TCiaComPort& com = window_.CiaComPort1();
+        if (const auto& failure = com.LastOpenFailure()) {
+            const QString reason = kn330::portFailureReason(
+                *failure, kn330::comPortName(com.Port()), com.DevicePath());
+            if (!reason.isEmpty())
+                text += QStringLiteral("\n\n") + reason;
+        }
+    }
+    window_.showMessage(text, outcomeIcon(result.outcome));
 }
 
 // "2,4 s": seconds with one decimal, as the window's other numbers.

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 class FormatPanel;
 class QCheckBox;
@@ -66,6 +67,8 @@ private:
     template <class Run>
     kn330::RunResult journaled(kn330::journal::Entry entry, Run&& run);
     void writeJournal(const kn330::journal::Entry& entry);
+    // Puts the focus into the panel's field of that control name.
+    static void focusField(const FormatPanel& panel, const std::string& field);
     void showRunTime();
 
     TForm1& window_;

@@ -508,6 +508,9 @@ void MainWindowTest::frequencyPanel()
 void MainWindowTest::handlersDoNotHangOnNames()
 {
     PseudoTerminal::makeMissing(1); // each run ends at once, at the port
+    // The advice, and under it why the port did not open.
+    const QString notOpen = qs(texts::kChoosePort) +
+        QString::fromUtf8("\n\nUrządzenie /nonexistent/kn330-com1 nie jest podłączone.");
     auto form = makeForm();
     QPushButton* set = form->findChild<QPushButton*>("Button7");
     QPushButton* cancelFrequency = form->findChild<QPushButton*>("Button8");
@@ -522,7 +525,7 @@ void MainWindowTest::handlersDoNotHangOnNames()
     frequencyItem->trigger();
     QVERIFY(form->frequencyPanel()->isVisible());
     set->click(); // "Ustaw": the frequency run, then the panel closes
-    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kChoosePort)});
+    QCOMPARE(rig_->boxes.messages, QStringList{notOpen});
     QVERIFY(!form->frequencyPanel()->isVisible());
     frequencyItem->trigger();
     cancelFrequency->click();
@@ -532,7 +535,7 @@ void MainWindowTest::handlersDoNotHangOnNames()
     QCOMPARE(form->visibleFormatPanel(), vis);
     rig_->boxes.clear();
     vis->programButton()->click();
-    QCOMPARE(rig_->boxes.messages, QStringList{qs(texts::kChoosePort)});
+    QCOMPARE(rig_->boxes.messages, QStringList{notOpen});
     QVERIFY(form->isEnabled());
     vis->cancelButton()->click();
     QCOMPARE(form->visibleFormatPanel(), nullptr);

@@ -144,6 +144,16 @@ void PortPanelTest::adapterChosenInThePanelProgramsAndFollowsThePlug()
     tree_->unplug(kFtdi);
     QVERIFY(QTest::qWaitFor([&] { return !form->CiaComPort1().Active(); }, kWaitMs));
     QCOMPARE(state(*form), QString::fromUtf8("COM1: odłączony"));
+    // "Programuj" meanwhile: the port chosen is right, the cable is out, and
+    // the message says so under its advice; nothing reaches the line.
+    const QByteArray before = transmitter.received;
+    form->formatPanel("okt")->programButton()->click();
+    QCOMPARE(boxes.messages,
+             QStringList{qs(kn330::texts::kChoosePort) + QString::fromUtf8("\n\nUrządzenie ") +
+                         q(tree_->byIdPath(kFtdi)) + QString::fromUtf8(" nie jest podłączone.")});
+    QCOMPARE(transmitter.received, before);
+    QVERIFY(form->isEnabled());
+    boxes.clear();
     tree_->plug(kFtdi, transmitter.devicePath().toStdString());
     QVERIFY(QTest::qWaitFor([&] { return form->CiaComPort1().Active(); }, kWaitMs));
     QCOMPARE(state(*form), QString::fromUtf8("COM1: otwarty"));
@@ -258,10 +268,16 @@ void PortPanelTest::adapterTooSlowForTheLineIsMarkedAndRefused()
     QCOMPARE(state(*form), QString::fromUtf8("COM1: bez 150 bd"));
     boxes.clear();
 
-    // A run on it: the window's own message, and not a byte on the line.
+    // A run on it: the window's own message with the reason under it, and
+    // not a byte on the line.
     form->chooseFormat("okt");
     form->formatPanel("okt")->programButton()->click();
-    QCOMPARE(boxes.messages, QStringList{qs(kn330::texts::kChoosePort)});
+    QCOMPARE(boxes.messages,
+             QStringList{qs(kn330::texts::kChoosePort) +
+                         QString::fromUtf8(
+                             "\n\nAdapter Silicon Labs CP2102 (sterownik cp210x) nie obsługuje "
+                             "prędkości 150 bodów (najmniej 300). Użyj adaptera z układem "
+                             "Prolific PL2303, WCH CH340 lub portu szeregowego w komputerze.")});
     QVERIFY(transmitter.received.isEmpty());
     boxes.clear();
 

@@ -6,6 +6,7 @@
 // other end. "Programuj" and "Ustaw" are pressed as the installer presses them; the
 // access-code dialog and every message box are answered from a timer.
 
+#include "field_names.h"
 #include "format.h"
 #include "format_panel.h"
 #include "kodpin.h"
@@ -166,7 +167,8 @@ private slots:
     void badEchoIsReported_data();
     void badEchoIsReported();
     void milcolFirstBlockFailingEndsTheRun();
-    void unreadableFieldIsNamed();
+    void unreadableFieldStopsBeforeTheLine_data();
+    void unreadableFieldStopsBeforeTheLine();
     void programsAgainstTheSimulator();
     void quickOptionIsKeptAndTheRunTimed();
 };
@@ -253,7 +255,10 @@ void TestWindowRuns::portThatCannotBeOpened()
     Rig rig("/nonexistent/kn330-com1", false);
     rig.program("okt");
 
-    QCOMPARE(rig.answerer.messages, QStringList{qs(kn330::texts::kChoosePort)});
+    QCOMPARE(rig.answerer.messages,
+             QStringList{qs(kn330::texts::kChoosePort) +
+                         QString::fromUtf8("\n\nUrządzenie /nonexistent/kn330-com1 nie jest "
+                                           "podłączone.")});
     QCOMPARE(rig.answerer.codeDialogs, 0);
     QCOMPARE(rig.peer.received, QByteArray());
     rig.expectEndedCleanly();
@@ -377,17 +382,38 @@ void TestWindowRuns::milcolFirstBlockFailingEndsTheRun()
     rig.expectEndedCleanly();
 }
 
-void TestWindowRuns::unreadableFieldIsNamed()
+void TestWindowRuns::unreadableFieldStopsBeforeTheLine_data()
 {
-    Rig rig;
-    rig.form->chooseFormat("okt");
-    rig.panel("okt")->setFieldText("Czas_testh_okt", QString()); // "__" cannot be read
-    rig.panel("okt")->programButton()->click();
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("okt test period") << "okt" << "Czas_testh_okt"
+                                     << QStringLiteral("Czas powtarzania testów");
+    QTest::newRow("okt transmitter number") << "okt" << "Nr_nad_okt" << QStringLiteral("Numer");
+    // Read only by the third MILCOL D block: every block is checked first.
+    QTest::newRow("vis third block") << "vis" << "Kodp1" << QString();
+}
 
-    QCOMPARE(rig.answerer.messages.size(), 1);
-    QVERIFY2(rig.answerer.messages[0].contains(QStringLiteral("Czas powtarzania testów")),
-             qPrintable(rig.answerer.messages[0]));
-    QCOMPARE(rig.peer.received.toHex(' '), (kCommand + kCodeXXXX).toHex(' '));
+void TestWindowRuns::unreadableFieldStopsBeforeTheLine()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    const std::string sfx = suffix.toStdString();
+    const std::string name = field.toStdString();
+    Rig rig;
+    rig.form->chooseFormat(sfx);
+    TMaskEdit* edit = rig.panel(sfx)->edit(name);
+    edit->setText(QString()); // "__" cannot be read; set by program, no check runs
+    rig.panel(sfx)->programButton()->click();
+
+    const kn330::FormatDef& format = kn330::formatBySuffix(sfx);
+    QCOMPARE(rig.answerer.messages,
+             QStringList{qs(kn330::texts::unreadableField(kn330::fieldForMessage(format, name)))});
+    QVERIFY2(rig.answerer.messages[0].contains(label), qPrintable(rig.answerer.messages[0]));
+    QCOMPARE(rig.answerer.codeDialogs, 0);
+    QCOMPARE(rig.peer.received.toHex(' '), QByteArray()); // nothing went on the line
+    QCOMPARE(rig.form->focusWidget(), static_cast<QWidget*>(edit));
     rig.expectEndedCleanly();
 }
 

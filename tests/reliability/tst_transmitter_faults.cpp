@@ -169,7 +169,10 @@ void TransmitterFaultsTest::deviceGoneBetweenRuns()
     QFile::remove(com1());
     QTRY_VERIFY_WITH_TIMEOUT(!rig_->form->CiaComPort1().Active(), 10000);
 
-    QCOMPARE(program("okt"), QStringList{kChoosePort});
+    // The advice, and under it why: the device is gone, not the port wrong.
+    QCOMPARE(program("okt"),
+             QStringList{kChoosePort + QString::fromUtf8("\n\nUrządzenie ") + com1() +
+                         QString::fromUtf8(" nie jest podłączone.")});
     verifyWindowUsable();
 
     plugIn(std::make_unique<PtyTransmitter>());
