@@ -276,7 +276,10 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     if (userEdited_ && !isComplete()) {
-        refuseExit();
+        if (holdsIncomplete_)
+            refuseExit();
+        else
+            emit leftIncomplete();
         return;
     }
     emit exited();

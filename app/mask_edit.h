@@ -60,6 +60,11 @@ public:
     // Shows bullets instead of the characters (the access code).
     void setPasswordEcho(bool on);
 
+    // Whether an edited field with an unfilled required position refuses to
+    // be left (on by default). Off, the field lets the focus go and emits
+    // leftIncomplete() instead of exited().
+    void setHoldsIncomplete(bool on) noexcept { holdsIncomplete_ = on; }
+
     // Room for every position of the mask with the widest character it may
     // show (a bullet when the text is hidden), rather than QLineEdit's
     // seventeen characters of any field.
@@ -72,6 +77,9 @@ signals:
     // The field lost the focus to another control of its window and its mask
     // check passed.
     void exited();
+    // The field lost the focus that way with a required position unfilled,
+    // while it does not hold such a field (setHoldsIncomplete(false)).
+    void leftIncomplete();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,4 +103,5 @@ private:
     std::optional<kn330::EditMask> mask_;
     std::string shown_;
     bool userEdited_ = false;
+    bool holdsIncomplete_ = true;
 };

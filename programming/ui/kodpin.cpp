@@ -9,6 +9,7 @@
 #include "secret_memory.h"
 #include "window_font.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,18 @@ TForm2::TForm2(QWidget* parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(224, 58, 75, 25);
 
+    // A short entry used to be refused with a beep alone, the field keeping
+    // the focus and nothing saying why: an installer without a mouse had no
+    // way out. The field lets the focus go now, and a line under the buttons
+    // says what is missing and how to back out.
+    HintLabel = new QLabel(
+        QCoreApplication::translate("TForm2", "Kod dostępu ma 4 znaki (Esc – anuluj)."), this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setGeometry(46, 88, 253, 13);
+    HintLabel->hide();
+    MaskEdit1->setHoldsIncomplete(false);
+    connect(MaskEdit1, &TMaskEdit::leftIncomplete, this, [this] { showHint(); });
+
     // Drawn for a small font: with the machine's font the label and the
     // field grow to their texts and the dialog with them.
     kn330::fitToText(this);
@@ -61,13 +74,10 @@ TForm2::TForm2(QWidget* parent)
     MaskEdit1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this, [this] {
-        if (!fieldKeepsFocus())
+        if (!refusesShortEntry())
             Button1Click();
     });
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        if (!fieldKeepsFocus())
-            Button2Click();
-    });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 std::string TForm2::Ask(QWidget* parent)
@@ -113,23 +123,27 @@ void TForm2::Button2Click()
 
 void TForm2::reject() { Button2Click(); }
 
-bool TForm2::fieldKeepsFocus() const
+bool TForm2::refusesShortEntry()
 {
     if (enterPressed_ || !MaskEdit1->isUserEdited() || MaskEdit1->isComplete())
         return false;
-    MaskEdit1->setFocus();
+    showHint();
+    MaskEdit1->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
+void TForm2::showHint()
+{
+    HintLabel->show();
+    // Read out with the field by a screen reader.
+    MaskEdit1->setAccessibleDescription(HintLabel->text());
+}
+
+// Esc cancels as "Anuluj" does (QDialog's own handling, through reject()):
+// with a short entry it was the keyboard's only way out of the dialog.
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        if (event->modifiers() == Qt::NoModifier) {
-            event->accept();
-            return;
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         enterPressed_ = true;

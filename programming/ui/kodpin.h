@@ -6,7 +6,9 @@
 // transmitter's four-character access code during the handshake.
 //
 // A new dialog is made for every handshake, so the field always starts at
-// "XXXX". The field shows bullets: the code is a secret.
+// "XXXX". The field shows bullets: the code is a secret. "Anuluj", Esc and
+// the caption's close button cancel whatever the field holds; "OK" pressed
+// on a short entry says under the buttons that the code has four characters.
 
 #include <QDialog>
 
@@ -34,6 +36,8 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    // The one-line hint for an entry that is too short; hidden until then.
+    QLabel* HintLabel = nullptr;
 
     void Button1Click();
     void Button2Click();
@@ -42,15 +46,14 @@ public:
     void reject() override;
 
 protected:
-    // Esc is bound to nothing in this dialog; Enter presses "OK" from the
-    // field even when the field is incomplete.
+    // Enter presses "OK" from the field even when the field is incomplete.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // A field the user has left incomplete cannot be left: a click on a
-    // button is refused (the field itself beeps and takes the focus back).
-    // Enter does not leave the field, so it is not refused.
-    bool fieldKeepsFocus() const;
+    // "OK" pressed on an entry the user has left short, other than by
+    // Enter: refused, with the hint shown and the focus back in the field.
+    bool refusesShortEntry();
+    void showHint();
     // Once the entry has been taken: the field no longer holds it.
     void forgetEntry();
 

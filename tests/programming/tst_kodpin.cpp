@@ -21,8 +21,9 @@ private slots:
     void enterTakesTheEntry_data();
     void enterTakesTheEntry();
     void cancelAndCaptionCloseBothCancel();
-    void escapeDoesNothing();
-    void incompleteFieldRefusesButtonsButNotEnter();
+    void shortEntryCancels_data();
+    void shortEntryCancels();
+    void shortEntryOnOkShowsTheHintButEnterTakesIt();
     void askShowsAFreshDialogEachTime();
 };
 
@@ -128,32 +129,70 @@ void TestKodpin::cancelAndCaptionCloseBothCancel()
     }
 }
 
-void TestKodpin::escapeDoesNothing()
+// However much of the code is typed, "Anuluj" by mouse, Esc, and "Anuluj"
+// reached by Tab alone each cancel: no entry traps the installer.
+void TestKodpin::shortEntryCancels_data()
 {
-    TForm2 dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QTest::keyClick(dialog.MaskEdit1, Qt::Key_Escape);
-    QVERIFY(dialog.isVisible());
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
-    QCOMPARE(dialog.AccessCode(), std::string("XXXX"));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    for (const char* typed : {"", "a", "ab", "abc"}) {
+        for (const char* way : {"click", "Esc", "Tab"})
+            QTest::addRow("%d typed, %s", int(qstrlen(typed)), way)
+                << QString::fromLatin1(typed) << QString::fromLatin1(way);
+    }
 }
 
-void TestKodpin::incompleteFieldRefusesButtonsButNotEnter()
+void TestKodpin::shortEntryCancels()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    TForm2 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    retype(dialog.MaskEdit1, typed);
+    QVERIFY(dialog.MaskEdit1->hasFocus());
+
+    if (way == "click") {
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    } else if (way == "Esc") {
+        QTest::keyClick(dialog.MaskEdit1, Qt::Key_Escape);
+    } else {
+        // Field, "OK", "Anuluj": each key goes where the focus is.
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Button2));
+        QTest::keyClick(dialog.Button2, Qt::Key_Space);
+    }
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.AccessCode(), std::string("****"));
+    QCOMPARE(dialog.MaskEdit1->text(), QStringLiteral("XXXX")); // what was typed is gone
+}
+
+// "OK" on a short entry stays in the dialog and says why, in the dialog;
+// Enter still takes the entry with spaces for what is missing.
+void TestKodpin::shortEntryOnOkShowsTheHintButEnterTakesIt()
 {
     TForm2 dialog;
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(!dialog.HintLabel->isVisible());
     retype(dialog.MaskEdit1, QStringLiteral("ab"));
 
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     QVERIFY(dialog.isVisible());
-    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
-    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.HintLabel->isVisible());
+    QCOMPARE(dialog.HintLabel->text(), QString::fromUtf8("Kod dostępu ma 4 znaki (Esc – anuluj)."));
+    QVERIFY(dialog.rect().contains(dialog.HintLabel->geometry()));
+    for (const QWidget* w : {static_cast<QWidget*>(dialog.Button1),
+                             static_cast<QWidget*>(dialog.Button2),
+                             static_cast<QWidget*>(dialog.MaskEdit1)})
+        QVERIFY(!w->geometry().intersects(dialog.HintLabel->geometry()));
     QTRY_VERIFY(dialog.MaskEdit1->hasFocus());
 
     QTest::keyClick(dialog.MaskEdit1, Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.AccessCode(), std::string("ab  "));
 }
 
