@@ -18,4 +18,7 @@ QString TForm1::journalFile() const
 
 void TForm1::DziennikProgramowania1Click() { journal_->show(); }
 
-void TForm1::loadJournalEntry(const kn330::journal::Entry& entry) { journal_->loadEntry(entry); }
+bool TForm1::loadJournalEntry(const kn330::journal::Entry& entry)
+{
+    return journal_->loadEntry(entry);
+}

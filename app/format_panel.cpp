@@ -292,6 +292,7 @@ void FormatPanel::build()
         b->raise();
     recentButton_->raise();
     setUpKeyboardAndReaders();
+    markSaved();
 }
 
 // The four buttons as one block, each column as wide and each row as high as
@@ -538,4 +539,25 @@ void FormatPanel::setChecked(std::string_view name, bool checked)
 void FormatPanel::setItemIndex(std::string_view name, int index)
 {
     radioGroup(name)->setItemIndex(index);
+}
+
+bool FormatPanel::hasUnsavedEdits() const
+{
+    if (controls_.empty())
+        return false;
+    const kn330::PanelState now = state();
+    for (std::size_t i = 0; i < saved_.size(); ++i)
+        if (now.value(static_cast<int>(i)) != saved_[i])
+            return true;
+    return false;
+}
+
+void FormatPanel::markSaved()
+{
+    if (controls_.empty())
+        return; // built later, with its initial values as the saved ones
+    const kn330::PanelState now = state();
+    saved_.clear();
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        saved_.push_back(now.value(static_cast<int>(i)));
 }

@@ -52,6 +52,13 @@ public:
     void setChecked(std::string_view name, bool checked);
     void setItemIndex(std::string_view name, int index);
 
+    // Whether the values differ from those of the last load or save (the
+    // initial values while there has been none). A panel never built holds
+    // no edits.
+    bool hasUnsavedEdits() const;
+    // The values as they stand are those of a file: after a load or a save.
+    void markSaved();
+
     TMaskEdit* edit(std::string_view name) const;
     QCheckBox* checkBox(std::string_view name) const;
     TRadioGroup* radioGroup(std::string_view name) const;
@@ -97,6 +104,7 @@ private:
     const kn330::FormatDef& format_;
     MessageSink messages_;
     std::vector<QWidget*> controls_; // in table order; empty until built
+    std::vector<kn330::FieldValue> saved_; // as of the last load or save
     QPushButton* loadButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* programButton_ = nullptr;

@@ -23,20 +23,25 @@ void JournalController::show()
 {
     JournalDialog dialog(window_.journalFile(), &window_);
     dialog.loadIntoPanel = [this](const kn330::journal::Entry& entry) {
-        window_.guarded([this, entry] { window_.loadJournalEntry(entry); });
+        bool loaded = false;
+        window_.guarded([this, &entry, &loaded] { loaded = window_.loadJournalEntry(entry); });
+        return loaded;
     };
     dialog.exec();
 }
 
-void JournalController::loadEntry(const kn330::journal::Entry& entry)
+bool JournalController::loadEntry(const kn330::journal::Entry& entry)
 {
+    const auto panel = kn330::journal::panelValuesOf(entry);
+    if (panel && !window_.settleUnsavedEdits(*panel->format))
+        return false;
     window_.setMainCaption();
-    if (const auto panel = kn330::journal::panelValuesOf(entry)) {
+    if (panel) {
         // A failing check shows its message and puts its value back, as
         // with a file.
         window_.putLoadedValues(*panel->format, panel->values);
         window_.showOnlyPanel(window_.formatPanel(panel->format->suffix));
-        return;
+        return true;
     }
     if (entry.format == kn330::qs(kn330::journal::kFrequencyFormat)) {
         for (std::size_t i = 0; i < frequencyButtons_.size(); ++i) {
@@ -46,4 +51,5 @@ void JournalController::loadEntry(const kn330::journal::Entry& entry)
         }
         window_.showOnlyPanel(window_.frequencyPanel());
     }
+    return true;
 }

@@ -30,8 +30,9 @@ public:
     void show();
     // The entry's values into its panel, as a settings file's load puts
     // them (the change checks run, with their messages), and the panel
-    // shown; a frequency entry checks its frequency.
-    void loadEntry(const kn330::journal::Entry& entry);
+    // shown; a frequency entry checks its frequency. A panel holding
+    // unsaved edits asks first; false when the installer cancelled there.
+    bool loadEntry(const kn330::journal::Entry& entry);
 
 private:
     TForm1& window_;

@@ -377,6 +377,6 @@ void JournalDialog::loadSelected()
     if (entry == nullptr || !loadIntoPanel)
         return;
     const journal::Entry chosen = *entry;
-    accept();
-    loadIntoPanel(chosen);
+    if (loadIntoPanel(chosen))
+        accept();
 }

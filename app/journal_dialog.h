@@ -49,8 +49,9 @@ public:
     // Asked for the CSV file's name; an empty answer cancels. By default a
     // save dialog.
     std::function<QString()> askExportPath;
-    // "Załaduj do panelu" with the selected entry; the dialog closes after it.
-    std::function<void(const kn330::journal::Entry&)> loadIntoPanel;
+    // "Załaduj do panelu" with the selected entry; the dialog closes when it
+    // returns true (false: the installer chose to stay).
+    std::function<bool(const kn330::journal::Entry&)> loadIntoPanel;
 
     // What the list has read so far, in its order.
     const std::vector<Row>& listed() const noexcept;

@@ -6,6 +6,7 @@
 #include "texts.h"
 #include "window_font.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,6 +50,25 @@ bool askYesNo(QWidget* parent, const QString& text)
     box.setEscapeButton(QMessageBox::No);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+Answer askYesNoCancel(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(texts::kApplicationTitle), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    styleBox(box);
+    QAbstractButton* yes = box.button(QMessageBox::Yes);
+    QAbstractButton* no = box.button(QMessageBox::No);
+    QAbstractButton* cancel = box.button(QMessageBox::Cancel);
+    yes->setText(QCoreApplication::translate("kn330", "&Tak"));
+    no->setText(QCoreApplication::translate("kn330", "&Nie"));
+    cancel->setText(QCoreApplication::translate("kn330", "&Anuluj"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 } // namespace kn330

@@ -27,4 +27,10 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon = Messag
 // things as they are.
 bool askYesNo(QWidget* parent, const QString& text);
 
+enum class Answer { Yes, No, Cancel };
+// Asks `text` with "Tak", "Nie" and "Anuluj". "Tak" is the default button,
+// so a hurried Enter loses nothing; Escape or closing the box means
+// "Anuluj".
+Answer askYesNoCancel(QWidget* parent, const QString& text);
+
 } // namespace kn330

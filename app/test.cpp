@@ -345,6 +345,20 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Edits not yet saved are asked about first, panel by panel in the
+    // menu's order; "Anuluj" (or a save that did not happen) keeps the
+    // window open.
+    bool settled = false;
+    guarded([this, &settled] {
+        for (const FormatPanel* panel : formatPanels_)
+            if (!settleUnsavedEdits(panel->format()))
+                return;
+        settled = true;
+    });
+    if (!settled) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -368,11 +382,18 @@ void TForm1::AppException(std::exception_ptr e)
 void TForm1::chooseFormat(std::string_view suffix)
 {
     const kn330::FormatDef& format = kn330::formatBySuffix(suffix);
+    const QString defaultFile = programDir_ + "/default." + qs(format.suffix);
+    const bool reload = loadOperation_ && QFileInfo::exists(defaultFile);
+    // Choosing the format again reloads its default file; edits made since
+    // the last load or save are not thrown away unasked. "Anuluj" leaves
+    // everything as it was.
+    if (reload && !settleUnsavedEdits(format))
+        return;
     setMainCaption();
     TFileDialog& dialog = openDialog(suffix);
-    dialog.setFileName(programDir_ + "/default." + qs(format.suffix));
+    dialog.setFileName(defaultFile);
     // A failing load ends the handler here: the panels stay as they were.
-    if (loadOperation_ && QFileInfo::exists(dialog.fileName()))
+    if (reload)
         loadOperation_(*this, format);
     showOnlyPanel(formatPanel(suffix));
 }

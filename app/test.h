@@ -150,7 +150,9 @@ public:
     void DziennikProgramowania1Click();
     // "Załaduj do panelu": the entry's values into its panel, as a settings
     // file's load puts them, and the panel shown.
-    void loadJournalEntry(const kn330::journal::Entry& entry);
+    // Asks first when that panel holds unsaved edits; false when the
+    // installer cancelled.
+    bool loadJournalEntry(const kn330::journal::Entry& entry);
     void UruchomwersjDOSow1Click();
     void Czstotliwo1Click();
     void Button8Click();  // frequency panel "Anuluj"
@@ -281,6 +283,10 @@ public:
     // One of the panel's recent files, loaded as its "Załaduj" would load
     // it; a file that is gone leaves the list without a message.
     void openRecentFile(const kn330::FormatDef& format, const QString& path);
+    // Before the panel of `format` is loaded over, or the window closes: the
+    // question about edits not yet saved (SettingsFilesController::settleEdits).
+    // True to go on.
+    bool settleUnsavedEdits(const kn330::FormatDef& format);
 
 private:
     static std::shared_ptr<SettingsFilesController> makeSettingsFiles(TForm1& window);
@@ -290,7 +296,7 @@ private:
     // The button flow: the dialog in the folder last used for the format's
     // files, the question before a save replaces a file, then the
     // operation; a cancelled dialog touches no file.
-    void settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
+    bool settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
     std::shared_ptr<SettingsFilesController> files_ = makeSettingsFiles(*this);
     // ---- END settings files -----------------------------------------------------
 };

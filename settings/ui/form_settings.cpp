@@ -51,9 +51,14 @@ void TForm1::fillRecentMenu(const kn330::FormatDef& format, QMenu* menu)
     files_->fillRecentMenu(format, *menu);
 }
 
-void TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)
+bool TForm1::settingsButtonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode)
 {
-    files_->buttonClicked(format, mode);
+    return files_->buttonClicked(format, mode);
+}
+
+bool TForm1::settleUnsavedEdits(const kn330::FormatDef& format)
+{
+    return files_->settleEdits(format);
 }
 
 // --- files dropped on the window -------------------------------------------------

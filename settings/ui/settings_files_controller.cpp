@@ -72,6 +72,7 @@ void SettingsFilesController::save(const kn330::FormatDef& format)
         window_.showMessage(kn330::saveFailedMessage(e));
         throw;
     }
+    window_.formatPanel(format.suffix)->markSaved();
     noteFile(format, name);
 }
 
@@ -124,6 +125,7 @@ void SettingsFilesController::putLoadedValues(const kn330::FormatDef& format,
             },
             loaded.value);
     }
+    panel->markSaved();
 }
 
 QString SettingsFilesController::lastFile(const kn330::FormatDef& format) const
@@ -142,6 +144,8 @@ void SettingsFilesController::openFile(const QString& path)
         window_.showMessage(kn330::unknownKindMessage(file.absoluteFilePath()));
         return;
     }
+    if (!settleEdits(*format))
+        return;
     loadChosenFile(*format, file.absoluteFilePath()); // a failure ends here
     window_.showOnlyPanel(window_.formatPanel(format->suffix));
 }
@@ -153,6 +157,8 @@ void SettingsFilesController::openRecentFile(const kn330::FormatDef& format, con
         kn330::SettingsHistory(window_.programDir()).recentFiles(format.suffix);
         return;
     }
+    if (!settleEdits(format))
+        return;
     loadChosenFile(format, path);
 }
 
@@ -167,10 +173,12 @@ void SettingsFilesController::loadChosenFile(const kn330::FormatDef& format, con
 
 // --- "Zapisz" and "Załaduj" ----------------------------------------------------------
 
-void SettingsFilesController::buttonClicked(const kn330::FormatDef& format,
+bool SettingsFilesController::buttonClicked(const kn330::FormatDef& format,
                                             TFileDialog::Mode mode)
 {
     const bool save = mode == TFileDialog::Mode::Save;
+    if (!save && !settleEdits(format))
+        return false;
     TFileDialog& dialog =
         save ? window_.saveDialog(format.suffix) : window_.openDialog(format.suffix);
     kn330::SettingsHistory history(window_.programDir());
@@ -179,7 +187,7 @@ void SettingsFilesController::buttonClicked(const kn330::FormatDef& format,
         // folder, where default.<ext> lives, is one click away in the side
         // bar.
         if (!dialog.execute(&window_, history.folder(format.suffix), {window_.programDir()}))
-            return;
+            return false;
         history.setFolder(format.suffix, QFileInfo(dialog.fileName()).absolutePath());
         // A misclick must not destroy another site's settings: "Nie" goes
         // back to the dialog, the file stays as it was.
@@ -192,6 +200,19 @@ void SettingsFilesController::buttonClicked(const kn330::FormatDef& format,
     else
         load(format);
     history.noteUsed(format.suffix, dialog.fileName());
+    return true;
+}
+
+bool SettingsFilesController::settleEdits(const kn330::FormatDef& format)
+{
+    if (!window_.formatPanel(format.suffix)->hasUnsavedEdits())
+        return true;
+    switch (kn330::askYesNoCancel(&window_, kn330::saveChangesQuestion(qs(format.caption)))) {
+    case kn330::Answer::Yes: return buttonClicked(format, TFileDialog::Mode::Save);
+    case kn330::Answer::No: return true;
+    case kn330::Answer::Cancel: break;
+    }
+    return false;
 }
 
 // --- the recent files beside "Załaduj" -------------------------------------------

@@ -47,7 +47,14 @@ public:
     // The button flow: the dialog in the folder last used for the format's
     // files, the question before a save replaces a file, then the
     // operation; a cancelled dialog touches no file.
-    void buttonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
+    // True when the file was saved or loaded.
+    bool buttonClicked(const kn330::FormatDef& format, TFileDialog::Mode mode);
+    // Before the panel's values are replaced, or the window closes: when
+    // the panel holds edits made since its last load or save, asks
+    // "Zapisać zmiany w panelu …?". True to go on: there were none, "Nie",
+    // or "Tak" and the save done as "Zapisz" does it; false for "Anuluj" or
+    // a save dialog cancelled. A failed save is reported and raised again.
+    bool settleEdits(const kn330::FormatDef& format);
     // `kn330 FILE` and a dropped file: loaded into the panel of the format
     // its extension names and the panel shown; an unknown extension is
     // reported.

@@ -6,6 +6,7 @@
 #include "format.h"
 #include "qt_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,6 +56,11 @@ QString loadFailedMessage(const FileError& error)
 QString replaceQuestion(const QString& fileName)
 {
     return QStringLiteral("Plik %1 już istnieje.\n\nCzy zastąpić go?").arg(fileName);
+}
+
+QString saveChangesQuestion(const QString& caption)
+{
+    return QCoreApplication::translate("kn330", "Zapisać zmiany w panelu %1?").arg(caption);
 }
 
 QString unknownKindMessage(const QString& fileName)

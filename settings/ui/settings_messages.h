@@ -20,6 +20,8 @@ QString saveFailedMessage(const FileError& error);
 QString loadFailedMessage(const FileError& error);
 // Asked before a save replaces an existing file.
 QString replaceQuestion(const QString& fileName);
+// Asked before edits in the panel `caption` would be lost.
+QString saveChangesQuestion(const QString& caption);
 // A file to load whose extension names none of the formats.
 QString unknownKindMessage(const QString& fileName);
 

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -200,10 +201,15 @@ void TestWindowJournal::dialogListsFiltersExportsAndLoadsBack()
     rig.okt()->setFieldText("Nr_nad_okt", QStringLiteral("444"));
     rig.form->cancelFormat("okt");
     dialog.select(1);
+    // Asked whether to save the edit first: "Nie".
+    rig.answerer.policy.watch = [](QWidget& window) {
+        if (auto* box = qobject_cast<QMessageBox*>(&window); box && box->button(QMessageBox::No))
+            box->button(QMessageBox::No)->click();
+    };
     bool loaded = false;
     dialog.loadIntoPanel = [&](const journal::Entry& entry) {
-        rig.form->loadJournalEntry(entry);
-        loaded = true;
+        loaded = rig.form->loadJournalEntry(entry);
+        return loaded;
     };
     dialog.loadSelected();
     QVERIFY(loaded);

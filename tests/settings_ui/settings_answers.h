@@ -42,11 +42,15 @@ public:
     // path cancels it.
     void planFile(const QString& path) { plans_.push_back(path); }
     // The next question (a box with "Tak" and "Nie") gets "Tak" or "Nie";
-    // without a plan, a question is closed as Escape would ("Nie").
-    void planAnswer(bool yes) { answers_.push_back(yes); }
+    // without a plan, a question is closed as Escape would ("Nie", or
+    // "Anuluj" where the box has it).
+    void planAnswer(bool yes) { answers_.push_back(yes ? QMessageBox::Yes : QMessageBox::No); }
+    // The same with any of the box's buttons ("Anuluj": Cancel).
+    void planButton(QMessageBox::StandardButton button) { answers_.push_back(button); }
 
     std::vector<DialogSeen> dialogs;
     int questions = 0;
+    QStringList questionTexts; // in order
 
 private:
     void answer(QFileDialog& dialog)
@@ -78,15 +82,20 @@ private:
         if (box == nullptr || box->button(QMessageBox::Yes) == nullptr)
             return;
         ++questions;
-        const bool yes = !answers_.empty() && answers_.front();
-        if (!answers_.empty())
+        questionTexts << box->text();
+        QAbstractButton* chosen = box->escapeButton();
+        if (!answers_.empty()) {
+            chosen = box->button(answers_.front());
             answers_.pop_front();
+        }
+        if (chosen == nullptr)
+            qFatal("the question has no such button");
         // The answerer then closes the box; the click decides.
-        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        chosen->click();
     }
 
     std::deque<QString> plans_;
-    std::deque<bool> answers_;
+    std::deque<QMessageBox::StandardButton> answers_;
 };
 
 } // namespace kn330::testing

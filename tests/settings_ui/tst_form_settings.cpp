@@ -351,13 +351,14 @@ void FormSettingsTest::cancelledDialogTouchesNothing()
     rig_->form->openDialog("okt").setFileName(path("x.okt"));
 
     button("Button16")->click();
+    rig_->boxes.planAnswer(false); // the edit is not saved first
     button("Button15")->click();
     QCOMPARE(rig_->boxes.dialogs.size(), std::size_t(2));
     QCOMPARE(QDir(rig_->dir.path()).entryList(QDir::Files), QStringList{"x.okt"});
     QCOMPARE(QFile::exists("default"), defaultInWorkingFolder);
     QCOMPARE(panel("okt")->edit("Nr_nad_okt")->Text(), QString("765"));
     QCOMPARE(rig_->form->windowTitle(), QString("before"));
-    QVERIFY(rig_->boxes.messages.isEmpty());
+    QCOMPARE(rig_->boxes.messages, QStringList{"Zapisać zmiany w panelu LARS Oktalny?"});
 }
 
 void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime_data()
@@ -399,10 +400,12 @@ void FormSettingsTest::saveThenLoadRestoresAllButAlarmTime()
         }
     }
     p->setFieldText(alarmTime, "44");
+    rig_->boxes.planAnswer(false); // the emptied panel is not saved first
     rig_->boxes.planFile(path("round." + suffix));
     button(k.loadButton)->click();
 
-    QVERIFY2(rig_->boxes.messages.isEmpty(), qPrintable(rig_->boxes.messages.join('|')));
+    QCOMPARE(rig_->boxes.questions, 1);
+    QCOMPARE(rig_->boxes.messages.size(), 1);
     compareStates(p->state(), saved, {qs(alarmTime)});
     QCOMPARE(p->edit(alarmTime)->Text(), QString("44"));
     QCOMPARE(rig_->form->windowTitle(), titleFor("round." + suffix));
@@ -664,12 +667,15 @@ void FormSettingsTest::formatMenuLoadsDefaultFileEachTime()
         QCOMPARE(rig_->form->windowTitle(), titleFor("default." + s));
         QCOMPARE(rig_->form->openDialog(k.suffix).fileName(), path("default." + s));
 
-        // Choosing it again loads the file again, over the edits between.
+        // Choosing it again loads the file again, over the edits between
+        // once the installer has said not to save them.
         panel(s)->setFieldText(field, "");
+        rig_->boxes.planAnswer(false);
         trigger(k.menuItem);
         QCOMPARE(panel(s)->edit(field)->Text(), QString(text));
     }
-    QVERIFY(rig_->boxes.messages.isEmpty());
+    QCOMPARE(rig_->boxes.questions, static_cast<int>(kinds().size()));
+    QCOMPARE(rig_->boxes.messages.size(), rig_->boxes.questions);
 }
 
 void FormSettingsTest::formatMenuWithoutDefaultFileKeepsValues()
