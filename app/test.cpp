@@ -343,24 +343,12 @@ void TForm1::FormClose()
     guarded([this] { ports_->saveChoice(); });
 }
 
+// "Anuluj" to the question about unsaved edits keeps the window open.
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Edits not yet saved are asked about first, panel by panel in the
-    // menu's order; "Anuluj" (or a save that did not happen) keeps the
-    // window open.
-    bool settled = false;
-    guarded([this, &settled] {
-        for (const FormatPanel* panel : formatPanels_)
-            if (!settleUnsavedEdits(panel->format()))
-                return;
-        settled = true;
-    });
-    if (!settled) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    event->setAccepted(settleAllUnsavedEdits());
+    if (event->isAccepted())
+        FormClose();
 }
 
 void TForm1::AppException(std::exception_ptr e)

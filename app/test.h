@@ -287,6 +287,9 @@ public:
     // question about edits not yet saved (SettingsFilesController::settleEdits).
     // True to go on.
     bool settleUnsavedEdits(const kn330::FormatDef& format);
+    // The same for every panel, in the menu's order, before the window
+    // closes; false at the first "Anuluj" or a save that did not happen.
+    bool settleAllUnsavedEdits();
 
 private:
     static std::shared_ptr<SettingsFilesController> makeSettingsFiles(TForm1& window);

@@ -61,6 +61,8 @@ bool TForm1::settleUnsavedEdits(const kn330::FormatDef& format)
     return files_->settleEdits(format);
 }
 
+bool TForm1::settleAllUnsavedEdits() { return files_->settleAllEdits(); }
+
 // --- files dropped on the window -------------------------------------------------
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) { files_->dragEnter(*event); }

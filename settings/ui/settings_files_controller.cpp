@@ -215,6 +215,18 @@ bool SettingsFilesController::settleEdits(const kn330::FormatDef& format)
     return false;
 }
 
+bool SettingsFilesController::settleAllEdits()
+{
+    try {
+        for (const kn330::FormatDef* format : kn330::allFormats())
+            if (!settleEdits(*format))
+                return false;
+    } catch (const kn330::FileError&) {
+        return false; // its message was shown
+    }
+    return true;
+}
+
 // --- the recent files beside "Załaduj" -------------------------------------------
 
 void SettingsFilesController::fillRecentMenu(const kn330::FormatDef& format, QMenu& menu)

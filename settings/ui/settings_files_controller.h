@@ -55,6 +55,9 @@ public:
     // or "Tak" and the save done as "Zapisz" does it; false for "Anuluj" or
     // a save dialog cancelled. A failed save is reported and raised again.
     bool settleEdits(const kn330::FormatDef& format);
+    // Every panel in the menu's order, before the window closes; false at the
+    // first "Anuluj", cancelled save dialog or failed save (reported).
+    bool settleAllEdits();
     // `kn330 FILE` and a dropped file: loaded into the panel of the format
     // its extension names and the panel shown; an unknown extension is
     // reported.
