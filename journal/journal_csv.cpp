@@ -57,6 +57,9 @@ const Column kColumns[] = {
     {"Komunikat", [](const Entry& e) { return e.message; }},
     {"Wysłane bloki", [](const Entry& e) { return blocksText(e, &Exchange::sent); }},
     {"Odebrane echo", [](const Entry& e) { return blocksText(e, &Exchange::echo); }},
+    {"Seria", [](const Entry& e) { return e.series; }},
+    {"Nr w serii",
+     [](const Entry& e) { return e.seriesPlace > 0 ? QString::number(e.seriesPlace) : QString(); }},
 };
 
 QString valueText(const QJsonValue& value)
@@ -432,7 +435,10 @@ public:
         for (const RawRow::Text t : {RawRow::SettingsFile, RawRow::Outcome, RawRow::Message})
             cell(row[t]);
         cell(sent_);
-        appendCell(out, echo_);
+        cell(echo_);
+        cell(row[RawRow::Series]);
+        if (row[RawRow::SeriesPlace] != "0")
+            appendCell(out, row[RawRow::SeriesPlace]);
         for (std::size_t c = 0; c < fields_.size(); ++c) {
             out.push_back(kCsvSeparator);
             if (where_[c] != kNone && !appendValue(out, stored[where_[c]].value))

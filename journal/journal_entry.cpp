@@ -11,6 +11,7 @@
 #include "qt_text.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -173,7 +174,16 @@ QJsonObject toJson(const Entry& entry)
         {"settings_file", entry.settingsFile},
         {"outcome", entry.outcome},
         {"message", entry.message},
+        {"series", entry.series},
+        {"series_place", entry.seriesPlace},
     };
+}
+
+QString newSeriesId(const QDateTime& started)
+{
+    const quint32 random = QRandomGenerator::system()->bounded(0x10000U);
+    return started.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') +
+        QStringLiteral("%1").arg(random, 4, 16, QLatin1Char('0'));
 }
 
 QString fileNameText(const std::filesystem::path& file)

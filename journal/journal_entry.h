@@ -66,6 +66,10 @@ struct Entry {
     QString settingsFile; // the file last loaded or saved for the panel; empty: none
     QString outcome;      // outcomeName()
     QString message;      // what the installer was told, line breaks as "\n"
+    // A run of a series (series.h): the series' id (newSeriesId) and the
+    // unit's place in it, from 1; empty and 0 for a run of its own.
+    QString series;
+    int seriesPlace = 0;
 
     // The transmitter's number (the field Nr_nad_<format>); empty when the
     // format has none.
@@ -109,6 +113,11 @@ QJsonObject toJson(const Entry& entry);
 // or a control character is \xHH and a backslash \\ (escapeForTerminal);
 // Polish letters and every other printable UTF-8 stay as they are.
 QString fileNameText(const std::filesystem::path& file);
+
+// An id for a new series: when it started (UTC) and four random hex digits,
+// "20260301-140509-3fa2": short enough to type after --series, and two
+// series started in the same second on two machines still differ.
+QString newSeriesId(const QDateTime& started = QDateTime::currentDateTimeUtc());
 
 // A date and time for people: local time, "2026-03-01 14:05:09".
 QString localTimeText(const QDateTime& utc);

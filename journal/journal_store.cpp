@@ -50,6 +50,12 @@ const std::array<std::vector<const char*>, kSchemaVersion> kMigrations = {{
         " message TEXT NOT NULL)",
         "CREATE INDEX runs_by_start ON runs (started)",
     },
+    {
+        // The runs of a series of transmitters programmed from one panel.
+        "ALTER TABLE runs ADD COLUMN series TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE runs ADD COLUMN series_place INTEGER NOT NULL DEFAULT 0",
+        "CREATE INDEX runs_by_series ON runs (series)",
+    },
 }};
 
 QString timeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
@@ -206,9 +212,13 @@ bool sameNumber(const QString& a, const QString& b)
 }
 
 // A row's columns in the order of StoredRow.
-constexpr const char* kRowColumns =
-    "SELECT id, started, ended, program, version, port, device, format, transmitter, fields, "
-    "blocks, settings_file, outcome, message FROM runs";
+QString rowColumns(int version)
+{
+    return QStringLiteral("SELECT id, started, ended, program, version, port, device, format, "
+                          "transmitter, fields, blocks, settings_file, outcome, message, series, "
+                          "series_place FROM ") +
+        runsSource(version);
+}
 
 StoredRow rowOf(const QSqlQuery& query)
 {
@@ -217,7 +227,7 @@ StoredRow rowOf(const QSqlQuery& query)
     QString* const texts[] = {&r.started,    &r.ended,      &r.program,      &r.version,
                               &r.port,       &r.device,     &r.format,       &r.transmitter,
                               &r.fieldsJson, &r.blocksJson, &r.settingsFile, &r.outcome,
-                              &r.message};
+                              &r.message,    &r.series,     &r.seriesPlace};
     for (int i = 0; i < int(std::size(texts)); ++i)
         *texts[i] = query.value(i + 1).toString();
     return r;
@@ -249,9 +259,20 @@ void refuseWhatIsNoFile(const QString& path)
                            std::string(describe(kind)));
 }
 
+QString runsSource(int version)
+{
+    if (version >= 2)
+        return QStringLiteral("runs");
+    return QStringLiteral("(SELECT *, '' AS series, 0 AS series_place FROM runs)");
+}
+
 FilterConditions sqlConditions(const Filter& filter)
 {
     FilterConditions c;
+    if (!filter.series.isEmpty()) {
+        c.sql += QStringLiteral(" AND series = ?");
+        c.values << filter.series;
+    }
     if (filter.since) {
         c.sql += QStringLiteral(" AND started >= ?");
         c.values << timeText(*filter.since);
@@ -280,6 +301,8 @@ bool Filter::accepts(const Entry& entry) const
         return false;
     if (!format.isEmpty() && entry.format != format)
         return false;
+    if (!series.isEmpty() && entry.series != series)
+        return false;
     const QString number = entry.transmitter();
     if (!transmitter.isEmpty() && !sameNumber(number, transmitter))
         return false;
@@ -302,11 +325,13 @@ qint64 appendEntry(const QString& path, const Entry& entry)
         migrate(db);
         const QSqlQuery insert = db.exec(
             QStringLiteral("INSERT INTO runs (started, ended, program, version, port, device, "
-                           "format, transmitter, fields, blocks, settings_file, outcome, message) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "format, transmitter, fields, blocks, settings_file, outcome, message, "
+                           "series, series_place) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {timeText(entry.started), timeText(entry.ended), entry.program, entry.version,
              entry.port, entry.device, entry.format, entry.transmitter(), fieldsJson(entry.fields),
-             blocksJson(entry.blocks), entry.settingsFile, entry.outcome, entry.message});
+             blocksJson(entry.blocks), entry.settingsFile, entry.outcome, entry.message,
+             entry.series, entry.seriesPlace});
         const qint64 id = insert.lastInsertId().toLongLong();
         db.exec(QStringLiteral("COMMIT"));
         return id;
@@ -348,11 +373,14 @@ Entry entryOf(const StoredRow& row)
     e.settingsFile = row.settingsFile;
     e.outcome = row.outcome;
     e.message = row.message;
+    e.series = row.series;
+    e.seriesPlace = row.seriesPlace.toInt();
     return e;
 }
 
 struct RowReader::Open {
     Connection db;
+    QString select;     // the columns, from the file's schema
     QString conditions; // " AND ..." each
     QVariantList values;
 };
@@ -363,13 +391,14 @@ RowReader::RowReader(const QString& path, Filter filter) : filter_(std::move(fil
         atEnd_ = true;
         return;
     }
-    open_.reset(new Open{Connection(path, true), {}, {}});
+    open_.reset(new Open{Connection(path, true), {}, {}, {}});
     const int version = open_->db.userVersion();
     requireKnownVersion(open_->db, version);
     if (version == 0) {
         atEnd_ = true; // created, but no entry was ever written
         return;
     }
+    open_->select = rowColumns(version);
     const FilterConditions c = sqlConditions(filter_);
     open_->conditions = c.sql;
     for (const QString& v : c.values)
@@ -382,7 +411,7 @@ std::vector<StoredRow> RowReader::next(int count)
 {
     std::vector<StoredRow> rows;
     while (rows.empty() && !atEnd_) {
-        QString statement = QLatin1String(kRowColumns) + QStringLiteral(" WHERE 1");
+        QString statement = open_->select + QStringLiteral(" WHERE 1");
         statement += open_->conditions;
         QVariantList values = open_->values;
         if (after_) {
@@ -416,7 +445,7 @@ std::optional<Entry> readEntry(const QString& path, qint64 id)
     if (version == 0)
         return std::nullopt;
     QSqlQuery query =
-        db.exec(QLatin1String(kRowColumns) + QStringLiteral(" WHERE id = ?"), {id}, true);
+        db.exec(rowColumns(version) + QStringLiteral(" WHERE id = ?"), {id}, true);
     if (!query.next())
         return std::nullopt;
     return entryOf(rowOf(query));

@@ -26,7 +26,7 @@
 
 namespace kn330::journal {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // How long a writer waits for another one to finish before giving up.
 inline constexpr int kBusyTimeoutMs = 5000;
 
@@ -45,6 +45,7 @@ struct Filter {
     QString format;                 // a suffix or kFrequencyFormat
     QString transmitter;            // the transmitter number (leading zeros aside)
     QString text;                   // part of the transmitter number or the settings file, any case
+    QString series;                 // the runs of one series (Entry::series)
 
     bool accepts(const Entry& entry) const;
     bool acceptsText(const QString& transmitter, const QString& settingsFile) const;
@@ -68,6 +69,8 @@ struct StoredRow {
     QString settingsFile;
     QString outcome;
     QString message;
+    QString series;
+    QString seriesPlace; // the place as SQLite gives it as text
 };
 
 // What a reader of the journal at `path` checks before SQLite opens it:
@@ -83,6 +86,11 @@ struct FilterConditions {
     QStringList values;
 };
 FilterConditions sqlConditions(const Filter& filter);
+
+// The table the readers select from for a file of schema `version`: the
+// runs as the newest schema has them, a file of an older one with the later
+// columns at their defaults.
+QString runsSource(int version);
 
 // The entry a stored row holds.
 Entry entryOf(const StoredRow& row);

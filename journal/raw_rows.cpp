@@ -16,11 +16,11 @@ namespace {
 // As RowReader reads them (journal_store.cpp).
 constexpr std::string_view kRowColumns =
     "SELECT id, started, ended, program, version, port, device, format, transmitter, fields, "
-    "blocks, settings_file, outcome, message FROM runs WHERE 1";
+    "blocks, settings_file, outcome, message, series, series_place FROM ";
 // The same columns, those not needed left empty: less for SQLite to hand out.
 constexpr std::string_view kFormatAndFieldsColumns =
     "SELECT id, started, '', '', '', '', '', format, transmitter, fields, '', settings_file, '', "
-    "'' FROM runs WHERE 1";
+    "'', '', '' FROM ";
 
 std::string_view textOf(sqlite3_stmt* statement, int column)
 {
@@ -38,7 +38,7 @@ StoredRow RawRow::stored() const
     QString* const texts[] = {&r.started,    &r.ended,      &r.program,      &r.version,
                               &r.port,       &r.device,     &r.format,       &r.transmitter,
                               &r.fieldsJson, &r.blocksJson, &r.settingsFile, &r.outcome,
-                              &r.message};
+                              &r.message,    &r.series,     &r.seriesPlace};
     for (int i = 0; i < TextCount; ++i)
         *texts[i] = QString::fromUtf8(text[std::size_t(i)].data(), qsizetype(text[std::size_t(i)].size()));
     return r;
@@ -55,6 +55,7 @@ bool RawRow::isValidUtf8() const
 struct RawRowReader::Open {
     QString path;
     sqlite3* db = nullptr;
+    std::string source; // the table, from the file's schema
     std::string conditions;
     std::vector<std::string> values;
 
@@ -81,7 +82,7 @@ RawRowReader::RawRowReader(const QString& path, Filter filter, Texts texts)
         return;
     }
     refuseWhatIsNoFile(path);
-    open_.reset(new Open{path, nullptr, {}, {}});
+    open_.reset(new Open{path, nullptr, {}, {}, {}});
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &open_->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         open_->fail();
@@ -100,6 +101,7 @@ RawRowReader::RawRowReader(const QString& path, Filter filter, Texts texts)
         atEnd_ = true; // created, but no entry was ever written
         return;
     }
+    open_->source = runsSource(version).toStdString() + " WHERE 1";
     const FilterConditions c = sqlConditions(filter_);
     open_->conditions = c.sql.toStdString();
     for (const QString& v : c.values)
@@ -113,6 +115,7 @@ bool RawRowReader::nextPage(const std::function<bool(const RawRow&)>& visit, int
     if (atEnd_)
         return true;
     std::string sql(texts_ == Texts::All ? kRowColumns : kFormatAndFieldsColumns);
+    sql += open_->source;
     sql += open_->conditions;
     if (haveAfter_)
         // Where the last page ended; `started <= ?` lets the index find it.

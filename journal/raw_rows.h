@@ -37,6 +37,8 @@ struct RawRow {
         SettingsFile,
         Outcome,
         Message,
+        Series,
+        SeriesPlace,
         TextCount
     };
     qint64 id = 0;

@@ -13,6 +13,7 @@
 #include "journal_store.h"
 #include "messages.h"
 #include "qt_text.h"
+#include "series_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +475,141 @@ TEST_F(JournalLocation, AJournalThatCannotMoveStaysInUse)
 // it as a stream and stay a device and a pipe. Everything is made in the
 // test's own folder (device nodes only by root: the machine's /dev is never
 // touched).
+// A series' runs are found by its id, and its CSV is the site's handover
+// list: each unit's number, time, result, port and device, settings file,
+// with its place in the series. Both ways of writing the CSV (the rows as
+// SQLite hands them, and the entries) give the same table.
+TEST_F(JournalStore, ASeriesIsListedAndExportedByItsId)
+{
+    const QString id = newSeriesId();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}-[0-9a-f]{4}$")).match(id).hasMatch())
+        << id.toStdString();
+    appendEntry(path(), sampleEntry(larsOkt(), "005", 10)); // not of the series
+    const QString numbers[] = {QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("010")};
+    for (int place = 1; place <= 3; ++place) {
+        Entry e = sampleEntry(larsOkt(), numbers[place - 1], 9 - place);
+        markSeriesRun(e, id, place);
+        if (place == 2)
+            e.outcome = qs(outcomeName(RunOutcome::EchoMismatch));
+        appendEntry(path(), e);
+    }
+    Entry other = sampleEntry(larsOkt(), "020", 1);
+    markSeriesRun(other, newSeriesId().replace(0, 1, QStringLiteral("X")), 1);
+    appendEntry(path(), other);
+
+    Filter filter;
+    filter.series = id;
+    const std::vector<Entry> read = readEntries(path(), filter);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].transmitter(), QStringLiteral("010")); // newest first
+    EXPECT_EQ(read[0].seriesPlace, 3);
+    EXPECT_EQ(read[2].seriesPlace, 1);
+    EXPECT_EQ(toJson(read[0]).value("series").toString(), id);
+
+    QByteArray streamed;
+    ASSERT_TRUE(writeCsv(path(), filter, false, [&](const QByteArray& row) {
+        streamed += row;
+        return true;
+    }));
+    EXPECT_EQ(streamed, csvText(read, false));
+    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(streamed));
+    ASSERT_EQ(rows.size(), 4u);
+    const QStringList& heading = rows[0];
+    const auto column = [&](const char* name) {
+        const qsizetype at = heading.indexOf(QString::fromUtf8(name));
+        EXPECT_GE(at, 0) << name;
+        return at;
+    };
+    const qsizetype number = column("Numer nadajnika"), result = column("Wynik"),
+                    place = column("Nr w serii"), series = column("Seria"),
+                    file = column("Plik ustawień"), device = column("Urządzenie"),
+                    started = column("Początek");
+    EXPECT_EQ(rows[1][number], QStringLiteral("010"));
+    EXPECT_EQ(rows[1][place], QStringLiteral("3"));
+    EXPECT_EQ(rows[2][result], QStringLiteral("echo-mismatch"));
+    EXPECT_EQ(rows[3][series], id);
+    EXPECT_EQ(rows[3][file], read[2].settingsFile);
+    EXPECT_EQ(rows[3][device], QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_FALSE(rows[3][started].isEmpty());
+}
+
+// A journal written before series were journalled is read as it stands
+// (its runs belong to no series) and gains the series columns at the
+// next write without losing a run.
+TEST_F(JournalStore, AJournalFromBeforeSeriesIsReadAndBroughtUpToDate)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(
+            "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, started TEXT NOT NULL,"
+            " ended TEXT NOT NULL, program TEXT NOT NULL, version TEXT NOT NULL, port TEXT NOT NULL,"
+            " device TEXT NOT NULL, format TEXT NOT NULL, transmitter TEXT NOT NULL,"
+            " fields TEXT NOT NULL, blocks TEXT NOT NULL, settings_file TEXT NOT NULL,"
+            " outcome TEXT NOT NULL, message TEXT NOT NULL)"));
+        ASSERT_TRUE(q.exec("INSERT INTO runs (started, ended, program, version, port, device, "
+                           "format, transmitter, fields, blocks, settings_file, outcome, message) "
+                           "VALUES ('2026-01-02T10:00:00.000Z', '2026-01-02T10:00:06.000Z', "
+                           "'kn330', '1', 'COM1', '/dev/ttyUSB0', 'okt', '001', "
+                           "'[[\"Nr_nad_okt\",\"001\"]]', '[]', '', 'programmed', '')"));
+        ASSERT_TRUE(q.exec("PRAGMA user_version = 1"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old");
+
+    std::vector<Entry> read = readEntries(path());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(read[0].series.isEmpty());
+    Filter bySeries;
+    bySeries.series = QStringLiteral("20260102-100000-abcd");
+    EXPECT_TRUE(readEntries(path(), bySeries).empty());
+    QByteArray csv;
+    ASSERT_TRUE(writeCsv(path(), {}, false, [&](const QByteArray& row) {
+        csv += row;
+        return true;
+    }));
+    EXPECT_EQ(parseCsv(QString::fromUtf8(csv)).size(), 2u);
+
+    Entry unit = sampleEntry(larsOkt(), "002");
+    markSeriesRun(unit, bySeries.series, 1);
+    appendEntry(path(), unit);
+    read = readEntries(path());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(readEntries(path(), bySeries).size(), 1u);
+}
+
+// Before a series starts, the numbers of it that this site already has.
+TEST_F(JournalStore, LikelyDuplicatesAreProgrammedNumbersOfTheSameSite)
+{
+    const auto entry = [](const FormatDef& format, const char* number, const char* group,
+                          RunOutcome outcome) {
+        Entry e = sampleEntry(format, QString::fromLatin1(number));
+        PanelState panel(format);
+        panel.setText(std::string("Nr_nad_") + std::string(format.suffix), number);
+        if (format.suffix == "okt")
+            panel.setText("Nr_grup_okt", group);
+        e.fields = fieldsOf(panel);
+        e.outcome = qs(outcomeName(outcome));
+        return e;
+    };
+    appendEntry(path(), entry(larsOkt(), "007", "A", RunOutcome::Programmed));    // a duplicate
+    appendEntry(path(), entry(larsOkt(), "010", "A", RunOutcome::EchoMismatch)); // never programmed
+    appendEntry(path(), entry(larsOkt(), "011", "B", RunOutcome::Programmed));   // another group
+    appendEntry(path(), entry(larsOkt(), "005", "A", RunOutcome::Programmed));   // before the series
+    appendEntry(path(), entry(milcolVis(), "006", "A", RunOutcome::Programmed)); // another format
+    appendEntry(path(), entry(larsOkt(), "012", "A", RunOutcome::Programmed));   // a duplicate
+
+    PanelState panel(larsOkt());
+    panel.setText("Nr_grup_okt", "A");
+    const std::vector<Entry> found = likelyDuplicates(path(), panel, 006, 5); // 006 to 012
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].transmitter(), QStringLiteral("007"));
+    EXPECT_EQ(found[1].transmitter(), QStringLiteral("012"));
+    EXPECT_TRUE(likelyDuplicates(path(), panel, 013, 10).empty());
+}
+
 TEST_F(JournalStore, ExportLeavesWhatStandsUnderTheNameWhatItIs)
 {
     appendEntry(path(), sampleEntry(larsOkt(), "017"));

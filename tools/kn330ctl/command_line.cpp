@@ -21,7 +21,7 @@ namespace {
 struct CommandSpec {
     std::string_view name;
     std::string_view operand;                 // "" = none
-    std::array<std::string_view, 10> options; // room for more; the rest stay empty
+    std::array<std::string_view, 12> options; // room for more; the rest stay empty
     std::string_view required;                // an option the command cannot run without
 };
 
@@ -35,13 +35,22 @@ constexpr std::array kCommands = {
                 "port"},
     CommandSpec{
         "frequency", "A|B|C|D", {"port", "code-file", "code-stdin", "json", "quick"}, "port"},
+    CommandSpec{"series",
+                "FILE",
+                {"format", "set", "port", "code-file", "code-stdin", "json", "quick", "first",
+                 "count", "no-wait", "on-failure"},
+                "port"},
     CommandSpec{"ports", "", {"json"}, ""},
-    CommandSpec{"journal", "", {"json", "csv", "export", "since", "format", "transmitter"}, ""},
+    CommandSpec{"journal",
+                "",
+                {"json", "csv", "export", "since", "format", "transmitter", "series"},
+                ""},
 };
 
-constexpr std::array<std::string_view, 13> kAllOptions = {
-    "format",    "set", "port",   "code-file", "code-stdin",  "json",  "from",
-    "as-loaded", "csv", "export", "since",     "transmitter", "quick",
+constexpr std::array<std::string_view, 18> kAllOptions = {
+    "format", "set",         "port",  "code-file", "code-stdin", "json",
+    "from",   "as-loaded",   "csv",   "export",    "since",      "transmitter",
+    "quick",  "first",       "count", "no-wait",   "on-failure", "series",
 };
 
 const CommandSpec* findCommand(std::string_view name)
@@ -90,8 +99,14 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     const QCommandLineOption since("since", "Journal entries from.", "DATE");
     const QCommandLineOption transmitter("transmitter", "Journal entries of.", "N");
     const QCommandLineOption quick("quick", "End a wait once the answer is complete and good.");
+    const QCommandLineOption first("first", "First transmitter number of a series.", "N");
+    const QCommandLineOption count("count", "Transmitters in a series.", "K");
+    const QCommandLineOption noWait("no-wait", "No wait for Enter between units.");
+    const QCommandLineOption onFailure("on-failure", "What a failed unit does.", "POLICY");
+    const QCommandLineOption series("series", "Journal entries of a series.", "ID");
     parser.addOptions({help, version, format, set, port, codeFile, codeStdin, json, from, asLoaded,
-                       csv, exportFile, since, transmitter, quick});
+                       csv, exportFile, since, transmitter, quick, first, count, noWait, onFailure,
+                       series});
 
     QStringList texts;
     for (const std::string& a : arguments)
@@ -135,7 +150,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         throw badInput(inv.command + " needs --" + std::string(spec->required));
 
     for (const QCommandLineOption* single :
-         {&format, &port, &codeFile, &from, &exportFile, &since, &transmitter})
+         {&format, &port, &codeFile, &from, &exportFile, &since, &transmitter, &first, &count,
+          &onFailure, &series})
         if (parser.values(*single).size() > 1)
             throw badInput("--" + single->names().front().toStdString() + " given more than once");
 
@@ -159,6 +175,17 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
         inv.since = toBytes(parser.value(since));
     if (parser.isSet(transmitter))
         inv.transmitter = toBytes(parser.value(transmitter));
+    if (parser.isSet(first))
+        inv.first = toBytes(parser.value(first));
+    if (parser.isSet(count))
+        inv.count = toBytes(parser.value(count));
+    inv.noWait = parser.isSet(noWait);
+    if (parser.isSet(onFailure))
+        inv.onFailure = toBytes(parser.value(onFailure));
+    if (parser.isSet(series))
+        inv.series = toBytes(parser.value(series));
+    if (inv.command == "series" && (!inv.first || !inv.count))
+        throw badInput("series needs --first and --count");
     if (int(inv.json) + int(inv.csv) + int(inv.exportFile.has_value()) > 1)
         throw badInput("give one of --json, --csv and --export");
     if (inv.codeFile && inv.codeStdin)
@@ -204,11 +231,21 @@ Commands:
   frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
                 [--quick]
       Set the transmitter's radio frequency.
+  series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]
+               [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]
+               [--format KIND] [--set NAME=VALUE ...]
+      Program K transmitters one after the other with the settings of FILE,
+      numbered from N on (the transmitter number field only, in the field's
+      own digits: octal for okt and vis). The access code is read once.
+      Between units it waits for Enter on the terminal, with a prompt naming
+      the next number. Numbers already programmed for the same site (journal)
+      are named before the series starts. Exit status: 0 when every unit
+      ended programmed, else that of the first unit that did not.
   ports [--json]
       List COM1 to COM4 with their devices and where each binding comes from
       (environment, stored, default), and the serial devices present.
   journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]
-          [--transmitter N]
+          [--transmitter N] [--series ID]
       List the programming journal, newest first: every program and
       frequency run of the window and of kn330ctl. --export writes it as a
       CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same
@@ -241,6 +278,15 @@ Options:
   --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or
                       YYYY-MM-DDTHH:MM[:SS]; local time)
   --transmitter N     journal: runs of transmitter number N
+  --series ID         journal: runs of the series ID (its CSV: the site's
+                      handover list)
+  --first N           series: the first transmitter number
+  --count K           series: how many transmitters
+  --no-wait           series: go on to the next unit without waiting for
+                      Enter (scripts); without it a terminal is needed
+  --on-failure WHAT   series: after a unit that failed, stop (default), retry
+                      it (at most 3 runs in all), or skip it; a wrong access
+                      code always ends the series
   --csv               journal: the CSV table on standard output
   --export FILE       journal: write the CSV table to FILE, for a spreadsheet
   --quick             quick programming: a wait ends as soon as the

@@ -12,9 +12,12 @@
 //                         [--quick]
 //   kn330ctl frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
 //                         [--quick]
+//   kn330ctl series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]
+//                        [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]
+//                        [--format KIND] [--set NAME=VALUE ...]
 //   kn330ctl ports [--json]
 //   kn330ctl journal [--json | --csv | --export FILE.csv] [--since DATE]
-//                    [--format KIND] [--transmitter N]
+//                    [--format KIND] [--transmitter N] [--series ID]
 //
 // FILE "-" is standard input (save: standard output).
 //
@@ -42,6 +45,11 @@ struct Invocation {
     std::optional<std::string> exportFile;  // --export
     bool csv = false;
     bool json = false;
+    std::optional<std::string> first;     // series --first
+    std::optional<std::string> count;     // series --count
+    bool noWait = false;                  // series --no-wait
+    std::optional<std::string> onFailure; // series --on-failure
+    std::optional<std::string> series;    // journal --series
     bool quick = false; // --quick: each wait ends once its answer is complete
     bool help = false;
     bool version = false; // --version: the version, nothing else

@@ -22,6 +22,7 @@
 #include "record_codec.h"
 #include "record_file.h"
 #include "serial_ports.h"
+#include "series_command.h"
 #include "settings_input.h"
 #include "terminal_text.h"
 #include "transmitter_run.h"
@@ -258,20 +259,26 @@ ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
     return ExitCode::Ok;
 }
 
+// The window sends what it loaded; from a script, a value the panel would
+// not have taken as typed is sent only when asked for.
+void refuseCorrections(const fs::path& file, const SettingsToSend& settings, bool asLoadedOption)
+{
+    if (settings.corrections.empty())
+        return;
+    const Correction& c = settings.corrections.front();
+    const std::string name(c.field->name);
+    throw badInput(inputName(file) + ": field " + name + ": " + describe(c) + "; give --set " +
+                   name + "=VALUE" +
+                   (asLoadedOption ? ", or --as-loaded to send the file as the window loads it"
+                                   : ""));
+}
+
 ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
 {
     const fs::path file = inv.operands.at(0);
     const SettingsToSend settings = settingsToSend(inv, err);
-    // The window sends what it loaded; from a script, a value the panel
-    // would not have taken as typed is sent only when asked for.
-    if (!inv.asLoaded && !settings.corrections.empty()) {
-        const Correction& c = settings.corrections.front();
-        const std::string name(c.field->name);
-        throw badInput(inputName(file) + ": field " + name + ": " + describe(c) + "; give --set " +
-                       name +
-                       "=VALUE, or --as-loaded to send the file as "
-                       "the window loads it");
-    }
+    if (!inv.asLoaded)
+        refuseCorrections(file, settings, true);
     noteCorrections(file, settings.corrections, err);
     // The window finds an unreadable field only after the handshake; here
     // nothing reaches the transmitter unless every block can be computed.
@@ -290,6 +297,38 @@ ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
         out << renderJsonAnswer("program", body);
     }
     return report.exitCode();
+}
+
+// Everything that can refuse the series is looked at before anything is
+// sent or the code is asked for: the settings, the numbers, the terminal.
+ExitCode series(const Invocation& inv, std::ostream& out, std::ostream& err)
+{
+    const fs::path file = inv.operands.at(0);
+    SettingsToSend settings = settingsToSend(inv, err);
+    refuseCorrections(file, settings, false);
+    const FormatDef& format = settings.panel.format();
+    SeriesRequest request{.panel = settings.panel,
+                          .settingsFile = file.string(),
+                          .first = seriesFirst(format, inv.first.value()),
+                          .count = seriesCount(inv.count.value()),
+                          .onFailure = failurePolicy(inv.onFailure),
+                          .json = inv.json,
+                          .pacing = RunPacing{.quick = inv.quick}};
+    checkSeries(format, request.first, request.count);
+    {
+        // Both ends: the number is the only field that changes.
+        Series bounds(settings.panel, request.first, request.count);
+        encodeAll(bounds.unitPanel(), inputName(file));
+        PanelState last = settings.panel;
+        last.setText(bounds.numbering().field,
+                     bounds.numberText(request.first + request.count - 1));
+        encodeAll(last, inputName(file));
+    }
+    const UniqueFd terminal = inv.noWait ? UniqueFd() : waitingTerminal();
+    noteLikelyDuplicates(settings.panel, request.first, request.count, err);
+    const PortChoice port = portOf(inv);
+    SecretCode code = codeFor(port, inv, err);
+    return runSeries(request, port, std::move(code), terminal, inv.port.value(), out, err);
 }
 
 ExitCode frequency(const Invocation& inv, std::ostream& out, std::ostream& err)
@@ -328,12 +367,13 @@ struct CommandEntry {
     Command run;
 };
 
-constexpr std::array<CommandEntry, 7> kCommands = {{
+constexpr std::array<CommandEntry, 8> kCommands = {{
     {"show", show},
     {"encode", encode},
     {"save", save},
     {"program", program},
     {"frequency", frequency},
+    {"series", series},
     {"ports", ports},
     {"journal", journal},
 }};

@@ -76,6 +76,8 @@ journal::Filter journalFilter(const Invocation& inv)
         filter.format = entryFormat(*inv.format);
     if (inv.transmitter)
         filter.transmitter = QString::fromLocal8Bit(inv.transmitter->c_str());
+    if (inv.series)
+        filter.series = QString::fromLocal8Bit(inv.series->c_str());
     return filter;
 }
 

@@ -180,6 +180,10 @@ bool appendEntryBytes(std::string& out, const journal::RawRow& row)
     text("outcome", row[RawRow::Outcome]);
     text("port", row[RawRow::Port]);
     text("program", row[RawRow::Program]);
+    text("series", row[RawRow::Series]);
+    key("series_place");
+    out.append(row[RawRow::SeriesPlace]);
+    out.append(",\n", 2);
     text("settings_file", row[RawRow::SettingsFile]);
     text("started", row[RawRow::Started]);
     text("transmitter", row[RawRow::Transmitter]);
@@ -241,6 +245,10 @@ void appendEntryJson(QString& whole, const journal::StoredRow& row)
     text(u"outcome", row.outcome);
     text(u"port", row.port);
     text(u"program", row.program);
+    text(u"series", row.series);
+    key(u"series_place");
+    out.append(QString::number(row.seriesPlace.toInt()));
+    out.append(u",\n");
     text(u"settings_file", row.settingsFile);
     text(u"started", timeJson(row.started));
     text(u"transmitter", row.transmitter);

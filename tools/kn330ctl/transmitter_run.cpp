@@ -10,6 +10,7 @@
 #include "program_dir.h"
 #include "qt_text.h"
 #include "run_interruption.h"
+#include "series_journal.h"
 #include "terminal_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
@@ -52,14 +53,15 @@ namespace {
 // become lines on `progress`, the access code was asked for beforehand.
 class TerminalHost : public EventWaitRunHost {
 public:
-    TerminalHost(SecretCode& code, std::ostream& progress, const InterruptionWatch& stop)
-        : code_(code), progress_(progress), stop_(stop)
+    using CodeSource = std::function<std::string()>;
+
+    TerminalHost(CodeSource code, std::ostream& progress, const InterruptionWatch& stop)
+        : code_(std::move(code)), progress_(progress), stop_(stop)
     {
     }
 
-    // The run asks once, at its handshake; from then on it holds the code
-    // in the form it sends, and the plain text is gone.
-    std::string AskAccessCode() override { return code_.release(); }
+    // The run asks once, at its handshake.
+    std::string AskAccessCode() override { return code_(); }
 
     void ShowMessage(std::string_view text) override
     {
@@ -104,7 +106,7 @@ private:
             throw RunInterrupted{};
     }
 
-    SecretCode& code_;
+    CodeSource code_;
     std::ostream& progress_;
     const InterruptionWatch& stop_;
     std::string lastStatus_;
@@ -161,18 +163,19 @@ RunReport refusedRun(const std::string& refusal, std::ostream& progress)
     return report;
 }
 
-// The run over the serial component, stopped by SIGINT or SIGTERM.
+// The run over the serial component, stopped by SIGINT or SIGTERM as `stop`
+// notes them.
 template <class Run>
-RunReport runOnComponent(const PortTarget& port, SecretCode& code, std::ostream& progress,
+RunReport runOnComponent(const PortTarget& port, TerminalHost::CodeSource code,
+                         const InterruptionWatch& stop, std::ostream& progress,
                          const RunPacing& pacing, Run&& run)
 {
     RunReport report;
     try {
-        const InterruptionWatch stop;
         TCiaComPort com;
         com.setPort(port.number);
         com.setDevice(port.device);
-        TerminalHost host(code, progress, stop);
+        TerminalHost host(std::move(code), progress, stop);
         TransmitterSession session(com, host);
         session.programmer().setPacing(pacing);
         // Opened here first, so that a refusal says why; the run then ends as
@@ -201,13 +204,23 @@ RunReport runOnComponent(const PortTarget& port, SecretCode& code, std::ostream&
 }
 
 // `entry` holds what is sent; the run completes it and it is journaled.
+// Without `stop`, the run watches for the signals itself.
 template <class Run>
-RunReport runOnPort(const PortChoice& choice, SecretCode& code, std::ostream& progress,
+RunReport runOnPort(const PortChoice& choice, TerminalHost::CodeSource code,
+                    const InterruptionWatch* stop, std::ostream& progress,
                     const RunPacing& pacing, journal::Entry entry, Run&& run)
 {
-    RunReport report = choice.refusal
-        ? refusedRun(*choice.refusal, progress)
-        : runOnComponent(choice.target, code, progress, pacing, std::forward<Run>(run));
+    RunReport report;
+    if (choice.refusal) {
+        report = refusedRun(*choice.refusal, progress);
+    } else if (stop) {
+        report = runOnComponent(choice.target, std::move(code), *stop, progress, pacing,
+                                std::forward<Run>(run));
+    } else {
+        const InterruptionWatch watch;
+        report = runOnComponent(choice.target, std::move(code), watch, progress, pacing,
+                                std::forward<Run>(run));
+    }
     journal::endEntry(entry, report.result);
     if (report.result.outcome == RunOutcome::Interrupted)
         entry.message = QString::fromStdString(report.message);
@@ -221,11 +234,8 @@ journal::Entry entryFor(const PortChoice& choice)
                                QString::fromStdString(choice.target.device));
 }
 
-} // namespace
-
-RunReport programTransmitter(const PanelState& panel, const PortChoice& port, SecretCode& code,
-                             std::ostream& progress, const std::string& settingsFile,
-                             const RunPacing& pacing)
+journal::Entry programEntry(const PanelState& panel, const PortChoice& port,
+                            const std::string& settingsFile)
 {
     journal::Entry entry = entryFor(port);
     entry.format = qs(panel.format().suffix);
@@ -238,7 +248,36 @@ RunReport programTransmitter(const PanelState& panel, const PortChoice& port, Se
         entry.settingsFile = journal::fileNameText(ec ? std::filesystem::path(settingsFile)
                                                       : absolute.lexically_normal());
     }
-    return runOnPort(port, code, progress, pacing, std::move(entry),
+    return entry;
+}
+
+// The run takes the code once, at its handshake; from then on it holds the
+// code in the form it sends, and the plain text is gone.
+TerminalHost::CodeSource releasing(SecretCode& code)
+{
+    return [&code] { return code.release(); };
+}
+
+} // namespace
+
+RunReport programTransmitter(const PanelState& panel, const PortChoice& port, SecretCode& code,
+                             std::ostream& progress, const std::string& settingsFile,
+                             const RunPacing& pacing)
+{
+    return runOnPort(port, releasing(code), nullptr, progress, pacing,
+                     programEntry(panel, port, settingsFile),
+                     [&](TransmitterSession& session) { return session.Program(panel); });
+}
+
+RunReport programSeriesUnit(const PanelState& panel, const PortChoice& port, SeriesCode& code,
+                            const InterruptionWatch& stop, std::ostream& progress,
+                            const SeriesPlace& place, const std::string& settingsFile,
+                            const RunPacing& pacing)
+{
+    journal::Entry entry = programEntry(panel, port, settingsFile);
+    journal::markSeriesRun(entry, place.id, place.place);
+    return runOnPort(port, [&code] { return code.copy(); }, &stop, progress, pacing,
+                     std::move(entry),
                      [&](TransmitterSession& session) { return session.Program(panel); });
 }
 
@@ -248,7 +287,7 @@ RunReport setFrequency(int frequency, const PortChoice& port, SecretCode& code,
     journal::Entry entry = entryFor(port);
     entry.format = qs(journal::kFrequencyFormat);
     entry.fields = journal::frequencyFields(frequency);
-    return runOnPort(port, code, progress, pacing, std::move(entry),
+    return runOnPort(port, releasing(code), nullptr, progress, pacing, std::move(entry),
                      [&](TransmitterSession& session) { return session.SetFrequency(frequency); });
 }
 

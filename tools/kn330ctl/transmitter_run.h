@@ -13,6 +13,9 @@
 #include "programmer.h"
 #include "run_outcome.h"
 #include "serial_ports.h"
+#include "series.h"
+
+#include <QString>
 
 #include <optional>
 #include <ostream>
@@ -55,6 +58,23 @@ struct PortChoice {
 RunReport programTransmitter(const PanelState& panel, const PortChoice& port, SecretCode& code,
                              std::ostream& progress, const std::string& settingsFile = {},
                              const RunPacing& pacing = {});
+
+class InterruptionWatch;
+
+// A unit's place in its series, as the journal keeps it.
+struct SeriesPlace {
+    QString id;
+    int place = 0;
+};
+
+// One unit of a series: as programTransmitter, with a copy of the code the
+// series holds for each handshake, SIGINT and SIGTERM noted by the series'
+// own `stop` (which also covers the waits between units), and the run
+// journalled with its place in the series.
+RunReport programSeriesUnit(const PanelState& panel, const PortChoice& port, SeriesCode& code,
+                            const InterruptionWatch& stop, std::ostream& progress,
+                            const SeriesPlace& place, const std::string& settingsFile,
+                            const RunPacing& pacing);
 
 // `frequency` 0 to 3 for A to D.
 RunReport setFrequency(int frequency, const PortChoice& port, SecretCode& code,

@@ -104,6 +104,15 @@ const std::vector<OptionDef>& optionTable()
              return o.exitAfter ? std::string{}
                                 : std::string{"--exit-after takes a count of 1 or more"};
          }},
+        {"--faults-in", "N",
+         "the fault options act in the N-th exchange only (N >= 1); the\n"
+         "others are answered without fault, as by a row of transmitters\n"
+         "of which one is faulty",
+         [](SimOptions& o, std::string_view v) {
+             o.faultsIn = readCount(v, 1, 1'000'000'000);
+             return o.faultsIn ? std::string{}
+                               : std::string{"--faults-in takes a count of 1 or more"};
+         }},
         {"--silent", "", "fault: never answer anything", flag(&TransmitterOptions::silent)},
         {"--wrong-code", "", "fault: refuse every access code",
          flag(&TransmitterOptions::wrongCode)},

@@ -24,6 +24,9 @@ struct SimOptions {
     // pseudo-terminal hands them over, and an answer's first byte goes at once.
     bool line = false;
     std::optional<long> exitAfter; // stop once this many exchanges have ended
+    // The faults act in this exchange (from 1) only; the others are answered
+    // without fault, as by a row of transmitters of which one is faulty.
+    std::optional<long> faultsIn;
     bool help = false;
     bool version = false;
 };

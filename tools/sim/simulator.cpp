@@ -193,7 +193,7 @@ private:
                 return {};
             }
             lastReceived_ = Clock::now();
-            return react(transmitter_.receive(bytes), line);
+            return react(feed(bytes), line);
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return {};
@@ -203,6 +203,23 @@ private:
             return "line lost";
         hupQuietUntil_ = Clock::now() + kHangupBackoff;
         return {};
+    }
+
+    // With --faults-in, the faults only in their exchange: the one a byte
+    // arriving now belongs to is the one after those ended.
+    void useFaultsOfExchange()
+    {
+        if (!options_.faultsIn)
+            return;
+        const bool faulty = transmitter_.exchangesEnded() + 1 == *options_.faultsIn;
+        transmitter_.options() =
+            faulty ? options_.transmitter : withoutFaults(options_.transmitter);
+    }
+
+    Reaction feed(const Bytes& bytes)
+    {
+        useFaultsOfExchange();
+        return transmitter_.receive(bytes);
     }
 
     std::string react(const Reaction& r, PtyMaster& line)
@@ -228,11 +245,12 @@ private:
         const Clock::time_point now = Clock::now();
         if (const Bytes arrived = inbound_.arrived(now); !arrived.empty()) {
             lastReceived_ = now;
-            if (std::string reason = react(transmitter_.receive(arrived), line); !reason.empty())
+            if (std::string reason = react(feed(arrived), line); !reason.empty())
                 return reason;
         }
         if (const auto limit = transmitter_.quietLimit(); limit && now - lastReceived_ >= *limit)
-            if (std::string reason = react(transmitter_.quiet(), line); !reason.empty())
+            if (std::string reason = react((useFaultsOfExchange(), transmitter_.quiet()), line);
+                !reason.empty())
                 return reason;
         if (outbox_.empty())
             outbox_ = pacer_.due(now);

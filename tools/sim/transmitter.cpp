@@ -286,4 +286,23 @@ void Transmitter::endExchange()
     acceptedCode_.clear();
 }
 
+TransmitterOptions withoutFaults(TransmitterOptions options)
+{
+    const TransmitterOptions none;
+    options.versionBytes = none.versionBytes;
+    options.garbageVersion = none.garbageVersion;
+    options.silent = none.silent;
+    options.wrongCode = none.wrongCode;
+    options.corruptEcho = none.corruptEcho;
+    options.loseEcho = none.loseEcho;
+    options.splitEcho = none.splitEcho;
+    options.splitAnswer = none.splitAnswer;
+    options.dropEcho = none.dropEcho;
+    options.hangupAfter = none.hangupAfter;
+    options.hangupOn = none.hangupOn;
+    options.answerOverride = none.answerOverride;
+    options.think = none.think;
+    return options;
+}
+
 } // namespace kn330::sim

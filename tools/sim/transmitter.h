@@ -82,6 +82,10 @@ struct TransmitterOptions {
     std::chrono::milliseconds think{0};
 };
 
+// `options` with every fault switched off: the series, the code and the
+// pace stay.
+TransmitterOptions withoutFaults(TransmitterOptions options);
+
 // Bytes to put on the line, after waiting `pauseBefore` on top of the pacing.
 struct Transmission {
     Bytes bytes;
