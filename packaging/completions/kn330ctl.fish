@@ -107,6 +107,8 @@ function __kn330ctl_complete
                 string match -q -- '*/*' $current; and __fish_complete_path $current | string replace -r '^' "$prefix"
             case PATH OLD FILE
                 __fish_complete_path $current | string replace -r '^' "$prefix"
+            case WHAT
+                printf "$prefix%s\n" stop retry skip
             case NAME=VALUE
                 string match -q -- '*=*' $current; and return
                 set -l kind $state[2]
@@ -132,7 +134,7 @@ function __kn330ctl_complete
         return
     end
     switch $command
-        case show encode program
+        case show encode program series
             # Settings files and folders only, as the other shells offer.
             __fish_complete_path $current | string replace -r '\t.*' '' |
                 string match -r '.*(?:\.(?:okt|dec|vis|nok|mul)|/)$'

@@ -61,7 +61,7 @@ export KN330_COM1=/nonexistent/com1 KN330_COM2=/dev/null KN330_COM3=/nonexistent
 sim_options=$("$kn330_sim" --help | sed -nE 's/^ +(-[a-zA-Z], )?(--[a-z-]+).*/\2/p' | sort | xargs)
 
 #     command line                                  what TAB offers
-check 'kn330ctl '                                   'encode frequency journal ports program save show'
+check 'kn330ctl '                                   'encode frequency journal ports program save series show'
 check 'kn330ctl pr'                                 'program'
 check 'kn330ctl --'                                 '--help --version'
 check 'kn330ctl show '                              'a.okt b.vis sub'
@@ -79,7 +79,12 @@ check 'kn330ctl save x.okt --from '                 'a.okt b.vis notes.txt sub'
 check 'kn330ctl frequency '                         'A B C D'
 check 'kn330ctl frequency --port COM2 '             'A B C D'
 check 'kn330ctl ports --'                           '--help --json'
-check 'kn330ctl journal --'                         '--csv --export --format --help --json --since --transmitter'
+check 'kn330ctl journal --'                         '--csv --export --format --help --json --series --since --transmitter'
+check 'kn330ctl series '                            'a.okt b.vis sub'
+check 'kn330ctl series a.okt --'                    '--code-file --code-stdin --count --first --format --help --json --no-wait --on-failure --port --quick --set'
+check 'kn330ctl series a.okt --on-failure '         'retry skip stop'
+check 'kn330ctl series a.okt --on-failure=s'        'skip stop'
+check 'kn330ctl series a.okt --port COM2 --set Nr_nad' 'Nr_nad_okt='
 check 'kn330ctl journal --format '                  'dec frequency mul nok okt vis'
 check 'kn330ctl show --format='                     'dec mul nok okt vis'
 check 'kn330ctl journal --format=fr'                'frequency'

@@ -51,7 +51,7 @@ while IFS='|' read -r line want; do
   lines+=("$line")
   expected+=("$(eval "echo $want")")
 done <<'EOF_CASES'
-'kn330ctl '                                              | encode frequency journal ports program save show
+'kn330ctl '                                              | encode frequency journal ports program save series show
 'kn330ctl pr'                                            | program
 'kn330ctl --'                                            | --help --version
 'kn330ctl show '                                         | a.okt b.vis sub
@@ -72,6 +72,8 @@ done <<'EOF_CASES'
 'kn330ctl program a.okt --port /dev/nul'                 | /dev/null
 'kn330ctl save x.okt --from '                            | a.okt b.vis notes.txt sub
 'kn330ctl frequency --port COM2 '                        | A B C D
+'kn330ctl series '                                       | a.okt b.vis sub
+'kn330ctl series a.okt --on-failure '                    | retry skip stop
 'kn330-sim --'                                           | $sim_options
 'kn330-sim --format '                                    | dec mul nok okt vis
 'kn330-sim --link '                                      | a.okt b.vis notes.txt sub

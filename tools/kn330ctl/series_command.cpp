@@ -48,8 +48,6 @@ enum class Waited { Enter, Signal, NoTerminal };
 // (noted by `stop` as an event) ends the wait as it ends a run.
 Waited waitForEnter(int terminal, const InterruptionWatch& stop)
 {
-    // What was typed before the prompt is not taken for the answer.
-    ::tcflush(terminal, TCIFLUSH);
     QEventLoop loop;
     Waited waited = Waited::Enter;
     QSocketNotifier input(terminal, QSocketNotifier::Read);
@@ -216,6 +214,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
         const SeriesUnit& unit = *series.current();
         const std::string number = series.numberText(unit.number);
         if (!first && terminal.valid()) {
+            // What was typed before the prompt (during the run) is not
+            // taken for the answer; what is typed after it is.
+            ::tcflush(terminal.get(), TCIFLUSH);
             writeMessage(err, "connect transmitter " + number + " (" +
                                   std::to_string(unit.place) + " of " +
                                   std::to_string(request.count) +

@@ -6,6 +6,7 @@
 // answers one exchange after the other as a row of transmitters would.
 // What each unit received is read back from the simulator's JSON events.
 
+#include "cli_runner.h"
 #include "format.h"
 #include "journal_location.h"
 #include "qt_text.h"
@@ -134,11 +135,40 @@ protected:
     QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
+// The answer, in the shape docs/json.md gives it.
 QJsonObject answerOf(const Result& r)
 {
-    const QJsonObject answer = QJsonDocument::fromJson(r.out).object();
-    EXPECT_EQ(answer["schema"].toInt(), 1) << r.out.toStdString();
-    EXPECT_EQ(answer["command"].toString(), "series");
+    using T = QJsonValue::Type;
+    const QJsonObject answer = testing::jsonAnswer({r.exitCode, r.out, r.err}, "series");
+    testing::expectShape(answer,
+                         {{"schema", {T::Double}},
+                          {"command", {T::String}},
+                          {"file", {T::String}},
+                          {"format", {T::String}},
+                          {"port", {T::String}},
+                          {"quick", {T::Bool}},
+                          {"series", {T::String}},
+                          {"first", {T::String}},
+                          {"count", {T::Double}},
+                          {"onFailure", {T::String}},
+                          {"programmed", {T::Double}},
+                          {"exitCode", {T::Double}},
+                          {"units", {T::Array}}},
+                         "series");
+    for (const QJsonValue unit : answer["units"].toArray()) {
+        const bool ran = unit["runs"].toInt() > 0;
+        testing::expectShape(unit.toObject(),
+                             {{"number", {T::String}},
+                              {"place", {T::Double}},
+                              {"runs", {T::Double}},
+                              {"outcome", {ran ? T::String : T::Null}},
+                              {"skipped", {T::Bool}},
+                              {"exitCode", {ran ? T::Double : T::Undefined}},
+                              {"confirmedBlocks", {ran ? T::Double : T::Undefined}},
+                              {"blocks", {T::Array}}},
+                             "unit");
+    }
+    EXPECT_EQ(answer["exitCode"].toInt(), r.exitCode);
     return answer;
 }
 
