@@ -341,7 +341,7 @@ QSize FormatPanel::neededSize() const
     height = std::max(height, buttonsTop + block.height() + ButtonBlock::kBottomMargin);
     if (paramsBottom + kn330::kControlGap > height - ButtonBlock::kBottomMargin - block.height())
         width = std::max(width,
-                         paramsEnd + kn330::kControlGap + recentWidth() + kRecentGap +
+                         paramsEnd + kn330::kControlGap + leftOfBlockWidth() + kRecentGap +
                              block.width() + ButtonBlock::kRightMargin);
     return {width, height};
 }
@@ -365,11 +365,20 @@ void FormatPanel::placeInside()
                 block.columnWidth[c], block.rowHeight[r]);
     recentButton_->setGeometry(at.x() - kRecentGap - recentWidth(), at.y(), recentWidth(),
                                block.rowHeight[0]);
+    const int seriesWidth = seriesButton_->sizeHint().width();
+    seriesButton_->setGeometry(at.x() - kRecentGap - seriesWidth,
+                               at.y() + block.rowHeight[0] + ButtonBlock::kRowGap, seriesWidth,
+                               block.rowHeight[1]);
 }
 
 int FormatPanel::recentWidth() const
 {
     return std::max(kRecentWidth, recentButton_->sizeHint().width());
+}
+
+int FormatPanel::leftOfBlockWidth() const
+{
+    return std::max(recentWidth(), seriesButton_->sizeHint().width());
 }
 
 void FormatPanel::resizeEvent(QResizeEvent* event)
@@ -420,8 +429,9 @@ void FormatPanel::setUpKeyboardAndReaders()
             next(controls_[i]);
         }
     }
+    // Row by row, as the buttons stand: "Seria…" left of "Programuj".
     next(recentButton_);
-    for (QPushButton* b : {loadButton_, saveButton_, programButton_, cancelButton_})
+    for (QPushButton* b : {loadButton_, saveButton_, seriesButton_, programButton_, cancelButton_})
         next(b);
     setFocusPolicy(panelPolicy);
 }
@@ -447,6 +457,10 @@ void FormatPanel::createButtons()
     recentMenu_ = new QMenu(recentButton_);
     recentMenu_->setObjectName(QStringLiteral("OstatnieMenu_") + qs(format_.suffix));
     recentButton_->setMenu(recentMenu_);
+    seriesButton_ = new QPushButton(tr("Seria…"), this);
+    seriesButton_->setObjectName(QStringLiteral("Seria_") + qs(format_.suffix));
+    seriesButton_->setToolTip(tr("Programowanie serii nadajników o kolejnych numerach"));
+    connect(seriesButton_, &QPushButton::clicked, this, &FormatPanel::seriesRequested);
     placeInside(); // the captions may need more room than drawn
 }
 

@@ -71,6 +71,8 @@ public:
     // window fills its menu each time it opens.
     QToolButton* recentButton() const { return recentButton_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    // "Seria…": this panel's settings into a row of transmitters.
+    QPushButton* seriesButton() const { return seriesButton_; }
 
 signals:
     // The four buttons, by what they ask of the window.
@@ -78,6 +80,7 @@ signals:
     void saveRequested();
     void programRequested();
     void cancelRequested();
+    void seriesRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,6 +98,7 @@ private:
     // of the panel's present size.
     void placeInside();
     int recentWidth() const; // of the recent files' drop-down
+    int leftOfBlockWidth() const; // the drop-down's and "Seria…"'s column
     struct ButtonBlock;
     // Names and descriptions for screen readers, and the Tab order.
     void setUpKeyboardAndReaders();
@@ -111,6 +115,7 @@ private:
     QPushButton* cancelButton_ = nullptr;
     QToolButton* recentButton_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QPushButton* seriesButton_ = nullptr; // below the recent files' drop-down
     QWidget* params_ = nullptr; // the parameters area, left; null until built
     QWidget* inputs_ = nullptr; // the inputs area, right
 };

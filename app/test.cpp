@@ -195,6 +195,8 @@ void TForm1::connectHandlers()
         onEvent(panel, &FormatPanel::loadRequested, [this, h = p.load] { (this->*h)(); });
         onEvent(panel, &FormatPanel::saveRequested, [this, h = p.save] { (this->*h)(); });
         onEvent(panel, &FormatPanel::programRequested, [this, h = p.program] { (this->*h)(); });
+        onEvent(panel, &FormatPanel::seriesRequested,
+                [this, suffix = std::string(p.suffix)] { seriesOfPanel(suffix); });
         onEvent(panel, &FormatPanel::cancelRequested,
                 [this, suffix = std::string(p.suffix)] { cancelFormat(suffix); });
         onEvent(panel->recentMenu(), &QMenu::aboutToShow,

@@ -223,6 +223,10 @@ public:
     void Przepis_nok();
     void Przepis_mul();
 
+    // "Seria…" of the panel of `suffix`: its settings into a row of
+    // transmitters (series_controller.h).
+    void seriesOfPanel(std::string_view suffix);
+
 private:
     static std::shared_ptr<RunController> makeRunController(TForm1& window);
     // "Programuj" of the panel of `suffix`.

@@ -124,15 +124,20 @@ void SeriesCode::forget() noexcept
     noCoreDumps_.reset();
 }
 
-std::string SeriesRunHost::AskAccessCode()
+std::string seriesAccessCode(SeriesCode& code, const std::function<std::string()>& ask)
 {
-    if (!code_.held()) {
-        std::string entered = inner_.AskAccessCode();
+    if (!code.held()) {
+        std::string entered = ask();
         if (entered == kCodeCancelled)
             return entered;
-        code_.hold(entered);
+        code.hold(entered);
     }
-    return code_.copy();
+    return code.copy();
+}
+
+std::string SeriesRunHost::AskAccessCode()
+{
+    return seriesAccessCode(code_, [this] { return inner_.AskAccessCode(); });
 }
 
 Series::Series(const PanelState& panel, int first, int count)

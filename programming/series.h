@@ -15,6 +15,7 @@
 #include "run_outcome.h"
 #include "secret_memory.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,10 @@ private:
     std::optional<NoCoreDumps> noCoreDumps_; // before code_, so it outlives it
     std::optional<std::string> code_;
 };
+
+// The code for one unit's handshake: the one `code` holds, or else what
+// `ask` returns, kept in `code` unless it is the cancel marker.
+std::string seriesAccessCode(SeriesCode& code, const std::function<std::string()>& ask);
 
 // A run host for the units of a series: as `inner` in everything, except that
 // the access code is asked of `inner` only while `code` holds none, and then

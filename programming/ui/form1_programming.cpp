@@ -9,6 +9,7 @@
 #include "format.h"
 #include "format_panel.h"
 #include "run_controller.h"
+#include "series_controller.h"
 
 #include <QRadioButton>
 
@@ -35,6 +36,12 @@ void TForm1::programPanel(std::string_view suffix)
 {
     const FormatPanel& panel = *formatPanel(suffix);
     runs_->program(panel, lastSettingsFile(panel.format()));
+}
+
+void TForm1::seriesOfPanel(std::string_view suffix)
+{
+    FormatPanel& panel = *formatPanel(suffix);
+    SeriesController(*this, *runs_).start(panel, lastSettingsFile(panel.format()));
 }
 
 void TForm1::Button1Click() { programPanel("okt"); }

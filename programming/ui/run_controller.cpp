@@ -11,6 +11,7 @@
 #include "format_panel.h"
 #include "frequency.h"
 #include "journal_store.h"
+#include "series_journal.h"
 #include "kodpin.h"
 #include "mask_edit.h"
 #include "message_box.h"
@@ -118,6 +119,8 @@ kn330::RunResult RunController::journaled(kn330::journal::Entry entry, Run&& run
     entry.program = QStringLiteral("kn330");
     entry.port = qs(kn330::comPortName(window_.CiaComPort1().Port()));
     entry.device = QString::fromStdString(window_.CiaComPort1().DevicePath());
+    if (seriesRun_)
+        kn330::journal::markSeriesRun(entry, seriesRun_->id, seriesRun_->place);
     outcomeAt_ = {};
     const kn330::RunResult result = run();
     kn330::journal::endEntry(entry, result,
@@ -193,7 +196,13 @@ QCheckBox* RunController::addQuickOption(QGroupBox& portPanel, const QString& pr
 
 // --- the installer's side of the run ----------------------------------------------------
 
-std::string RunController::AskAccessCode() { return TForm2::Ask(&window_); }
+std::string RunController::AskAccessCode()
+{
+    if (!seriesRun_ || seriesRun_->code == nullptr)
+        return TForm2::Ask(&window_);
+    // A series asks once and keeps the code until it ends.
+    return kn330::seriesAccessCode(*seriesRun_->code, [this] { return TForm2::Ask(&window_); });
+}
 
 void RunController::ShowMessage(std::string_view text) { window_.showMessage(qs(text)); }
 
@@ -221,6 +230,10 @@ void RunController::ShowOutcome(const kn330::RunResult& result)
     runClockTick_.stop();
     showRunTime();
     QString text = qs(kn330::texts::outcomeMessage(result));
+    if (seriesRun_ && seriesRun_->outcome) {
+        seriesRun_->outcome(result, text);
+        return;
+    }
     if (text.isEmpty())
         return;
     // The port the installer chose may be right and its cable out: the

@@ -10,6 +10,7 @@
 // session the same panel state, so both send the same blocks.
 
 #include "event_run_host.h"
+#include "series.h"
 #include "transmitter_session.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,20 @@ public:
     // the installer turned it on, and kept in the preferences from then on.
     QCheckBox* addQuickOption(QGroupBox& portPanel, const QString& programDir);
 
+    // The runs of a series (series_controller.h) until reset: the access
+    // code asked for once and kept in `code`, each run journalled with its
+    // place in the series, its outcome handed to `outcome` instead of a
+    // message box (the series' window shows it).
+    struct SeriesRun {
+        kn330::SeriesCode* code = nullptr;
+        QString id;
+        int place = 0;
+        std::function<void(const kn330::RunResult&, const QString& message)> outcome;
+    };
+    void setSeriesRun(std::optional<SeriesRun> run) { seriesRun_ = std::move(run); }
+    kn330::RunPacing pacing() { return session_.programmer().pacing(); }
+    void setPacing(const kn330::RunPacing& pacing) { session_.programmer().setPacing(pacing); }
+
     // kn330::RunHost
     std::string AskAccessCode() override;
     void ShowMessage(std::string_view text) override;
@@ -73,6 +89,7 @@ private:
 
     TForm1& window_;
     kn330::TransmitterSession session_;
+    std::optional<SeriesRun> seriesRun_;
     QDateTime outcomeAt_;
     bool journalFailureSaid_ = false;
     QElapsedTimer runClock_;
