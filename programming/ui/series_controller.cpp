@@ -62,6 +62,12 @@ QPushButton* SeriesStepDialog::button(Choice choice) const
 
 SeriesStepDialog::Choice SeriesStepDialog::ask(const QString& text, bool afterFailure)
 {
+    present(text, afterFailure);
+    return static_cast<Choice>(exec());
+}
+
+void SeriesStepDialog::present(const QString& text, bool afterFailure)
+{
     text_->setText(text);
     program_->setVisible(!afterFailure);
     retry_->setVisible(afterFailure);
@@ -69,7 +75,6 @@ SeriesStepDialog::Choice SeriesStepDialog::ask(const QString& text, bool afterFa
     (afterFailure ? retry_ : program_)->setDefault(true);
     (afterFailure ? retry_ : program_)->setFocus();
     adjustSize();
-    return static_cast<Choice>(exec());
 }
 
 void SeriesController::start(FormatPanel& panel, const QString& settingsFile)

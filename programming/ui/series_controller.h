@@ -35,6 +35,8 @@ public:
     // "Powtórz", "Pomiń" and "Zakończ"; returns the one pressed (Stop when
     // the window is closed).
     Choice ask(const QString& text, bool afterFailure);
+    // The same text and buttons, without waiting for a choice.
+    void present(const QString& text, bool afterFailure);
 
     QLabel* textLabel() const { return text_; }
     QPushButton* button(Choice choice) const;

@@ -13,11 +13,15 @@
 #include "port_device_box.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
+#include "series_controller.h"
+#include "series_dialog.h"
 #include "test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,6 +94,37 @@ int main(int argc, char** argv)
             std::exit(1);
         }
         std::printf("%s\n", qPrintable(file));
+    }
+
+    // A series: its dialog over the LARS octal panel, and the window
+    // between units after the first of twenty.
+    const auto saveDialog = [&](QWidget& dialog, const QString& name) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QString file = out.filePath(name + ".png");
+        if (!dialog.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(file));
+        dialog.hide();
+    };
+    form.showOnlyPanel(form.formatPanel("okt"));
+    {
+        SeriesDialog dialog(kn330::larsOkt(), QStringLiteral("006"), false, &form);
+        dialog.countBox()->setValue(20);
+        saveDialog(dialog, "series");
+        SeriesStepDialog step(&form);
+        step.present(QStringLiteral("006: Parametry pracy KN330 zaprogramowane poprawnie !!!\n\n"
+                                    "Podłącz nadajnik 007 i naciśnij Programuj"),
+                     false);
+        form.setStatusText(QStringLiteral("Seria: 1 z 20, następny 007"));
+        saveDialog(step, "series-step");
+        step.present(QStringLiteral("007: Wystapił błąd w trakcie programowania !!!\n\n"
+                                    "Nadajnik 007 nie został zaprogramowany."),
+                     true);
+        saveDialog(step, "series-failed");
+        form.setStatusText(QString());
     }
 
     // The about box: taken while it is up, then answered.
