@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,14 +114,12 @@ public:
 
     const std::vector<JournalDialog::Row>& rows() const noexcept { return rows_; }
 
-    // Starts over with `text` as the filter and reads the first page.
-    void restart(const QString& text)
+    // Starts over with `filter` and reads the first page.
+    void restart(const journal::Filter& filter)
     {
         beginResetModel();
         rows_.clear();
         reader_.reset();
-        journal::Filter filter;
-        filter.text = text;
         try {
             reader_ = std::make_unique<journal::RowReader>(path_, filter);
         } catch (const journal::JournalError& e) {
@@ -241,9 +241,22 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     note_->setTextFormat(Qt::PlainText); // it quotes file names
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    series_ = new QComboBox(this);
+    series_->setObjectName("JournalSeries");
+    series_->addItem(tr("wszystkie"), QString());
+    try {
+        for (const QString& id : journal::seriesIds(path_))
+            series_->addItem(id, id);
+    } catch (const journal::JournalError&) {
+        // The list says why the journal cannot be read.
+    }
+    auto* seriesLabel = new QLabel(tr("Seria:"), this);
+    seriesLabel->setBuddy(series_);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(filter_, 1);
+    filterRow->addWidget(seriesLabel);
+    filterRow->addWidget(series_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(exportButton_);
     buttons->addWidget(loadButton_);
@@ -258,6 +271,7 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     resize(720, 560);
 
     connect(filter_, &QLineEdit::textChanged, this, [this] { refill(); });
+    connect(series_, &QComboBox::currentIndexChanged, this, [this] { refill(); });
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelected(); });
     connect(list_, &QTreeView::activated, this, [this] { loadSelected(); });
@@ -312,6 +326,10 @@ QString JournalDialog::describe(const journal::Entry& e)
           << QStringLiteral("Plik ustawień: %1")
                  .arg(e.settingsFile.isEmpty() ? QStringLiteral("brak") : e.settingsFile)
           << QStringLiteral("Wynik: %1 (%2)").arg(resultText(e.outcome), e.outcome);
+    if (!e.series.isEmpty())
+        lines << QCoreApplication::translate("JournalDialog", "Seria: %1, nadajnik %2. w serii")
+                     .arg(e.series)
+                     .arg(e.seriesPlace);
     if (!e.message.isEmpty())
         lines << QStringLiteral("Komunikat: %1")
                      .arg(e.message.split(QLatin1Char('\n')).join(QStringLiteral(" / ")));
@@ -329,9 +347,18 @@ QString JournalDialog::describe(const journal::Entry& e)
     return lines.join(QLatin1Char('\n'));
 }
 
+void JournalDialog::setSeriesFilter(const QString& id)
+{
+    const int at = series_->findData(id);
+    series_->setCurrentIndex(at < 0 ? 0 : at);
+}
+
 void JournalDialog::refill()
 {
-    model_->restart(filter_->text().trimmed());
+    journal::Filter filter;
+    filter.text = filter_->text().trimmed();
+    filter.series = series_->currentData().toString();
+    model_->restart(filter);
     if (!listed().empty())
         select(0);
     showSelected();
@@ -361,6 +388,7 @@ void JournalDialog::exportCsv()
     // Every entry the list would show, read or not yet.
     journal::Filter filter;
     filter.text = filter_->text().trimmed();
+    filter.series = series_->currentData().toString();
     try {
         journal::exportCsv(kn330::localPath(path), path_, filter);
         note_->setText(QString::fromUtf8(kExported) + shown(path));

@@ -8,7 +8,8 @@
 // typed in the filter; the selected entry is shown whole below, its fields
 // and bytes. The list reads the journal a page at a time as it is scrolled
 // down, so a journal of years opens at once; only the selected entry is read
-// whole. "Eksportuj CSV…" writes the listed entries as a CSV file, and
+// whole. A series (Seria…, kn330ctl series) can be chosen to list only its
+// runs; its export is the site's handover list. "Eksportuj CSV…" writes the listed entries as a CSV file, and
 // "Załaduj do panelu" hands the selected entry to the window, which puts its
 // values into its format's panel as loading a settings file would.
 
@@ -22,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +63,9 @@ public:
     const kn330::journal::Entry* selected() const;
     void select(int row);
     void setFilterText(const QString& text);
+    // Narrows the list (and the export) to the runs of one series; "" for all.
+    void setSeriesFilter(const QString& id);
+    QComboBox* seriesBox() const { return series_; }
     // The text of the details pane and of the line below the buttons.
     QString detailsText() const;
     QString noteText() const;
@@ -82,6 +87,7 @@ private:
     JournalListModel* model_ = nullptr;
     std::optional<kn330::journal::Entry> selected_;
     QLineEdit* filter_ = nullptr;
+    QComboBox* series_ = nullptr; // "wszystkie", then each series' id
     QTreeView* list_ = nullptr;
     QPlainTextEdit* details_ = nullptr;
     QPushButton* exportButton_ = nullptr;

@@ -435,6 +435,24 @@ std::vector<StoredRow> RowReader::next(int count)
     return rows;
 }
 
+QStringList seriesIds(const QString& path)
+{
+    QStringList ids;
+    if (!QFileInfo::exists(path))
+        return ids;
+    const Connection db(path, true);
+    const int version = db.userVersion();
+    requireKnownVersion(db, version);
+    if (version < 2)
+        return ids; // written before series were journalled
+    QSqlQuery query = db.exec(QStringLiteral("SELECT series FROM runs WHERE series <> '' "
+                                             "GROUP BY series ORDER BY MIN(started) DESC"),
+                              {}, true);
+    while (query.next())
+        ids << query.value(0).toString();
+    return ids;
+}
+
 std::optional<Entry> readEntry(const QString& path, qint64 id)
 {
     if (!QFileInfo::exists(path))

@@ -124,6 +124,10 @@ private:
 // The entry numbered `id`, or nothing. Throws JournalError.
 std::optional<Entry> readEntry(const QString& path, qint64 id);
 
+// The ids of the series in the journal at `path`, the latest begun first.
+// Throws JournalError.
+QStringList seriesIds(const QString& path);
+
 // Appends `entry` to the journal at `path`, creating the file (mode 0600,
 // whatever the umask: it names sites and transmitters) or bringing its
 // schema up to date first; returns the entry's id. Throws JournalError and

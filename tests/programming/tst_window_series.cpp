@@ -8,6 +8,7 @@
 
 #include "format.h"
 #include "format_panel.h"
+#include "journal_dialog.h"
 #include "journal_store.h"
 #include "mask_edit.h"
 #include "messages.h"
@@ -20,6 +21,8 @@
 #include "test.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +194,29 @@ void TestWindowSeries::programsEachUnitWhenAskedAndRetriesAFailedOne()
     QCOMPARE(entries[2].seriesPlace, 2);
     QCOMPARE(entries[2].outcome, QStringLiteral("echo-mismatch"));
     QCOMPARE(entries[3].transmitter(), QStringLiteral("006"));
+
+    // The journal dialog narrows to the series, and its export is the
+    // site's handover list.
+    kn330::journal::Entry single = kn330::journal::beginEntry("kn330", "COM1", "/dev/ttyUSB0");
+    single.format = QStringLiteral("okt");
+    kn330::journal::endEntry(single, kn330::RunResult{kn330::RunOutcome::Programmed});
+    kn330::journal::appendEntry(rig.form->journalFile(), single);
+    JournalDialog dialog(rig.form->journalFile(), rig.form.get());
+    QCOMPARE(dialog.listed().size(), std::size_t(5));
+    QCOMPARE(dialog.seriesBox()->count(), 2); // all, and the one series
+    dialog.setSeriesFilter(entries[0].series);
+    QCOMPARE(dialog.listed().size(), std::size_t(4));
+    QVERIFY(dialog.detailsText().contains(entries[0].series + QStringLiteral(", nadajnik 3.")));
+    const QString csv = rig.programDir.filePath(QStringLiteral("obiekt.csv"));
+    dialog.askExportPath = [&] { return csv; };
+    dialog.exportCsv();
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Rows end in CR LF; a message's own line breaks are LF inside its cell.
+    const QList<QByteArray> lines = file.readAll().split('\r');
+    QCOMPARE(lines.size(), 6); // heading, four runs, the end
+    QVERIFY(lines[0].contains("Numer nadajnika") && lines[0].contains("Nr w serii"));
+    QVERIFY(lines[1].contains(";010;") && lines[4].contains(";006;"));
 }
 
 void TestWindowSeries::skipLeavesTheNumberAndStopEndsTheSeries()
