@@ -31,6 +31,10 @@ bool TFileDialog::execute(QWidget* parent, const QString& initialDir, const QStr
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Qt's Polish word for saving, "Zachowaj", would differ from the
+    // panel's button that opened the dialog.
+    if (mode_ == Mode::Save)
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Zapisz"));
     dialog.setNameFilter(nameFilter());
     dialog.setDefaultSuffix(extension_);
     dialog.setDirectory(initialDir);

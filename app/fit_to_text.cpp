@@ -25,7 +25,9 @@ QSize captionRoom(const QPushButton* button)
     const QStyle* style = button->style();
     const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
     const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-    return {fm.horizontalAdvance(button->text()) + margin + frame + 2 * kCaptionPadding,
+    // The caption as shown: an "&" marks the Alt letter and takes no room.
+    const int textWidth = fm.size(Qt::TextShowMnemonic, button->text()).width();
+    return {textWidth + margin + frame + 2 * kCaptionPadding,
             fm.height() + margin + frame};
 }
 

@@ -6,6 +6,7 @@
 #include "fit_to_text.h"
 #include "left_caption.h"
 #include "mask_edit.h"
+#include "mnemonics.h"
 #include "panel_accessibility.h"
 #include "qt_text.h"
 #include "radio_group.h"
@@ -466,11 +467,14 @@ void FormatPanel::createButtons()
 
 QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y)
 {
-    auto* b = new QPushButton(qs(def.caption), this);
+    auto* b = new QPushButton(kn330::withMnemonic(def.caption), this);
     b->setObjectName(qs(def.name));
     b->setGeometry(QRect(QPoint(x, y), kButtonSize));
     if (!def.hint.empty())
         b->setToolTip(qs(def.hint));
+    // The window's F5 presses "Programuj" (TForm1::buildShortcuts).
+    if (&def == &format_.programButton)
+        b->setToolTip(b->toolTip() + QStringLiteral(" (F5)"));
     if (def.bold) {
         QFont f = b->font();
         f.setBold(true);

@@ -8,6 +8,7 @@
 #include "journal_csv.h"
 #include "journal_store.h"
 #include "local_path.h"
+#include "mnemonics.h"
 #include "qt_text.h"
 #include "run_outcome.h"
 
@@ -211,7 +212,7 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     filter_->setObjectName("JournalFilter");
     filter_->setPlaceholderText(QString::fromUtf8(kFilterHint));
     filter_->setClearButtonEnabled(true);
-    auto* filterLabel = new QLabel(QString::fromUtf8(kFilterLabel), this);
+    auto* filterLabel = new QLabel(kn330::withMnemonic(std::string_view(kFilterLabel)), this);
     filterLabel->setBuddy(filter_);
 
     model_ = new JournalListModel(path, this);
@@ -230,11 +231,11 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     details_->setReadOnly(true);
     details_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    exportButton_ = new QPushButton(QString::fromUtf8(kExportCaption), this);
+    exportButton_ = new QPushButton(kn330::withMnemonic(std::string_view(kExportCaption)), this);
     exportButton_->setObjectName("JournalExport");
-    loadButton_ = new QPushButton(QString::fromUtf8(kLoadCaption), this);
+    loadButton_ = new QPushButton(kn330::withMnemonic(std::string_view(kLoadCaption)), this);
     loadButton_->setObjectName("JournalLoad");
-    auto* close = new QPushButton(QString::fromUtf8(kCloseCaption), this);
+    auto* close = new QPushButton(kn330::withMnemonic(std::string_view(kCloseCaption)), this);
     note_ = new QLabel(this);
     note_->setObjectName("JournalNote");
     note_->setWordWrap(true);
@@ -274,7 +275,13 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     connect(series_, &QComboBox::currentIndexChanged, this, [this] { refill(); });
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showSelected(); });
-    connect(list_, &QTreeView::activated, this, [this] { loadSelected(); });
+    // Enter on an entry, or a double click, loads it into its panel: the
+    // dialog's default button is "Załaduj do panelu", and no other button
+    // takes Enter when it has the focus.
+    loadButton_->setDefault(true);
+    exportButton_->setAutoDefault(false);
+    close->setAutoDefault(false);
+    connect(list_, &QTreeView::doubleClicked, this, [this] { loadSelected(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] { exportCsv(); });
     connect(loadButton_, &QPushButton::clicked, this, [this] { loadSelected(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -34,6 +34,7 @@ void showMessage(QWidget* parent, const QString& text, MessageIcon icon)
     QMessageBox box(kIcons[static_cast<int>(icon)], QString::fromUtf8(texts::kApplicationTitle), text,
                     QMessageBox::Ok, parent);
     styleBox(box);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     box.exec();
 }
 
@@ -44,8 +45,8 @@ bool askYesNo(QWidget* parent, const QString& text)
     styleBox(box);
     // Named here, not by Qt's translations, which a minimal system lacks.
     QAbstractButton* yes = box.button(QMessageBox::Yes);
-    yes->setText(QStringLiteral("Tak"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    yes->setText(QStringLiteral("&Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Nie"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.exec();

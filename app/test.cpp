@@ -8,6 +8,7 @@
 #include "format_panel.h"
 #include "journal_controller.h"
 #include "message_box.h"
+#include "mnemonics.h"
 #include "port_controller.h"
 #include "port_device_box.h"
 #include "port_failure_message.h"
@@ -135,10 +136,10 @@ void TForm1::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
-    QMenu* systems = bar->addMenu(qs(kn330::texts::kMenuSystems));
+    QMenu* systems = bar->addMenu(kn330::withMnemonic(kn330::texts::kMenuSystems));
     systems->setObjectName("Wybrsystemu1");
     for (const kn330::FormatDef* format : kn330::allFormats()) {
-        QAction* item = systems->addAction(qs(format->menuText));
+        QAction* item = systems->addAction(kn330::withMnemonic(format->menuText));
         item->setObjectName(itemName(format->menuHandler));
         formatItems_.push_back(item);
     }
@@ -152,25 +153,26 @@ void TForm1::buildMenu()
         {"Opcje2", kn330::texts::kMenuOptions, &TForm1::optionsItem_},
     };
     for (const auto& top : topItems) {
-        QAction* item = bar->addAction(qs(top.text));
+        QAction* item = bar->addAction(kn330::withMnemonic(top.text));
         item->setObjectName(top.name);
         this->*top.item = item;
     }
     // "Informacje": the about box, and the programming journal.
-    QMenu* info = bar->addMenu(qs(kn330::texts::kMenuInfo));
+    QMenu* info = bar->addMenu(kn330::withMnemonic(kn330::texts::kMenuInfo));
     info->setObjectName("Informacje");
-    infoItem_ = info->addAction(qs(kn330::texts::kMenuAbout));
+    infoItem_ = info->addAction(kn330::withMnemonic(kn330::texts::kMenuAbout));
     infoItem_->setObjectName("Informacje1");
-    journalItem_ = info->addAction(qs(kn330::texts::kMenuJournal));
+    journalItem_ = info->addAction(kn330::withMnemonic(kn330::texts::kMenuJournal));
     journalItem_->setObjectName("DziennikProgramowania1");
 
     // The launchers of the maker's own tools: present, never shown.
-    QMenu* extras = bar->addMenu(qs(kn330::texts::kMenuExtras));
+    QMenu* extras = bar->addMenu(kn330::withMnemonic(kn330::texts::kMenuExtras));
     extras->setObjectName("Dodatki1");
     extras->menuAction()->setVisible(false);
-    runDosItem_ = extras->addAction(qs(kn330::texts::kMenuRunDos));
+    runDosItem_ = extras->addAction(kn330::withMnemonic(kn330::texts::kMenuRunDos));
     runDosItem_->setObjectName("UruchomwersjDOSow1");
-    runFrequencyToolItem_ = extras->addAction(qs(kn330::texts::kMenuRunFrequencyTool));
+    runFrequencyToolItem_ =
+        extras->addAction(kn330::withMnemonic(kn330::texts::kMenuRunFrequencyTool));
     runFrequencyToolItem_->setObjectName("Czstotliwo1");
 }
 
@@ -249,6 +251,7 @@ void TForm1::buildShortcuts()
     const std::pair<QKeySequence, std::function<void()>> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_O), pressOnPanel(&FormatPanel::loadButton)},
         {QKeySequence(Qt::CTRL | Qt::Key_S), pressOnPanel(&FormatPanel::saveButton)},
+        {QKeySequence(Qt::Key_F5), pressOnPanel(&FormatPanel::programButton)},
         {QKeySequence(Qt::CTRL | Qt::Key_Q),
          [this] {
              if (isEnabled())

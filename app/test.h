@@ -167,8 +167,9 @@ protected:
 
 private:
     void buildMenu();
-    // Ctrl+O and Ctrl+S press the shown format panel's "Załaduj" and
-    // "Zapisz", Ctrl+Q closes the window as its close button does.
+    // Ctrl+O, Ctrl+S and F5 press the shown format panel's "Załaduj",
+    // "Zapisz" and "Programuj" (F5's tool tip says so), Ctrl+Q closes the
+    // window as its close button does.
     void buildShortcuts();
     void buildPanels(QWidget* panel1);
     // Connects every control and menu item to its handler; called once,

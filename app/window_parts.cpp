@@ -5,6 +5,7 @@
 
 #include "fit_to_text.h"
 #include "left_caption.h"
+#include "mnemonics.h"
 #include "port_device_box.h"
 #include "port_texts.h"
 #include "qt_text.h"
@@ -93,7 +94,7 @@ QFrame* buildClientArea(QMainWindow& window)
 
 QPushButton* boldButton(const QString& name, std::string_view caption, QPoint pos, QWidget* parent)
 {
-    auto* b = new QPushButton(qs(caption), parent);
+    auto* b = new QPushButton(withMnemonic(caption), parent);
     b->setObjectName(name);
     b->setGeometry(QRect(pos, kButtonSize));
     QFont f = b->font();

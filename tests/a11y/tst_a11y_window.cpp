@@ -302,7 +302,8 @@ void A11yWindowTest::hintsAreDescriptions()
         for (const auto& [button, def] : {std::pair{panel->loadButton(), format->loadButton},
                                           std::pair{panel->saveButton(), format->saveButton},
                                           std::pair{panel->programButton(), format->programButton}})
-            QCOMPARE(accessible(button)->text(QAccessible::Description), qs(def.hint));
+            QCOMPARE(accessible(button)->text(QAccessible::Description),
+                     qs(def.hint) + (button == panel->programButton() ? " (F5)" : ""));
     }
 }
 

@@ -179,8 +179,10 @@ void FormatPanelsTest::buttons()
     };
     for (const auto& e : expected) {
         QCOMPARE(e.button->objectName(), qs(e.def.name));
-        QCOMPARE(e.button->text(), qs(e.def.caption));
-        QCOMPARE(e.button->toolTip(), qs(e.def.hint));
+        QCOMPARE(e.button->text().remove('&'), qs(e.def.caption)); // '&': the Alt letter
+        // "Programuj" also names its key.
+        QCOMPARE(e.button->toolTip(),
+                 qs(e.def.hint) + (&e.def == &format.programButton ? " (F5)" : ""));
         QCOMPARE(e.button->font().bold(), e.def.bold);
         // At the bottom right: where the panel grew, they moved along.
         const QPoint grown(w.panel->width() - 537, w.panel->height() - 425);

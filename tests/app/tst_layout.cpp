@@ -80,7 +80,9 @@ QString textFault(const QWidget* w)
     }
     if (const auto* push = qobject_cast<const QPushButton*>(w)) {
         const int iconWidth = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        if (fm.horizontalAdvance(push->text()) + iconWidth + 10 > push->width() ||
+        // As shown: the "&" of an Alt letter takes no room.
+        const int textWidth = fm.size(Qt::TextShowMnemonic, push->text()).width();
+        if (textWidth + iconWidth + 10 > push->width() ||
             fm.height() + 4 > push->height())
             return describe(w) + QStringLiteral(" fills its button");
         return {};

@@ -188,7 +188,7 @@ void MainWindowTest::menu()
     const QList<QAction*> top = form->menuBar()->actions();
     QStringList texts;
     for (QAction* a : top)
-        texts << a->text();
+        texts << a->text().remove('&'); // '&': the Alt letter
     QCOMPARE(texts,
              QStringList({qs(texts::kMenuSystems), qs(texts::kMenuFrequency),
                           qs(texts::kMenuOptions), qs(texts::kMenuInfo), qs(texts::kMenuExtras)}));
@@ -196,7 +196,7 @@ void MainWindowTest::menu()
 
     QStringList formats;
     for (QAction* a : top.first()->menu()->actions())
-        formats << a->text();
+        formats << a->text().remove('&');
     QStringList expected;
     for (const FormatDef* f : allFormats())
         expected << qs(f->menuText);
@@ -204,7 +204,7 @@ void MainWindowTest::menu()
 
     QStringList extras;
     for (QAction* a : top.last()->menu()->actions())
-        extras << a->text();
+        extras << a->text().remove('&');
     QCOMPARE(extras, QStringList({qs(texts::kMenuRunDos), qs(texts::kMenuRunFrequencyTool)}));
 }
 
@@ -491,7 +491,7 @@ void MainWindowTest::frequencyPanel()
         QCOMPARE(r->isChecked(), i == 0);
     }
     auto* set = form->findChild<QPushButton*>("Button7");
-    QCOMPARE(set->text(), qs(texts::kSetCaption));
+    QCOMPARE(set->text().remove('&'), qs(texts::kSetCaption));
     QVERIFY(set->font().bold());
     QSignalSpy pressed(set, &QPushButton::clicked);
 

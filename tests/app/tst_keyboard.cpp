@@ -1,0 +1,284 @@
+// SPDX-FileCopyrightText: the kn330 developers
+// SPDX-License-Identifier: MIT
+
+// The window by keyboard alone: an Alt letter on every menu, menu item and
+// push button with none twice in what a window or dialog shows at once, Alt
+// into the menu bar, F5 for "Programuj", Tab that stays on what is shown,
+// and Enter in the journal loading the entry rather than exporting.
+
+#include "format_panel.h"
+#include "journal_dialog.h"
+#include "mask_edit.h"
+#include "message_box.h"
+#include "test.h"
+#include "window_rig.h"
+
+#include "format.h"
+#include "journal_entry.h"
+#include "journal_store.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+#include <map>
+
+using namespace kn330;
+
+namespace {
+
+// Texts that Alt reaches in one place: each must have its letter, no letter
+// twice. Returns what is wrong, empty when nothing is.
+QStringList mnemonicFaults(const QString& where, const QStringList& texts)
+{
+    QStringList faults;
+    std::map<QString, QString> byLetter;
+    for (const QString& text : texts) {
+        const QString letter = QKeySequence::mnemonic(text).toString().toUpper();
+        if (letter.isEmpty()) {
+            faults << where + ": no Alt letter in \"" + text + "\"";
+            continue;
+        }
+        if (const auto [it, fresh] = byLetter.emplace(letter, text); !fresh)
+            faults << where + ": " + letter + " in \"" + it->second + "\" and \"" + text + "\"";
+    }
+    return faults;
+}
+
+QStringList buttonTexts(const QWidget& window)
+{
+    QStringList texts;
+    for (const QAbstractButton* b : window.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&window))
+            texts << b->text();
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        if (l->buddy() != nullptr && l->isVisibleTo(&window) && l->text().contains('&'))
+            texts << l->text();
+    return texts;
+}
+
+QStringList itemTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu.actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    return texts;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<kn330::testing::WindowRig<>> rig_;
+    TForm1& form() const { return *rig_->form; }
+
+    // The window with each of its panels shown in turn (and with none).
+    void forEachPanel(const std::function<void(const QString&)>& check)
+    {
+        form().showOnlyPanel(nullptr);
+        check("no panel");
+        for (const FormatDef* format : allFormats()) {
+            form().chooseFormat(format->suffix);
+            check(qs(format->caption));
+        }
+        form().Opcje1Click();
+        check("Częstotliwość");
+        form().Opcje2Click();
+        check("Opcje");
+    }
+
+    static QString qs(std::string_view s)
+    {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+
+private slots:
+    void init()
+    {
+        rig_ = std::make_unique<kn330::testing::WindowRig<>>();
+        rig_->open();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+    void cleanup() { rig_.reset(); }
+
+    void everyMenuAndButtonHasItsOwnLetter();
+    void dialogsHaveTheirLetters();
+    void altReachesTheMenuBar();
+    void f5PressesProgramujOfTheShownPanel();
+    void tabStaysOnWhatIsShown();
+    void tabFromTheLastFieldGoesToTheButtons();
+    void enterInTheJournalLoadsTheEntry();
+};
+
+void KeyboardTest::everyMenuAndButtonHasItsOwnLetter()
+{
+    QStringList faults;
+    QStringList bar;
+    for (const QAction* a : form().menuBar()->actions())
+        if (a->isVisible())
+            bar << a->text();
+    forEachPanel([&](const QString& where) {
+        // The menu bar's letters and the shown panel's buttons share the window.
+        faults << mnemonicFaults(where, bar + buttonTexts(form()));
+    });
+    for (const QAction* a : form().menuBar()->actions())
+        if (a->menu() != nullptr)
+            faults << mnemonicFaults(a->text(), itemTexts(*a->menu()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void KeyboardTest::dialogsHaveTheirLetters()
+{
+    QStringList faults;
+    // The message boxes, as the window asks and tells.
+    rig_->boxes.policy.watch = [&](QWidget& box) {
+        faults << mnemonicFaults(box.windowTitle() + " " + static_cast<QMessageBox&>(box).text(),
+                                 buttonTexts(box));
+    };
+    showMessage(&form(), "wiadomość");
+    askYesNo(&form(), "pytanie");
+    askYesNoCancel(&form(), "pytanie z anulowaniem");
+    QCOMPARE(rig_->boxes.messages.size(), 3);
+
+    JournalDialog journal(rig_->path("journal.sqlite"), &form());
+    journal.show();
+    faults << mnemonicFaults("journal", buttonTexts(journal));
+    QCOMPARE(buttonTexts(journal).size(), 4); // three buttons and the filter's label
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void KeyboardTest::altReachesTheMenuBar()
+{
+    // Alt alone highlights the first menu; Alt+W opens "Wybór systemu".
+    QTest::keyClick(&form(), Qt::Key_Alt);
+    QCOMPARE(form().menuBar()->activeAction(), form().menuBar()->actions().constFirst());
+    QTest::keyClick(form().menuBar(), Qt::Key_Escape);
+
+    QMenu* systems = form().menuBar()->actions().constFirst()->menu();
+    QTest::keyClick(&form(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(systems->isVisible());
+    // M in the menu chooses "KN330 - MILCOL D".
+    QTest::keyClick(systems, Qt::Key_M);
+    QTRY_COMPARE(form().visibleFormatPanel(), form().formatPanel("vis"));
+}
+
+void KeyboardTest::f5PressesProgramujOfTheShownPanel()
+{
+    std::map<std::string, std::unique_ptr<QSignalSpy>> pressed;
+    for (const FormatDef* format : allFormats())
+        pressed[std::string(format->suffix)] = std::make_unique<QSignalSpy>(
+            form().formatPanel(format->suffix), &FormatPanel::programRequested);
+    QTest::keyClick(&form(), Qt::Key_F5); // no panel: nothing
+    form().chooseFormat("nok");
+    QTest::keyClick(&form(), Qt::Key_F5); // the run fails on the missing port; it was tried
+    for (const auto& [suffix, spy] : pressed)
+        QCOMPARE(spy->count(), suffix == "nok" ? 1 : 0);
+    QVERIFY(form().formatPanel("nok")->programButton()->toolTip().endsWith("(F5)"));
+}
+
+void KeyboardTest::tabStaysOnWhatIsShown()
+{
+    // Round the whole Tab chain from the shown panel's first control: only
+    // controls of that panel that are on screen take the focus, and Tab
+    // comes back where it started.
+    QStringList faults;
+    forEachPanel([&](const QString& where) {
+        QWidget* panel = form().visibleFormatPanel();
+        if (panel == nullptr)
+            panel = form().frequencyPanel()->isVisible() ? form().frequencyPanel()
+                                                         : form().portPanel();
+        if (!panel->isVisible())
+            return;
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first != nullptr && panel->isAncestorOf(first));
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (now == first)
+                return;
+            if (now == nullptr || !now->isVisible() || !panel->isAncestorOf(now))
+                faults << where + ": " + (now ? now->objectName() : QString("nothing"));
+        }
+        faults << where + ": Tab never came back";
+    });
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void KeyboardTest::tabFromTheLastFieldGoesToTheButtons()
+{
+    for (const FormatDef* format : allFormats()) {
+        form().chooseFormat(format->suffix);
+        FormatPanel* panel = form().formatPanel(format->suffix);
+        // Shift+Tab from the first field reaches the last control, "Anuluj";
+        // four back from there is the last field.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), panel->cancelButton());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QWidget* last = QApplication::focusWidget();
+        QVERIFY2(last->parentWidget() != panel, qPrintable(last->objectName())); // a field
+        const QList<QWidget*> expected{panel->recentButton(),
+                                       static_cast<QWidget*>(panel->loadButton()),
+                                       panel->saveButton(), panel->programButton()};
+        QList<QWidget*> visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+        QVERIFY(rig_->boxes.messages.isEmpty()); // no check held the focus
+    }
+}
+
+void KeyboardTest::enterInTheJournalLoadsTheEntry()
+{
+    const QString path = rig_->path("journal.sqlite");
+    for (const char* number : {"101", "202"}) {
+        journal::Entry entry;
+        entry.started = entry.ended = QDateTime::currentDateTimeUtc();
+        entry.program = "kn330";
+        entry.format = "okt";
+        PanelState state(larsOkt());
+        state.setText("Nr_nad_okt", number);
+        entry.fields = journal::fieldsOf(state);
+        entry.outcome = "programmed";
+        journal::appendEntry(path, entry);
+    }
+    JournalDialog dialog(path, &form());
+    int exports = 0;
+    QStringList loaded;
+    dialog.askExportPath = [&] {
+        ++exports;
+        return QString();
+    };
+    dialog.loadIntoPanel = [&](const journal::Entry& entry) {
+        loaded << entry.transmitter();
+        return true;
+    };
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* list = dialog.findChild<QTreeView*>("JournalList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down); // the older entry
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(loaded, QStringList{"101"});
+    QCOMPARE(exports, 0);
+    QVERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
