@@ -458,7 +458,7 @@ void FormatPanel::createButtons()
     recentMenu_ = new QMenu(recentButton_);
     recentMenu_->setObjectName(QStringLiteral("OstatnieMenu_") + qs(format_.suffix));
     recentButton_->setMenu(recentMenu_);
-    seriesButton_ = new QPushButton(tr("Seria…"), this);
+    seriesButton_ = new QPushButton(tr("S&eria…"), this);
     seriesButton_->setObjectName(QStringLiteral("Seria_") + qs(format_.suffix));
     seriesButton_->setToolTip(tr("Programowanie serii nadajników o kolejnych numerach"));
     connect(seriesButton_, &QPushButton::clicked, this, &FormatPanel::seriesRequested);

@@ -224,16 +224,18 @@ void KeyboardTest::tabFromTheLastFieldGoesToTheButtons()
         form().chooseFormat(format->suffix);
         FormatPanel* panel = form().formatPanel(format->suffix);
         // Shift+Tab from the first field reaches the last control, "Anuluj";
-        // four back from there is the last field.
+        // six back from there is the last field.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), panel->cancelButton());
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QWidget* last = QApplication::focusWidget();
         QVERIFY2(last->parentWidget() != panel, qPrintable(last->objectName())); // a field
+        // The buttons row by row as they stand.
         const QList<QWidget*> expected{panel->recentButton(),
                                        static_cast<QWidget*>(panel->loadButton()),
-                                       panel->saveButton(), panel->programButton()};
+                                       panel->saveButton(), panel->seriesButton(),
+                                       panel->programButton()};
         QList<QWidget*> visited;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
