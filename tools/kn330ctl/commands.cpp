@@ -325,7 +325,9 @@ ExitCode series(const Invocation& inv, std::ostream& out, std::ostream& err)
         encodeAll(last, inputName(file));
     }
     const UniqueFd terminal = inv.noWait ? UniqueFd() : waitingTerminal();
-    noteLikelyDuplicates(settings.panel, request.first, request.count, err);
+    if (noteLikelyDuplicates(settings.panel, request.first, request.count, err) > 0 &&
+        terminal.valid())
+        confirmOnTerminal(terminal, err);
     const PortChoice port = portOf(inv);
     SecretCode code = codeFor(port, inv, err);
     return runSeries(request, port, std::move(code), terminal, inv.port.value(), out, err);

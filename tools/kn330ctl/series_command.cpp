@@ -171,7 +171,7 @@ UniqueFd waitingTerminal()
     return tty;
 }
 
-void noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ostream& err)
+int noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ostream& err)
 {
     const SeriesNumbering& numbering = seriesNumbering(panel.format());
     std::vector<journal::Entry> earlier;
@@ -182,7 +182,7 @@ void noteLikelyDuplicates(const PanelState& panel, int first, int count, std::os
         writeMessage(err, std::string("the programming journal could not be read for numbers "
                                       "programmed before: ") +
                               e.what());
-        return;
+        return 0;
     }
     std::string site;
     for (const std::string_view name : numbering.siteFields)
@@ -192,6 +192,20 @@ void noteLikelyDuplicates(const PanelState& panel, int first, int count, std::os
                               " was programmed before for this site (" + site + ") on " +
                               journal::localTimeText(e.ended).toStdString() + ", journal entry " +
                               std::to_string(e.id) + ": a likely duplicate");
+    return static_cast<int>(earlier.size());
+}
+
+void confirmOnTerminal(const UniqueFd& terminal, std::ostream& err)
+{
+    ::tcflush(terminal.get(), TCIFLUSH);
+    writeMessage(err, "press Enter to program the series all the same; type n and Enter, or "
+                      "Ctrl-C, to stop");
+    std::string line;
+    char c = 0;
+    while (::read(terminal.get(), &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    if (c != '\n' || !line.empty())
+        throw badInput("series: not started");
 }
 
 ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretCode code,

@@ -48,8 +48,14 @@ void checkSeries(const FormatDef& format, int first, int count);
 UniqueFd waitingTerminal();
 
 // Says on `err` which numbers of the series were programmed before for the
-// same site, by the journal; a journal that cannot be read is said too.
-void noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ostream& err);
+// same site, by the journal, and returns how many; a journal that cannot be
+// read is said too.
+int noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ostream& err);
+
+// With such numbers and a terminal, the installer decides: Enter goes on,
+// anything else typed first ends the command (CliError, BadInput) before
+// anything is sent.
+void confirmOnTerminal(const UniqueFd& terminal, std::ostream& err);
 
 // Runs the series: every unit, each after Enter on `terminal` (none: at
 // once), the code taken from `code` once. The answer (--json) goes to `out`.

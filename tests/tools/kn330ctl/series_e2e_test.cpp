@@ -379,5 +379,47 @@ TEST_F(CtlSeries, WaitsForEnterOnTheTerminalBetweenUnits)
     EXPECT_TRUE(units[2].toObject()["outcome"].isNull());
 }
 
+// Numbers the journal has for the site are named, and on a terminal the
+// installer decides: "n" ends the command before anything is sent.
+TEST_F(CtlSeries, OnATerminalTheInstallerDecidesOnLikelyDuplicates)
+{
+    {
+        Simulator sim(com1(), {});
+        ASSERT_EQ(series({"obiekt.okt", "--first", "007", "--count", "1"}).exitCode, 0);
+    }
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    char name[256] = {};
+    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
+    ::close(slave);
+    const QByteArray terminal(name);
+
+    Simulator sim(com1(), {});
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setWorkingDirectory(dir_.path());
+    p.setChildProcessModifier([terminal] {
+        ::setsid();
+        const int fd = ::open(terminal.constData(), O_RDWR);
+        (void)fd;
+    });
+    p.start(ctl_, {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
+                   "--code-stdin"});
+    ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
+    p.write("XXXX\n");
+    p.closeWriteChannel();
+    p.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("press Enter to program the series all the same") &&
+           p.waitForReadyRead(kDeadlineMs))
+        err += p.readAllStandardError();
+    EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before")) << err.toStdString();
+    ASSERT_EQ(::write(master, "n\n", 2), 2);
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    ::close(master);
+    EXPECT_EQ(p.exitCode(), 2) << (err + p.readAllStandardError()).toStdString();
+    EXPECT_TRUE(sim.stop("command").empty());
+}
+
 } // namespace
 } // namespace kn330::cli
