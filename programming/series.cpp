@@ -3,8 +3,8 @@
 
 #include "series.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <stdexcept>
@@ -32,7 +32,8 @@ const std::array<std::pair<std::string_view, SeriesNumbering>, 5>& numberings()
 std::string SeriesNumbering::text(int number) const
 {
     std::array<char, 16> digits{};
-    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
+    const auto [end, ec] =
+        std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
     std::string out(digits.data(), end);
     if (out.size() < static_cast<std::size_t>(width))
         out.insert(0, static_cast<std::size_t>(width) - out.size(), '0');
@@ -74,7 +75,8 @@ std::optional<SeriesProblem> seriesProblem(const FormatDef& format, int first, i
     // In 64 bits: a count near INT_MAX must not wrap into the range.
     const long long last = static_cast<long long>(first) + count - 1;
     if (last > numbering.last)
-        return SeriesProblem{Kind::LastOutOfRange, static_cast<int>(std::min<long long>(last, INT_MAX)), {}};
+        return SeriesProblem{
+            Kind::LastOutOfRange, static_cast<int>(std::min<long long>(last, INT_MAX)), {}};
     const FieldDef* field = format.find(numbering.field);
     if (field == nullptr)
         throw std::logic_error("format " + std::string(format.suffix) + " has no field " +
@@ -92,16 +94,14 @@ bool endsSeries(RunOutcome outcome) noexcept
     case RunOutcome::WrongCode:
     case RunOutcome::Cancelled:
     case RunOutcome::Interrupted:
-    case RunOutcome::UnreadableField:
-        return true;
+    case RunOutcome::UnreadableField: return true;
     case RunOutcome::Programmed:
     case RunOutcome::PortNotOpen:
     case RunOutcome::NoCommunication:
     case RunOutcome::FaultyAnswer:
     case RunOutcome::UnsupportedSeries:
     case RunOutcome::EchoMismatch:
-    case RunOutcome::ConnectionLost:
-        return false;
+    case RunOutcome::ConnectionLost: return false;
     }
     return true;
 }
@@ -148,13 +148,11 @@ Series::Series(const PanelState& panel, int first, int count)
                                     std::to_string(count) + " units: out of the field's range");
     units_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        units_.push_back(SeriesUnit{.number = first + i, .place = i + 1, .runs = {}, .skipped = false});
+        units_.push_back(
+            SeriesUnit{.number = first + i, .place = i + 1, .runs = {}, .skipped = false});
 }
 
-const SeriesUnit* Series::current() const noexcept
-{
-    return ended_ ? nullptr : &units_[current_];
-}
+const SeriesUnit* Series::current() const noexcept { return ended_ ? nullptr : &units_[current_]; }
 
 PanelState Series::unitPanel() const
 {
@@ -178,10 +176,7 @@ void Series::record(const RunResult& result)
         awaitingDecision_ = true;
 }
 
-void Series::retry()
-{
-    awaitingDecision_ = false;
-}
+void Series::retry() { awaitingDecision_ = false; }
 
 void Series::skip()
 {
@@ -192,10 +187,7 @@ void Series::skip()
     advance();
 }
 
-void Series::stop() noexcept
-{
-    end();
-}
+void Series::stop() noexcept { end(); }
 
 void Series::decide(FailurePolicy policy)
 {

@@ -107,7 +107,8 @@ bool SeriesController::acceptDuplicates(const kn330::PanelState& state, int firs
         return true;
     QStringList lines;
     for (const kn330::journal::Entry& e : earlier)
-        lines << QObject::tr("%1 (%2)").arg(e.transmitter(), kn330::journal::localTimeText(e.ended));
+        lines << QStringLiteral("%1 (%2)").arg(e.transmitter(),
+                                               kn330::journal::localTimeText(e.ended));
     return kn330::askYesNo(
         &window_,
         QCoreApplication::translate(
@@ -144,15 +145,15 @@ void SeriesController::run(FormatPanel& panel, const QString& settingsFile, kn33
         panel.edit(numbering.field)->setText(number);
         window_.setStatusText(stateText(series));
         const bool failed = series.awaitingDecision();
-        const QString todo =
-            failed ? QCoreApplication::translate("SeriesController",
-                                                 "Nadajnik %1 nie został zaprogramowany.")
-                         .arg(number)
-                   : QCoreApplication::translate("SeriesController",
-                                                 "Podłącz nadajnik %1 i naciśnij Programuj")
-                         .arg(number);
-        const auto choice = step.ask(last.isEmpty() ? todo : last + QStringLiteral("\n\n") + todo,
-                                     failed);
+        const QString todo = failed
+            ? QCoreApplication::translate("SeriesController",
+                                          "Nadajnik %1 nie został zaprogramowany.")
+                  .arg(number)
+            : QCoreApplication::translate("SeriesController",
+                                          "Podłącz nadajnik %1 i naciśnij Programuj")
+                  .arg(number);
+        const auto choice =
+            step.ask(last.isEmpty() ? todo : last + QStringLiteral("\n\n") + todo, failed);
         if (choice == SeriesStepDialog::Stop) {
             series.stop();
             stopped = true;
@@ -168,9 +169,8 @@ void SeriesController::run(FormatPanel& panel, const QString& settingsFile, kn33
         kn330::RunResult result;
         QString message;
         runs_.setSeriesRun(RunController::SeriesRun{
-            &series.code(), id, unit.place, [&](const kn330::RunResult&, const QString& text) {
-                message = text;
-            }});
+            &series.code(), id, unit.place,
+            [&](const kn330::RunResult&, const QString& text) { message = text; }});
         result = runs_.program(panel, settingsFile);
         runs_.setSeriesRun(std::nullopt);
         series.record(result);

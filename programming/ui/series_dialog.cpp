@@ -15,8 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-SeriesDialog::SeriesDialog(const kn330::FormatDef& format, const QString& currentNumber,
-                           bool quick, QWidget* parent)
+SeriesDialog::SeriesDialog(const kn330::FormatDef& format, const QString& currentNumber, bool quick,
+                           QWidget* parent)
     : QDialog(parent), format_(format)
 {
     setObjectName(QStringLiteral("SeriesDialog"));

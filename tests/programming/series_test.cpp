@@ -41,12 +41,9 @@ struct SteppingCase {
 TEST(SeriesNumbers, StepInTheFormatsOwnBaseAndWidth)
 {
     const std::vector<SteppingCase> cases{
-        {"okt", "006", 3, {"006", "007", "010"}},
-        {"vis", "775", 3, {"775", "776", "777"}},
-        {"dec", "0009", 2, {"0009", "0010"}},
-        {"dec", "8190", 2, {"8190", "8191"}},
-        {"nok", "099", 2, {"099", "100"}},
-        {"mul", "254", 2, {"254", "255"}},
+        {"okt", "006", 3, {"006", "007", "010"}}, {"vis", "775", 3, {"775", "776", "777"}},
+        {"dec", "0009", 2, {"0009", "0010"}},     {"dec", "8190", 2, {"8190", "8191"}},
+        {"nok", "099", 2, {"099", "100"}},        {"mul", "254", 2, {"254", "255"}},
     };
     for (const SteppingCase& c : cases) {
         SCOPED_TRACE(std::string(c.suffix) + " from " + std::string(c.firstText));
@@ -88,7 +85,7 @@ TEST(SeriesNumbers, ParseTakesOnlyTheFieldsDigits)
     const SeriesNumbering& dec = seriesNumbering(larsDec());
     EXPECT_EQ(okt.parse("010"), 8);
     EXPECT_EQ(okt.parse(" 7 "), 7);
-    EXPECT_EQ(okt.parse("008"), std::nullopt); // not an octal digit
+    EXPECT_EQ(okt.parse("008"), std::nullopt);  // not an octal digit
     EXPECT_EQ(okt.parse("0010"), std::nullopt); // wider than the field
     EXPECT_EQ(okt.parse(""), std::nullopt);
     EXPECT_EQ(okt.parse("-1"), std::nullopt);

@@ -123,7 +123,10 @@ struct Rig {
         d.button(choice)->click();
     }
 
-    void startSeries() { form->chooseFormat("okt"), form->formatPanel("okt")->seriesButton()->click(); }
+    void startSeries()
+    {
+        form->chooseFormat("okt"), form->formatPanel("okt")->seriesButton()->click();
+    }
 
     std::vector<kn330::journal::Entry> seriesEntries()
     {
@@ -161,8 +164,9 @@ void TestWindowSeries::programsEachUnitWhenAskedAndRetriesAFailedOne()
     };
     rig.startSeries();
 
-    QCOMPARE(rig.peer.received.toHex(' '),
-             (unitBytes("006") + unitBytes("007") + unitBytes("007") + unitBytes("010")).toHex(' '));
+    QCOMPARE(
+        rig.peer.received.toHex(' '),
+        (unitBytes("006") + unitBytes("007") + unitBytes("007") + unitBytes("010")).toHex(' '));
     QCOMPARE(rig.answerer.codeDialogs, 1);
     // The window between units said how each unit ended; the last one's
     // end is said with the whole.
@@ -172,8 +176,10 @@ void TestWindowSeries::programsEachUnitWhenAskedAndRetriesAFailedOne()
     QCOMPARE(rig.steps.size(), std::size_t(4));
     QCOMPARE(rig.steps[0].text, QStringLiteral("Podłącz nadajnik 006 i naciśnij Programuj"));
     QCOMPARE(rig.steps[0].status, QStringLiteral("Seria: 0 z 3, następny 006"));
-    QVERIFY(rig.steps[1].text.startsWith(QStringLiteral("006: ") + qs(kn330::texts::kProgrammedOk)));
-    QVERIFY(rig.steps[1].text.endsWith(QStringLiteral("Podłącz nadajnik 007 i naciśnij Programuj")));
+    QVERIFY(
+        rig.steps[1].text.startsWith(QStringLiteral("006: ") + qs(kn330::texts::kProgrammedOk)));
+    QVERIFY(
+        rig.steps[1].text.endsWith(QStringLiteral("Podłącz nadajnik 007 i naciśnij Programuj")));
     QCOMPARE(rig.steps[1].status, QStringLiteral("Seria: 1 z 3, następny 007"));
     QVERIFY(!rig.steps[1].failureButtons);
     QVERIFY(rig.steps[2].text.startsWith(QStringLiteral("007: ") +

@@ -157,8 +157,7 @@ void checkSeries(const FormatDef& format, int first, int count)
                        ": the last number would be beyond " + field + "'s range " + range);
     case SeriesProblem::Kind::RefusedByCheck:
         throw badInput(field + " " + numbering.text(problem->number) +
-                       ": refused by the field's check: \"" + std::string(problem->message) +
-                       "\"");
+                       ": refused by the field's check: \"" + std::string(problem->message) + "\"");
     }
 }
 
@@ -179,27 +178,30 @@ int noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ost
         earlier = journal::likelyDuplicates(journal::locateJournal(programFolders()), panel, first,
                                             count);
     } catch (const journal::JournalError& e) {
-        writeMessage(err, std::string("the programming journal could not be read for numbers "
-                                      "programmed before: ") +
-                              e.what());
+        writeMessage(err,
+                     std::string("the programming journal could not be read for numbers "
+                                 "programmed before: ") +
+                         e.what());
         return 0;
     }
     std::string site;
     for (const std::string_view name : numbering.siteFields)
         site += (site.empty() ? "" : ", ") + std::string(name) + "=" + panel.text(name);
     for (const journal::Entry& e : earlier)
-        writeMessage(err, "warning: transmitter " + e.transmitter().toStdString() +
-                              " was programmed before for this site (" + site + ") on " +
-                              journal::localTimeText(e.ended).toStdString() + ", journal entry " +
-                              std::to_string(e.id) + ": a likely duplicate");
+        writeMessage(err,
+                     "warning: transmitter " + e.transmitter().toStdString() +
+                         " was programmed before for this site (" + site + ") on " +
+                         journal::localTimeText(e.ended).toStdString() + ", journal entry " +
+                         std::to_string(e.id) + ": a likely duplicate");
     return static_cast<int>(earlier.size());
 }
 
 void confirmOnTerminal(const UniqueFd& terminal, std::ostream& err)
 {
     ::tcflush(terminal.get(), TCIFLUSH);
-    writeMessage(err, "press Enter to program the series all the same; type n and Enter, or "
-                      "Ctrl-C, to stop");
+    writeMessage(err,
+                 "press Enter to program the series all the same; type n and Enter, or "
+                 "Ctrl-C, to stop");
     std::string line;
     char c = 0;
     while (::read(terminal.get(), &c, 1) == 1 && c != '\n')
@@ -219,8 +221,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     }
     const InterruptionWatch stop;
     const SeriesPlace mark{journal::newSeriesId(), 0};
-    writeMessage(err, "series " + mark.id.toStdString() + ": " + std::to_string(request.count) +
-                          " transmitters from " + series.numberText(request.first));
+    writeMessage(err,
+                 "series " + mark.id.toStdString() + ": " + std::to_string(request.count) +
+                     " transmitters from " + series.numberText(request.first));
     std::optional<ExitCode> firstFailure;
     int stopSignal = 0;
     bool first = true;
@@ -231,37 +234,38 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
             // What was typed before the prompt (during the run) is not
             // taken for the answer; what is typed after it is.
             ::tcflush(terminal.get(), TCIFLUSH);
-            writeMessage(err, "connect transmitter " + number + " (" +
-                                  std::to_string(unit.place) + " of " +
-                                  std::to_string(request.count) +
-                                  ") and press Enter; Ctrl-C ends the series");
+            writeMessage(err,
+                         "connect transmitter " + number + " (" + std::to_string(unit.place) +
+                             " of " + std::to_string(request.count) +
+                             ") and press Enter; Ctrl-C ends the series");
             const Waited waited = waitForEnter(terminal.get(), stop);
             if (waited != Waited::Enter) {
                 stopSignal = stop.signal();
-                writeMessage(err, waited == Waited::Signal
-                                      ? std::string("series stopped by ") + signalName(stopSignal) +
-                                          " before transmitter " + number
-                                      : "series stopped: the terminal is gone");
+                writeMessage(err,
+                             waited == Waited::Signal ? std::string("series stopped by ") +
+                                     signalName(stopSignal) + " before transmitter " + number
+                                                      : "series stopped: the terminal is gone");
                 series.stop();
                 break;
             }
         }
         first = false;
-        writeMessage(err, "transmitter " + number + " (" + std::to_string(unit.place) + " of " +
-                              std::to_string(request.count) + ")");
-        const RunReport report =
-            programSeriesUnit(series.unitPanel(), port, series.code(), stop, err,
-                              SeriesPlace{mark.id, unit.place}, request.settingsFile,
-                              request.pacing);
+        writeMessage(err,
+                     "transmitter " + number + " (" + std::to_string(unit.place) + " of " +
+                         std::to_string(request.count) + ")");
+        const RunReport report = programSeriesUnit(series.unitPanel(), port, series.code(), stop,
+                                                   err, SeriesPlace{mark.id, unit.place},
+                                                   request.settingsFile, request.pacing);
         series.record(report.result);
         if (report.result.outcome == RunOutcome::Interrupted)
             stopSignal = report.signal;
         if (series.awaitingDecision()) {
             series.decide(request.onFailure);
             if (!series.ended())
-                writeMessage(err, series.current()->number == unit.number
-                                      ? "transmitter " + number + " is tried again"
-                                      : "transmitter " + number + " is skipped");
+                writeMessage(err,
+                             series.current()->number == unit.number
+                                 ? "transmitter " + number + " is tried again"
+                                 : "transmitter " + number + " is skipped");
         }
     }
 
@@ -280,12 +284,14 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     int programmed = 0;
     for (const SeriesUnit& u : series.units())
         programmed += u.programmed() ? 1 : 0;
-    writeMessage(err, "series " + mark.id.toStdString() + ": " + std::to_string(programmed) +
-                          " of " + std::to_string(request.count) + " programmed");
+    writeMessage(err,
+                 "series " + mark.id.toStdString() + ": " + std::to_string(programmed) + " of " +
+                     std::to_string(request.count) + " programmed");
     if (request.json) {
         QJsonArray units;
         for (const SeriesUnit& u : series.units())
-            units.append(unitJson(series, u, u.runs.empty() ? ExitCode::Ok : exitOf(u.runs.back())));
+            units.append(
+                unitJson(series, u, u.runs.empty() ? ExitCode::Ok : exitOf(u.runs.back())));
         const QJsonObject body{
             {"file", QString::fromStdString(request.settingsFile)},
             {"format", qs(request.panel.format().suffix)},

@@ -115,10 +115,10 @@ protected:
     // standard input, no terminal waits; quick, as the answers are at once.
     Result series(const QStringList& args)
     {
-        return ctl(QStringList{"series"} + args +
-                       QStringList{"--port", "COM1", "--code-stdin", "--no-wait", "--json",
-                                   "--quick"},
-                   "XXXX\n");
+        return ctl(
+            QStringList{"series"} + args +
+                QStringList{"--port", "COM1", "--code-stdin", "--no-wait", "--json", "--quick"},
+            "XXXX\n");
     }
 
     QString block(const QString& file, const QString& set)
@@ -219,7 +219,8 @@ TEST_F(CtlSeries, ThreeUnitsGetTheNumbersInOctalWithOneCodeEntry)
     const Result second = series({"obiekt.okt", "--first", "007", "--count", "2"});
     EXPECT_EQ(second.exitCode, 0);
     const QString err = QString::fromUtf8(second.err);
-    EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before")) << second.err.toStdString();
+    EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before"))
+        << second.err.toStdString();
     EXPECT_TRUE(err.contains("warning: transmitter 010 was programmed before"));
     EXPECT_LT(err.indexOf("warning: transmitter 007"), err.indexOf("Program sprawdza"));
     const Result otherSite =
@@ -230,8 +231,8 @@ TEST_F(CtlSeries, ThreeUnitsGetTheNumbersInOctalWithOneCodeEntry)
 TEST_F(CtlSeries, AWrongCodeEndsTheWholeSeries)
 {
     Simulator sim(com1(), {"--wrong-code"});
-    const Result r = series(
-        {"obiekt.nok", "--first", "100", "--count", "3", "--on-failure", "retry"});
+    const Result r =
+        series({"obiekt.nok", "--first", "100", "--count", "3", "--on-failure", "retry"});
     EXPECT_EQ(sim.stop("code").size(), 1u);
     EXPECT_EQ(r.exitCode, 7) << r.err.toStdString();
     const QJsonArray units = answerOf(r)["units"].toArray();
@@ -260,8 +261,8 @@ TEST_F(CtlSeries, OnFailureDecidesWhatTheFailedUnitDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.policy);
         Simulator sim(com1(), {"--faults-in", "2", "--corrupt-echo", "4"});
-        const Result r = series(
-            {"obiekt.dec", "--first", "0099", "--count", "3", "--on-failure", c.policy});
+        const Result r =
+            series({"obiekt.dec", "--first", "0099", "--count", "3", "--on-failure", c.policy});
         EXPECT_EQ(sim.stop("block").size(), std::size_t(c.blocksSent));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         const QJsonArray units = answerOf(r)["units"].toArray();
@@ -303,10 +304,9 @@ TEST_F(CtlSeries, RefusedBeforeAnythingIsSent)
         EXPECT_TRUE(r.err.contains(c.why)) << r.err.toStdString();
     }
     // The ends themselves are taken.
-    for (const QStringList& args :
-         {QStringList{"obiekt.okt", "--first", "776", "--count", "2"},
-          QStringList{"obiekt.dec", "--first", "8191", "--count", "1"},
-          QStringList{"obiekt.mul", "--first", "000", "--count", "1"}}) {
+    for (const QStringList& args : {QStringList{"obiekt.okt", "--first", "776", "--count", "2"},
+                                    QStringList{"obiekt.dec", "--first", "8191", "--count", "1"},
+                                    QStringList{"obiekt.mul", "--first", "000", "--count", "1"}}) {
         const Result r = series(args);
         EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.err.toStdString();
     }
@@ -317,9 +317,9 @@ TEST_F(CtlSeries, WithoutATerminalItWaitsOnItRefusesAtOnce)
 {
     Simulator sim(com1(), {});
     // A session of its own: no controlling terminal, as under cron.
-    const Result r = ctl({"series", "obiekt.okt", "--first", "1", "--count", "2", "--port", "COM1",
-                          "--code-stdin"},
-                         "XXXX\n", [] { ::setsid(); });
+    const Result r = ctl(
+        {"series", "obiekt.okt", "--first", "1", "--count", "2", "--port", "COM1", "--code-stdin"},
+        "XXXX\n", [] { ::setsid(); });
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("--no-wait")) << r.err.toStdString();
     EXPECT_TRUE(sim.stop("command").empty());
@@ -346,8 +346,9 @@ TEST_F(CtlSeries, WaitsForEnterOnTheTerminalBetweenUnits)
         const int fd = ::open(terminal.constData(), O_RDWR);
         (void)fd;
     });
-    p.start(ctl_, {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
-                   "--code-stdin", "--json"});
+    p.start(ctl_,
+            {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
+             "--code-stdin", "--json"});
     ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
     p.write("XXXX\n");
     p.closeWriteChannel();
@@ -371,9 +372,8 @@ TEST_F(CtlSeries, WaitsForEnterOnTheTerminalBetweenUnits)
     EXPECT_TRUE(err.contains("series stopped by SIGINT before transmitter 010"))
         << err.toStdString();
     EXPECT_EQ(sim.stop("block").size(), 2u);
-    const QJsonArray units = QJsonDocument::fromJson(p.readAllStandardOutput())
-                                 .object()["units"]
-                                 .toArray();
+    const QJsonArray units =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object()["units"].toArray();
     ASSERT_EQ(units.size(), 3);
     EXPECT_EQ(units[1].toObject()["outcome"].toString(), "programmed");
     EXPECT_TRUE(units[2].toObject()["outcome"].isNull());
@@ -403,8 +403,9 @@ TEST_F(CtlSeries, OnATerminalTheInstallerDecidesOnLikelyDuplicates)
         const int fd = ::open(terminal.constData(), O_RDWR);
         (void)fd;
     });
-    p.start(ctl_, {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
-                   "--code-stdin"});
+    p.start(ctl_,
+            {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
+             "--code-stdin"});
     ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
     p.write("XXXX\n");
     p.closeWriteChannel();
@@ -413,7 +414,8 @@ TEST_F(CtlSeries, OnATerminalTheInstallerDecidesOnLikelyDuplicates)
     while (!err.contains("press Enter to program the series all the same") &&
            p.waitForReadyRead(kDeadlineMs))
         err += p.readAllStandardError();
-    EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before")) << err.toStdString();
+    EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before"))
+        << err.toStdString();
     ASSERT_EQ(::write(master, "n\n", 2), 2);
     ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
     ::close(master);
