@@ -9,8 +9,12 @@
 #include "journal_store.h"
 #include "local_path.h"
 #include "mnemonics.h"
+#include "panel_accessibility.h"
 #include "qt_text.h"
 #include "run_outcome.h"
+#include "texts.h"
+
+#include "frequency.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -54,19 +58,46 @@ struct ResultWord {
     const char* text;
 };
 constexpr ResultWord kResultWords[] = {
-    {kn330::RunOutcome::Programmed, "zaprogramowany"},
-    {kn330::RunOutcome::PortNotOpen, "port niedostępny"},
-    {kn330::RunOutcome::NoCommunication, "brak komunikacji"},
-    {kn330::RunOutcome::FaultyAnswer, "błąd odpowiedzi"},
-    {kn330::RunOutcome::UnsupportedSeries, "nieobsługiwany nadajnik"},
-    {kn330::RunOutcome::Cancelled, "anulowany"},
-    {kn330::RunOutcome::WrongCode, "nieprawidłowy kod"},
-    {kn330::RunOutcome::EchoMismatch, "błąd programowania"},
-    {kn330::RunOutcome::UnreadableField, "błędne pole"},
-    {kn330::RunOutcome::ConnectionLost, "przerwane połączenie"},
-    {kn330::RunOutcome::Interrupted, "przerwany"},
+    {kn330::RunOutcome::Programmed, QT_TRANSLATE_NOOP("JournalDialog", "zaprogramowany")},
+    {kn330::RunOutcome::PortNotOpen, QT_TRANSLATE_NOOP("JournalDialog", "port niedostępny")},
+    {kn330::RunOutcome::NoCommunication, QT_TRANSLATE_NOOP("JournalDialog", "brak komunikacji")},
+    {kn330::RunOutcome::FaultyAnswer, QT_TRANSLATE_NOOP("JournalDialog", "błąd odpowiedzi")},
+    {kn330::RunOutcome::UnsupportedSeries, QT_TRANSLATE_NOOP("JournalDialog", "nieobsługiwany nadajnik")},
+    {kn330::RunOutcome::Cancelled, QT_TRANSLATE_NOOP("JournalDialog", "anulowany")},
+    {kn330::RunOutcome::WrongCode, QT_TRANSLATE_NOOP("JournalDialog", "nieprawidłowy kod")},
+    {kn330::RunOutcome::EchoMismatch, QT_TRANSLATE_NOOP("JournalDialog", "błąd programowania")},
+    {kn330::RunOutcome::UnreadableField, QT_TRANSLATE_NOOP("JournalDialog", "błędne pole")},
+    {kn330::RunOutcome::ConnectionLost, QT_TRANSLATE_NOOP("JournalDialog", "przerwane połączenie")},
+    {kn330::RunOutcome::Interrupted, QT_TRANSLATE_NOOP("JournalDialog", "przerwany")},
 };
 static_assert(std::size(kResultWords) == kn330::kRunOutcomes.size());
+
+// The field as its panel labels it ("Numer nadajnika (000-777)", "Wejście 1
+// NC / NO", "Częstotliwość C"); the control's name for a field the window
+// does not know.
+QString fieldLabel(const QString& format, const QString& name)
+{
+    if (format == qs(journal::kFrequencyFormat)) {
+        for (std::size_t i = 0; i < kn330::kFrequencyButtonNames.size(); ++i)
+            if (qs(kn330::kFrequencyButtonNames[i]) == name)
+                return qs(kn330::texts::kFrequencyCaptions[i]).remove(QLatin1Char(':'));
+        return name;
+    }
+    for (const kn330::FormatDef* f : kn330::allFormats()) {
+        if (qs(f->suffix) != format)
+            continue;
+        const int i = f->indexOf(name.toStdString());
+        if (i < 0)
+            return name;
+        const auto field = static_cast<std::size_t>(i);
+        QString label = kn330::a11y::fieldName(*f, field);
+        if (label.isEmpty())
+            label = qs(f->fields[field].label);
+        // The labels' own colons would stand beside the one before the value.
+        return label.remove(QLatin1Char(':')).simplified();
+    }
+    return name;
+}
 
 QString formatText(const QString& format)
 {
@@ -318,7 +349,7 @@ QString JournalDialog::resultText(const QString& outcome)
 {
     for (const ResultWord& w : kResultWords)
         if (qs(kn330::outcomeName(w.outcome)) == outcome)
-            return QString::fromUtf8(w.text);
+            return QCoreApplication::translate("JournalDialog", w.text);
     return outcome;
 }
 
@@ -332,7 +363,7 @@ QString JournalDialog::describe(const journal::Entry& e)
           << QStringLiteral("Format: %1").arg(formatText(e.format))
           << QStringLiteral("Plik ustawień: %1")
                  .arg(e.settingsFile.isEmpty() ? QStringLiteral("brak") : e.settingsFile)
-          << QStringLiteral("Wynik: %1 (%2)").arg(resultText(e.outcome), e.outcome);
+          << QStringLiteral("Wynik: %1").arg(resultText(e.outcome));
     if (!e.series.isEmpty())
         lines << QCoreApplication::translate("JournalDialog", "Seria: %1, nadajnik %2. w serii")
                      .arg(e.series)
@@ -342,7 +373,7 @@ QString JournalDialog::describe(const journal::Entry& e)
                      .arg(e.message.split(QLatin1Char('\n')).join(QStringLiteral(" / ")));
     lines << QString() << QStringLiteral("Pola:");
     for (const journal::Field& f : e.fields)
-        lines << QStringLiteral("  %1 = %2").arg(f.name, valueText(f.value));
+        lines << QStringLiteral("  %1: %2").arg(fieldLabel(e.format, f.name), valueText(f.value));
     lines << QString() << QStringLiteral("Bloki (szesnastkowo):");
     for (std::size_t i = 0; i < e.blocks.size(); ++i)
         lines << QStringLiteral("  %1. wysłany: %2").arg(i + 1).arg(e.blocks[i].sent)
