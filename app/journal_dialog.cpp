@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -300,7 +301,13 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     layout->addWidget(details_, 2);
     layout->addLayout(buttons);
     layout->addWidget(note_);
-    resize(720, 560);
+    // Its drawn size where the screen has room; on a small screen or at a
+    // large scale no more than nine tenths of the free area, so that it opens
+    // whole, buttons included, and can still be made larger.
+    QSize size(720, 560);
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size.expandedTo(minimumSizeHint()));
 
     connect(filter_, &QLineEdit::textChanged, this, [this] { refill(); });
     connect(series_, &QComboBox::currentIndexChanged, this, [this] { refill(); });

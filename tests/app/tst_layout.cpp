@@ -12,6 +12,7 @@
 #include "application.h"
 #include "format.h"
 #include "format_panel.h"
+#include "journal_dialog.h"
 #include "kodpin.h"
 #include "mask_edit.h"
 #include "pseudo_terminal.h"
@@ -27,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -181,6 +183,7 @@ private slots:
     void textsFit();
     void drawnSizeWhereTextFits();
     void oneFont();
+    void journalDialogFitsTheScreen();
 };
 
 // The run names the font it is meant to have; a run for a font the machine
@@ -326,6 +329,29 @@ void LayoutTest::oneFont()
     form_->Informacje1Click();
     QCOMPARE(QFontInfo(boxFont).family(), window.family());
     QCOMPARE(QFontInfo(boxFont).pixelSize(), window.pixelSize());
+}
+
+// The journal opens whole inside the screen's free area, its buttons
+// included, whatever the scale, and can be resized.
+void LayoutTest::journalDialogFitsTheScreen()
+{
+    JournalDialog dialog(dir_->filePath("journal.sqlite"), form_.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect room = dialog.screen()->availableGeometry();
+    QVERIFY2(room.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                            .arg(dialog.x())
+                            .arg(dialog.y())
+                            .arg(dialog.width())
+                            .arg(dialog.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY2(room.contains(onScreen), qPrintable(b->text()));
+    }
+    QVERIFY(dialog.minimumSize() != dialog.maximumSize());
 }
 
 int main(int argc, char** argv)
