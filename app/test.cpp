@@ -346,6 +346,7 @@ void TForm1::FormClose()
 {
     // A failure to write config.dat is not reported.
     guarded([this] { ports_->saveChoice(); });
+    storeQuickOption();
 }
 
 // "Anuluj" to the question about unsaved edits keeps the window open.
@@ -427,9 +428,11 @@ void TForm1::Button8Click() { frequency_.panel->hide(); }
 
 // --- port choice ----------------------------------------------------------------
 
+// A port that cannot be opened ends the handler after the quick option was
+// applied: AppException says why.
 void TForm1::Button13Click()
 {
-    // A port that cannot be opened ends here: AppException says why.
+    applyQuickOption();
     ports_->choose();
     port_.panel->hide();
 }

@@ -215,6 +215,9 @@ public:
     // "Szybkie programowanie" below the port panel's controls, set from and
     // kept in the preferences file.
     void addQuickOption();
+    // Its state put to use ("Wybierz") and kept for the next start (close).
+    void applyQuickOption();
+    void storeQuickOption();
     QCheckBox* quickOption() const noexcept { return quickOption_; }
     void Przepis_okt();
     void Przepis_dec();

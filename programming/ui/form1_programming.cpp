@@ -22,6 +22,10 @@ std::shared_ptr<RunController> TForm1::makeRunController(TForm1& window)
 
 void TForm1::addQuickOption() { quickOption_ = runs_->addQuickOption(*port_.panel, programDir_); }
 
+void TForm1::applyQuickOption() { runs_->applyQuickOption(); }
+
+void TForm1::storeQuickOption() { runs_->storeQuickOption(); }
+
 // --- the run's pieces ------------------------------------------------------------
 
 int TForm1::Init(int command) { return runs_->init(command); }

@@ -23,6 +23,7 @@
 #include "uCiaComport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -183,15 +184,24 @@ QCheckBox* RunController::addQuickOption(QGroupBox& portPanel, const QString& pr
     portPanel.resize(std::max(portPanel.width(), room.right() + 1),
                      std::max(portPanel.height(), room.bottom() + 1));
 
-    const bool quick = kn330::openPreferences(programDir)->value(kQuickKey, false).toBool();
-    option->setChecked(quick);
-    session_.programmer().setPacing({.quick = quick});
-    window_.onEvent(option, &QCheckBox::toggled, [this, option, programDir] {
-        const bool on = option->isChecked();
-        session_.programmer().setPacing({.quick = on});
-        kn330::openPreferences(programDir)->setValue(kQuickKey, on);
-    });
+    option->setToolTip(QCoreApplication::translate(
+        "kn330", "Kończy każde oczekiwanie na nadajnik, gdy tylko jego odpowiedź nadeszła, "
+                 "zamiast czekać pełny czas: programowanie trwa krócej. Działa po „Wybierz”."));
+    quickOption_ = option;
+    programDir_ = programDir;
+    option->setChecked(kn330::openPreferences(programDir)->value(kQuickKey, false).toBool());
+    applyQuickOption();
     return option;
+}
+
+void RunController::applyQuickOption()
+{
+    session_.programmer().setPacing({.quick = quickOption_->isChecked()});
+}
+
+void RunController::storeQuickOption()
+{
+    kn330::openPreferences(programDir_)->setValue(kQuickKey, quickOption_->isChecked());
 }
 
 // --- the installer's side of the run ----------------------------------------------------

@@ -54,7 +54,12 @@ public:
 
     // "Szybkie programowanie" under the port panel's controls: off unless
     // the installer turned it on, and kept in the preferences from then on.
+    // Like the port's radio buttons it takes effect on "Wybierz"
+    // (applyQuickOption); "Anuluj" leaves it as set, and the window's close
+    // stores it (storeQuickOption).
     QCheckBox* addQuickOption(QGroupBox& portPanel, const QString& programDir);
+    void applyQuickOption();
+    void storeQuickOption();
 
     // The runs of a series (series_controller.h) until reset: the access
     // code asked for once and kept in `code`, each run journalled with its
@@ -94,4 +99,6 @@ private:
     bool journalFailureSaid_ = false;
     QElapsedTimer runClock_;
     QTimer runClockTick_;
+    QCheckBox* quickOption_ = nullptr;
+    QString programDir_;
 };

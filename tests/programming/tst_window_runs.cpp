@@ -444,8 +444,12 @@ void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
     }
     QVERIFY(rig.form->portPanel()->rect().contains(quick->geometry()));
 
+    // Set, it takes effect on "Wybierz" and is kept when the window closes.
     rig.form->Opcje2Click();
+    QVERIFY(!quick->toolTip().isEmpty());
     quick->click();
+    rig.form->Button13Click();
+    rig.form->close();
     QVERIFY(kn330::openPreferences(rig.programDir.path())
                 ->value(QStringLiteral("programming/quick"))
                 .toBool());
@@ -466,7 +470,11 @@ void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
     // The next start finds it on.
     rig.form = std::make_unique<TForm1>(rig.programDir.path());
     QVERIFY(rig.form->quickOption()->isChecked());
+    // "Anuluj" leaves it as set; the close stores it all the same.
+    rig.form->Opcje2Click();
     rig.form->quickOption()->click();
+    rig.form->Button14Click();
+    rig.form->close();
     rig.form = std::make_unique<TForm1>(rig.programDir.path());
     QVERIFY(!rig.form->quickOption()->isChecked());
 }
