@@ -9,6 +9,9 @@
 #include "application.h"
 #include "format.h"
 #include "format_panel.h"
+#include "journal_dialog.h"
+#include "journal_entry.h"
+#include "journal_store.h"
 #include "kodpin.h"
 #include "port_device_box.h"
 #include "pseudo_terminal.h"
@@ -125,6 +128,29 @@ int main(int argc, char** argv)
                      true);
         saveDialog(step, "series-failed");
         form.setStatusText(QString());
+    }
+
+    // The programming journal with two runs, the newer selected.
+    {
+        QTemporaryDir journalDir;
+        const QString path = journalDir.filePath("journal.sqlite");
+        const std::pair<const char*, const char*> runs[] = {{"017", "programmed"},
+                                                            {"021", "no-communication"}};
+        for (const auto& [number, outcome] : runs) {
+            kn330::journal::Entry entry;
+            entry.started = entry.ended = QDateTime(QDate(2026, 5, 4), QTime(9, 30), Qt::UTC);
+            entry.program = QStringLiteral("kn330");
+            entry.port = QStringLiteral("COM1");
+            entry.device = QStringLiteral("/dev/ttyUSB0");
+            entry.format = QStringLiteral("okt");
+            kn330::PanelState state(kn330::larsOkt());
+            state.setText("Nr_nad_okt", number);
+            entry.fields = kn330::journal::fieldsOf(state);
+            entry.outcome = QString::fromLatin1(outcome);
+            kn330::journal::appendEntry(path, entry);
+        }
+        JournalDialog dialog(path, &form);
+        saveDialog(dialog, "journal");
     }
 
     // The about box: taken while it is up, then answered.
