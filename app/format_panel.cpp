@@ -11,6 +11,7 @@
 #include "qt_text.h"
 #include "radio_group.h"
 #include "texts.h"
+#include "ui_translations.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -109,7 +110,7 @@ protected:
 } // namespace
 
 FormatPanel::FormatPanel(const kn330::FormatDef& format, MessageSink messages, QWidget* parent)
-    : QGroupBox(qs(format.caption), parent), format_(format), messages_(std::move(messages))
+    : QGroupBox(kn330::translated(format.caption), parent), format_(format), messages_(std::move(messages))
 {
     setObjectName(qs(format.panelName));
     resize(kPanelSize);
@@ -150,7 +151,7 @@ QWidget* FormatPanel::createControl(const FieldDef& field)
         break;
     }
     case FieldKind::CheckBox: {
-        auto* c = new kn330::LeftCaptionCheckBox(qs(field.label));
+        auto* c = new kn330::LeftCaptionCheckBox(kn330::translated(field.label));
         c->setChecked(field.initialIndex != 0);
         w = c;
         break;
@@ -164,7 +165,7 @@ QWidget* FormatPanel::createControl(const FieldDef& field)
     }
     w->setObjectName(qs(field.name));
     if (!field.hint.empty())
-        w->setToolTip(qs(field.hint));
+        w->setToolTip(kn330::translated(field.hint));
     return w;
 }
 
@@ -188,11 +189,11 @@ void FormatPanel::build()
     if (format_.hasEventCodes) {
         eventsHost = new QWidget(left);
         events = grid(eventsHost);
-        events->addWidget(heading(qs(kn330::texts::kAlarmHeading), eventsHost), 0, 1);
-        events->addWidget(heading(qs(kn330::texts::kRestoreHeading), eventsHost), 0, 2);
-        events->addWidget(heading(qs(kn330::texts::kActiveHeading), eventsHost), 0, 3);
-        events->addWidget(heading(qs(kn330::texts::kCodeHeading), eventsHost), 1, 1);
-        events->addWidget(heading(qs(kn330::texts::kCodeHeading), eventsHost), 1, 2);
+        events->addWidget(heading(kn330::translated(kn330::texts::kAlarmHeading), eventsHost), 0, 1);
+        events->addWidget(heading(kn330::translated(kn330::texts::kRestoreHeading), eventsHost), 0, 2);
+        events->addWidget(heading(kn330::translated(kn330::texts::kActiveHeading), eventsHost), 0, 3);
+        events->addWidget(heading(kn330::translated(kn330::texts::kCodeHeading), eventsHost), 1, 1);
+        events->addWidget(heading(kn330::translated(kn330::texts::kCodeHeading), eventsHost), 1, 2);
         events->setColumnStretch(4, 1);
         leftColumn->addWidget(eventsHost);
     }
@@ -202,24 +203,24 @@ void FormatPanel::build()
     right->setObjectName("InputsArea");
     QGridLayout* inputs = grid(right);
     constexpr int kFirstInputRow = 3;
-    inputs->addWidget(heading(qs(kn330::texts::kInputsHeading), right, Qt::AlignLeft), 0, 0, 1, -1);
+    inputs->addWidget(heading(kn330::translated(kn330::texts::kInputsHeading), right, Qt::AlignLeft), 0, 0, 1, -1);
     inputs->addWidget(heading(qs(kn330::texts::kNcNoHeading), right), 1, 1);
     if (hasRestore)
         inputs->addWidget(heading(qs(kn330::texts::kBPHeading), right), 1, 2);
     if (format_.hasEventCodes) {
-        inputs->addWidget(heading(qs(kn330::texts::kAlarmHeading), right), 1,
+        inputs->addWidget(heading(kn330::translated(kn330::texts::kAlarmHeading), right), 1,
                           inputColumn(Column::Alarm, hasRestore));
-        inputs->addWidget(heading(qs(kn330::texts::kRestoreHeading), right), 1,
+        inputs->addWidget(heading(kn330::translated(kn330::texts::kRestoreHeading), right), 1,
                           inputColumn(Column::Restore, hasRestore));
-        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2,
+        inputs->addWidget(heading(kn330::translated(kn330::texts::kCodeHeading), right), 2,
                           inputColumn(Column::Alarm, hasRestore));
-        inputs->addWidget(heading(qs(kn330::texts::kCodeHeading), right), 2,
+        inputs->addWidget(heading(kn330::translated(kn330::texts::kCodeHeading), right), 2,
                           inputColumn(Column::Restore, hasRestore));
     }
     if (hasFunctions) {
         for (int k = 0; k < 8; ++k) {
             auto* fn = new QLabel(
-                "\"" + qs(format_.inputFunctions[static_cast<std::size_t>(k)]) + "\"", right);
+                "\"" + kn330::translated(format_.inputFunctions[static_cast<std::size_t>(k)]) + "\"", right);
             fn->setObjectName(QStringLiteral("Funkcja%1").arg(k + 1));
             inputs->addWidget(fn, kFirstInputRow + k, hasRestore ? 3 : 2);
         }
@@ -229,7 +230,7 @@ void FormatPanel::build()
         QWidget* w = createControl(field);
         controls_.push_back(w);
         const int row = field.place.row;
-        const QString label = qs(field.label);
+        const QString label = kn330::translated(field.label);
         switch (field.place.section) {
         case Section::Params: {
             if (field.kind == FieldKind::CheckBox) {
@@ -246,7 +247,7 @@ void FormatPanel::build()
             }
             params->addWidget(w, row, second ? kField2Col : kFieldCol, Qt::AlignLeft);
             if (!field.unit.empty()) {
-                auto* u = new QLabel(qs(field.unit), paramsHost);
+                auto* u = new QLabel(kn330::translated(field.unit), paramsHost);
                 u->setObjectName(w->objectName() + "_unit");
                 params->addWidget(u, row, second ? kUnit2Col : kUnitCol);
             }
@@ -399,7 +400,7 @@ void FormatPanel::setUpKeyboardAndReaders()
             const auto names = kn330::a11y::itemNames(format_, i);
             for (int k = 0; k < TRadioGroup::kItemCount; ++k) {
                 group->item(k)->setAccessibleName(names[static_cast<std::size_t>(k)]);
-                group->item(k)->setAccessibleDescription(qs(field.hint));
+                group->item(k)->setAccessibleDescription(kn330::translated(field.hint));
             }
         } else if (const QString name = kn330::a11y::fieldName(format_, i); !name.isEmpty()) {
             controls_[i]->setAccessibleName(name);
@@ -471,7 +472,7 @@ QPushButton* FormatPanel::createButton(const kn330::ButtonDef& def, int x, int y
     b->setObjectName(qs(def.name));
     b->setGeometry(QRect(QPoint(x, y), kButtonSize));
     if (!def.hint.empty())
-        b->setToolTip(qs(def.hint));
+        b->setToolTip(kn330::translated(def.hint));
     // The window's F5 presses "Programuj" (TForm1::buildShortcuts).
     if (&def == &format_.programButton)
         b->setToolTip(b->toolTip() + QStringLiteral(" (F5)"));
@@ -490,7 +491,7 @@ void FormatPanel::runCheck(TMaskEdit* edit, const kn330::Check& check)
     if (!outcome)
         return;
     if (messages_)
-        messages_(qs(outcome->message));
+        messages_(kn330::translated(outcome->message));
     // Putting the value back raises the change again; the new text passes.
     edit->setText(QString::fromLatin1(outcome->newText));
 }

@@ -13,6 +13,7 @@
 #include "qt_text.h"
 #include "run_outcome.h"
 #include "texts.h"
+#include "ui_translations.h"
 
 #include "frequency.h"
 
@@ -104,7 +105,7 @@ QString formatText(const QString& format)
 {
     for (const kn330::FormatDef* f : kn330::allFormats())
         if (qs(f->suffix) == format)
-            return qs(f->caption);
+            return kn330::translated(f->caption);
     if (format == qs(journal::kFrequencyFormat))
         return QStringLiteral("Częstotliwość");
     return format;

@@ -5,6 +5,7 @@
 
 #include "qt_text.h"
 #include "texts.h"
+#include "ui_translations.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -39,7 +40,7 @@ QString columnHeading(const Placement& place)
 {
     for (const ColumnHeading& h : kColumnHeadings)
         if (h.section == place.section && h.column == place.column)
-            return qs(h.text);
+            return kn330::translated(h.text);
     return {};
 }
 
@@ -54,7 +55,7 @@ QString rowLabel(const FormatDef& format, const Placement& place)
 {
     for (const FieldDef& f : format.fields)
         if (sameRow(f.place, place) && !f.label.empty())
-            return qs(f.label).trimmed();
+            return kn330::translated(f.label).trimmed();
     return {};
 }
 
@@ -80,7 +81,7 @@ QString fieldName(const FormatDef& format, std::size_t field)
 {
     const FieldDef& f = fieldAt(format, field);
     const QString qualifier = f.place.section == Section::Params
-        ? qs(f.unit)
+        ? kn330::translated(f.unit)
         : (sharesItsRow(format, f.place) ? columnHeading(f.place) : QString());
     if (qualifier.isEmpty() && !f.label.empty())
         return {}; // the buddy label or the caption says it all

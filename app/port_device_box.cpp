@@ -8,6 +8,7 @@
 #include "port_names.h"
 #include "port_texts.h"
 #include "qt_text.h"
+#include "ui_translations.h"
 
 #include <QLineEdit>
 
@@ -53,7 +54,7 @@ QString PortDeviceBox::labelOf(const SerialDeviceInfo& device)
     if (device.verdict(kTransmitterBaudrate) == DriverVerdict::TooSlow)
         // The chip's short name, so that the mark shows in the closed box,
         // whose width ends a long product string before it.
-        return fromStd(device.chip()) + qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate) +
+        return fromStd(device.chip()) + kn330::translated(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate) +
             QStringLiteral(" – ") + fromStd(device.path);
     return description.empty()
         ? fromStd(device.path)
@@ -66,7 +67,7 @@ QString PortDeviceBox::tooltipOf(const SerialDeviceInfo& device)
     QString tip = description.empty() ? QString() : fromStd(description) + QStringLiteral(" – ");
     tip += fromStd(device.path);
     if (device.verdict(kTransmitterBaudrate) == DriverVerdict::TooSlow)
-        tip += qs(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate);
+        tip += kn330::translated(texts::kDeviceTooSlowNote).arg(kTransmitterBaudrate);
     return tip;
 }
 
@@ -83,7 +84,7 @@ void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,
     if (current.source == BindingSource::Environment) {
         // The environment overrides any choice made here; say so.
         addItem(fromStd(current.device) +
-                    qs(texts::kDeviceFromEnvironmentNote)
+                    kn330::translated(texts::kDeviceFromEnvironmentNote)
                         .arg(fromStd(comEnvironmentVariable(current.number))),
                 fromStd(current.device));
         setEnabled(false);
@@ -106,13 +107,13 @@ void PortDeviceBox::setDevices(const std::vector<SerialDeviceInfo>& devices,
         // /dev/ttyS<n-1> without a UART behind it): listed all the same.
         insertItem(0,
                    fromStd(current.device) +
-                       (exists(current.device) ? QString() : qs(texts::kDeviceMissingNote)),
+                       (exists(current.device) ? QString() : kn330::translated(texts::kDeviceMissingNote)),
                    fromStd(current.device));
         currentAt = 0;
         if (selected >= 0)
             ++selected;
     }
-    addItem(qs(texts::kOtherDevice));
+    addItem(kn330::translated(texts::kOtherDevice));
     setItemData(count() - 1, true, kOtherRole);
     setCurrentIndex(typing ? count() - 1 : selected >= 0 ? selected : currentAt);
     choiceChanged();

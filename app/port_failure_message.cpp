@@ -7,6 +7,7 @@
 #include "port_problem.h"
 #include "port_texts.h"
 #include "qt_text.h"
+#include "ui_translations.h"
 
 #include <QFile>
 
@@ -35,9 +36,9 @@ QString accessHint(const QString& device, const std::string& devicePath)
 QString busyReason(const QString& port, const std::string& devicePath)
 {
     if (const auto holder = findDeviceHolder(devicePath))
-        return qs(texts::kReasonBusyBy)
+        return kn330::translated(texts::kReasonBusyBy)
             .arg(port, QString::fromStdString(holder->program), QString::number(holder->pid));
-    return qs(texts::kReasonBusy).arg(port);
+    return kn330::translated(texts::kReasonBusy).arg(port);
 }
 
 } // namespace
@@ -47,12 +48,12 @@ QString speedRefusalText(const SpeedRefusal& refusal)
     // The chip's name comes from the product string the USB device chose;
     // it is a part number or the table's own name (driver_speeds.h).
     const QString reason = refusal.kind == SpeedRefusal::Kind::DriverTooSlow
-        ? qs(texts::kReasonDriverTooSlow)
+        ? kn330::translated(texts::kReasonDriverTooSlow)
               .arg(QString::fromStdString(refusal.chip), QString::fromStdString(refusal.driver),
                    QString::number(refusal.asked), QString::number(refusal.actual))
-        : qs(texts::kReasonSpeedReadBack)
+        : kn330::translated(texts::kReasonSpeedReadBack)
               .arg(QString::number(refusal.actual), QString::number(refusal.asked));
-    return reason + QLatin1Char(' ') + qs(texts::kAdviceAdapter);
+    return reason + QLatin1Char(' ') + kn330::translated(texts::kAdviceAdapter);
 }
 
 QString portFailureReason(const ECiaComPort& error, const std::string& portName,
@@ -65,10 +66,10 @@ QString portFailureReason(const ECiaComPort& error, const std::string& portName,
     const QString device = QFile::decodeName(devicePath.c_str());
     const QString port = QString::fromStdString(portName);
     switch (portProblemOf(error.systemError())) {
-    case PortProblem::Missing: return qs(texts::kReasonMissing).arg(device);
+    case PortProblem::Missing: return kn330::translated(texts::kReasonMissing).arg(device);
     case PortProblem::Busy: return busyReason(port, devicePath);
     case PortProblem::NoAccess: return accessHint(device, devicePath);
-    case PortProblem::NotSerial: return qs(texts::kReasonNotSerial).arg(device);
+    case PortProblem::NotSerial: return kn330::translated(texts::kReasonNotSerial).arg(device);
     case PortProblem::WrongSpeed: // handled above: it has no errno
     case PortProblem::Other: break;
     }

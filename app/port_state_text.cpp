@@ -5,6 +5,7 @@
 
 #include "port_texts.h"
 #include "qt_text.h"
+#include "ui_translations.h"
 
 #include <QStringList>
 
@@ -29,16 +30,16 @@ QString portStateText(const std::string& portName, bool open, std::optional<Port
         case PortProblem::Other: text = texts::kPortFailed; break;
         }
     }
-    return qs(text).arg(QString::fromStdString(portName));
+    return kn330::translated(text).arg(QString::fromStdString(portName));
 }
 
 QString modemLineWarningText(const serial_device::ModemLineMismatch& lines)
 {
     QStringList sentences;
     if (lines.dtr && !*lines.dtr)
-        sentences << qs(texts::kDtrOffWarning);
+        sentences << kn330::translated(texts::kDtrOffWarning);
     if (lines.rts && *lines.rts)
-        sentences << qs(texts::kRtsOnWarning);
+        sentences << kn330::translated(texts::kRtsOnWarning);
     return sentences.join(QLatin1Char(' '));
 }
 

@@ -21,6 +21,7 @@
 #include "format.h"
 #include "port_names.h"
 #include "uCiaComport.h"
+#include "ui_translations.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -124,10 +125,10 @@ void TForm1::buildPanels(QWidget* panel1)
             *format, [this](const QString& m) { showMessage(m); }, panel1);
         panel->move(kFormatPanelPos);
         formatPanels_.push_back(panel);
-        openDialogs_.emplace_back(qs(format->openDialog), TFileDialog::Mode::Open,
-                                  qs(format->filterName), qs(format->suffix));
-        saveDialogs_.emplace_back(qs(format->saveDialog), TFileDialog::Mode::Save,
-                                  qs(format->filterName), qs(format->suffix));
+        openDialogs_.emplace_back(kn330::translated(format->openDialog), TFileDialog::Mode::Open,
+                                  kn330::translated(format->filterName), qs(format->suffix));
+        saveDialogs_.emplace_back(kn330::translated(format->saveDialog), TFileDialog::Mode::Save,
+                                  kn330::translated(format->filterName), qs(format->suffix));
     }
 }
 
@@ -322,7 +323,7 @@ void TForm1::showMessage(const QString& text, kn330::MessageIcon icon)
     kn330::showMessage(this, text, icon);
 }
 
-void TForm1::setMainCaption() { setWindowTitle(qs(kn330::texts::kMainCaption)); }
+void TForm1::setMainCaption() { setWindowTitle(kn330::translated(kn330::texts::kMainCaption)); }
 
 void TForm1::guarded(const std::function<void()>& handler)
 {
@@ -411,7 +412,7 @@ void TForm1::Opcje2Click()
     showOnlyPanel(port_.panel);
 }
 
-void TForm1::Informacje1Click() { showMessage(qs(kn330::texts::kAboutText)); }
+void TForm1::Informacje1Click() { showMessage(kn330::translated(kn330::texts::kAboutText)); }
 
 void TForm1::runExternal(std::string_view commandLine)
 {

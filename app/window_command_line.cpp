@@ -4,8 +4,75 @@
 #include "window_command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace kn330 {
+
+namespace {
+
+// The options QGuiApplication and QApplication take out of the command line
+// when they start (Qt's documentation of both), with and without a value.
+constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "geometry",
+    "qwindowtitle",
+    "title",
+    "qwindowicon",
+    "icon",
+    "session",
+    "display",
+    "style",
+    "stylesheet",
+    "name",
+    "visual",
+};
+constexpr std::array<std::string_view, 7> kQtFlags = {
+    "reverse", "widgetcount", "nograb", "dograb", "sync", "testability", "qmljsdebugger",
+};
+
+bool isOneOf(const QString& name, auto const& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) {
+        return name == QLatin1String(n.data(), static_cast<qsizetype>(n.size()));
+    });
+}
+
+} // namespace
+
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            rest += arguments.mid(i);
+            break;
+        }
+        // -style fusion, --style fusion, -style=fusion.
+        QString name = a.startsWith(QLatin1String("--")) ? a.mid(2)
+            : a.startsWith(QLatin1Char('-'))             ? a.mid(1)
+                                                         : QString();
+        const bool hasValue = name.contains(QLatin1Char('='));
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (i > 0 && isOneOf(name, kQtOptionsWithValue)) {
+            if (!hasValue)
+                ++i;
+            continue;
+        }
+        if (i > 0 && isOneOf(name, kQtFlags))
+            continue;
+        rest << a;
+    }
+    return rest;
+}
 
 WindowArguments parseWindowArguments(const QStringList& arguments)
 {
@@ -21,9 +88,15 @@ WindowArguments parseWindowArguments(const QStringList& arguments)
     else if (parser.isSet(version))
         result.action = WindowArguments::Action::Version;
     else if (!parsed)
-        result = {WindowArguments::Action::Error, {}, parser.errorText() + " (try --help)"};
+        result = {
+            WindowArguments::Action::Error,
+            {},
+            QCoreApplication::translate("kn330", "%1 (zobacz --help)").arg(parser.errorText())};
     else if (parser.positionalArguments().size() > 1)
-        result = {WindowArguments::Action::Error, {}, "one settings file at most (try --help)"};
+        result = {
+            WindowArguments::Action::Error,
+            {},
+            QCoreApplication::translate("kn330", "najwyżej jeden plik ustawień (zobacz --help)")};
     else if (!parser.positionalArguments().isEmpty())
         result.file = parser.positionalArguments().front();
     return result;

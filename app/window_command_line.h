@@ -22,6 +22,11 @@ struct WindowArguments {
 // only Qt knows (-platform ...), before Qt has taken those out.
 WindowArguments parseWindowArguments(const QStringList& arguments);
 
+// The arguments without the options Qt's window classes take for
+// themselves (-platform xcb, -style=fusion ...): what is left is ours, and
+// can be judged before the GUI starts, also where it could not start.
+QStringList withoutQtOptions(const QStringList& arguments);
+
 // What --help prints; help2man makes the man page kn330(1) from it.
 QString windowHelpText();
 

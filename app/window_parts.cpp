@@ -11,6 +11,7 @@
 #include "qt_text.h"
 #include "radio_group.h"
 #include "texts.h"
+#include "ui_translations.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -55,7 +56,7 @@ constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(1
 
 QLabel* addLabel(const char* name, std::string_view text, QPoint pos, QWidget* parent)
 {
-    auto* label = new QLabel(qs(text), parent);
+    auto* label = new QLabel(kn330::translated(text), parent);
     label->setObjectName(name);
     label->move(pos);
     return label;
@@ -63,7 +64,7 @@ QLabel* addLabel(const char* name, std::string_view text, QPoint pos, QWidget* p
 
 QGroupBox* addPanel(const char* name, std::string_view caption, QRect rect, QWidget* parent)
 {
-    auto* panel = new QGroupBox(qs(caption), parent);
+    auto* panel = new QGroupBox(kn330::translated(caption), parent);
     panel->setObjectName(name);
     panel->setGeometry(rect);
     panel->setAutoFillBackground(true);
@@ -109,7 +110,7 @@ FrequencyPanelParts buildFrequencyPanel(QWidget* parent)
     FrequencyPanelParts parts;
     parts.panel = addPanel("GroupBox4", texts::kFrequencyPanelCaption, kFrequencyPanelRect, parent);
     for (std::size_t i = 0; i < kFrequencyButtonPos.size(); ++i) {
-        auto* r = new LeftCaptionRadioButton(qs(texts::kFrequencyCaptions[i]), parts.panel);
+        auto* r = new LeftCaptionRadioButton(kn330::translated(texts::kFrequencyCaptions[i]), parts.panel);
         r->setObjectName(qs(kFrequencyButtonNames[i]));
         r->move(kFrequencyButtonPos[i]);
         r->adjustSize();

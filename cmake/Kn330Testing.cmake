@@ -63,6 +63,9 @@ function(kn330_add_test name target)
     HOME=${home} XDG_CONFIG_HOME=${home}/.config XDG_CACHE_HOME=${home}/.cache
     XDG_DATA_HOME=${home}/.local/share XDG_STATE_HOME=${home}/.local/state
     FONTCONFIG_FILE=${KN330_TEST_FONTS}/dejavu.conf
+    # The machine's locale never decides the language: the window speaks
+    # Polish and kn330ctl English, unless a test's ENV says otherwise.
+    LANGUAGE= LC_ALL=C.UTF-8 LC_MESSAGES= LANG=C.UTF-8
     ${ARG_ENV})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}

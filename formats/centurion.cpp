@@ -13,6 +13,7 @@
 #include "wire.h"
 #include "field_reading.h"
 #include "table_builders.h"
+#include "translatable.h"
 
 #include <array>
 
@@ -56,10 +57,10 @@ const Variant& variant(Which which)
         using S = std::string_view;
         std::array<Variant, 2> v;
         both<S>(v, &Variant::suffix, "nok", "mul");
-        both<S>(v, &Variant::menuText, "KN330 - Centurion NR4-K3", "KN330 - Centurion MULTI");
+        both<S>(v, &Variant::menuText, KN330_TR_NOOP("kn330", "KN330 - Centurion NR4-K3"), KN330_TR_NOOP("kn330", "KN330 - Centurion MULTI"));
         both<S>(v, &Variant::menuHandler, "CenturionNR4K31Click", "CenturionMulti1Click");
         both<S>(v, &Variant::panelName, "GroupBox5", "GroupBox6");
-        both<S>(v, &Variant::caption, "Centurion NR4-k3", "Centurion MULTI");
+        both<S>(v, &Variant::caption, KN330_TR_NOOP("kn330", "Centurion NR4-k3"), KN330_TR_NOOP("kn330", "Centurion MULTI"));
         both<S>(v, &Variant::openDialog, "OpenDialog3", "OpenDialog4");
         both<S>(v, &Variant::saveDialog, "SaveDialog3", "SaveDialog4");
         both<S>(v, &Variant::filterName, "nokton", "multi");
@@ -68,37 +69,37 @@ const Variant& variant(Which which)
         both<S>(v, &Variant::programButton, "Button9", "Button11");
         both<S>(v, &Variant::cancelButton, "Button10", "Button12");
         // sic, as the MULTI panel shows it
-        both<S>(v, &Variant::loadHint, kLoadHint, "Ładowanie ustawień zapianych w pliku");
-        both<Named>(v, &Variant::system, {"Nr_sieci_nok", "Numer systemu"},
-                    {"Nr_sieci_mul", "Numer systemu"});
-        both<Named>(v, &Variant::subscriber, {"Nr_nad_nok", "Numer nadajnika"},
-                    {"Nr_nad_mul", "Numer ndajnika"});
-        both<Named>(v, &Variant::codes, {"Licz_kod_nok", "Liczba paczek w telegramie (1-30)"},
-                    {"Licz_kod_mul", "Liczba paczek w telegramie (1-30)"});
+        both<S>(v, &Variant::loadHint, kLoadHint, KN330_TR_NOOP("kn330", "Ładowanie ustawień zapianych w pliku"));
+        both<Named>(v, &Variant::system, {"Nr_sieci_nok", KN330_TR_NOOP("kn330", "Numer systemu")},
+                    {"Nr_sieci_mul", KN330_TR_NOOP("kn330", "Numer systemu")});
+        both<Named>(v, &Variant::subscriber, {"Nr_nad_nok", KN330_TR_NOOP("kn330", "Numer nadajnika")},
+                    {"Nr_nad_mul", KN330_TR_NOOP("kn330", "Numer ndajnika")});
+        both<Named>(v, &Variant::codes, {"Licz_kod_nok", KN330_TR_NOOP("kn330", "Liczba paczek w telegramie (1-30)")},
+                    {"Licz_kod_mul", KN330_TR_NOOP("kn330", "Liczba paczek w telegramie (1-30)")});
         both<Named>(v, &Variant::tests,
-                    {"Licz_test_nok", "Liczba powtórzeń telegramów testowych (1-99)"},
-                    {"Licz_test_mul", "Liczba powtórzeń telegramów testowych (1-9)"});
+                    {"Licz_test_nok", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów testowych (1-99)")},
+                    {"Licz_test_mul", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów testowych (1-9)")});
         both<Named>(v, &Variant::alarms,
-                    {"Licz_alarm_nok", "Liczba powtórzeń telegramów alarmowych (1-99)"},
-                    {"Licz_alarm_mul", "Liczba powtórzeń telegramów alarmowych (1-15)"});
+                    {"Licz_alarm_nok", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów alarmowych (1-99)")},
+                    {"Licz_alarm_mul", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów alarmowych (1-15)")});
         both<Named>(v, &Variant::testTime,
-                    {"Czas_test_nok", "Czas powtarzania telegramów testowych (1-255 minut)"},
-                    {"Czas_test_mul", "Czas powtarzania testów (1-255 minut)"});
+                    {"Czas_test_nok", KN330_TR_NOOP("kn330", "Czas powtarzania telegramów testowych (1-255 minut)")},
+                    {"Czas_test_mul", KN330_TR_NOOP("kn330", "Czas powtarzania testów (1-255 minut)")});
         both<Named>(v, &Variant::alarmTime,
-                    {"Czas_alarm_nok", "Czas powtarzania telegramów alarmowych"},
-                    {"Czas_alarm_mul", "Czas powtarzania alarmów (1-99)"});
+                    {"Czas_alarm_nok", KN330_TR_NOOP("kn330", "Czas powtarzania telegramów alarmowych")},
+                    {"Czas_alarm_mul", KN330_TR_NOOP("kn330", "Czas powtarzania alarmów (1-99)")});
         both<Named>(v, &Variant::delayHours,
-                    {"Czash_zas_nok", "Opóźnienie sygnalizacji awarii zasilania (0-9)"},
-                    {"Czash_zasil_mul", "Czas opóźnienia sygnalizacji awarii zasilania (0-9)"});
+                    {"Czash_zas_nok", KN330_TR_NOOP("kn330", "Opóźnienie sygnalizacji awarii zasilania (0-9)")},
+                    {"Czash_zasil_mul", KN330_TR_NOOP("kn330", "Czas opóźnienia sygnalizacji awarii zasilania (0-9)")});
         both<Named>(v, &Variant::delayQuarters, {"Czas_zas_nok", "(0-3)"},
                     {"Czas_zasil_mul", "(0-3)"});
         both<S>(v, &Variant::delayQuartersMask, "0;1;_", "0");
         both<Named>(v, &Variant::mainsAlarm,
-                    {"Alarm_zasil_akt", "Włączenie sygnalizacji awarii zasilania sieciwego"},
-                    {"Alarm_zasil_mul", "Włączenie sygnalizacji awarii zasilania"});
+                    {"Alarm_zasil_akt", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji awarii zasilania sieciwego")},
+                    {"Alarm_zasil_mul", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji awarii zasilania")});
         both<Named>(v, &Variant::repeaters,
-                    {"Wlacz_retr", "Włączenie trybu pracy przez retransmitery"},
-                    {"Retr_wlacz", "Włączenie trybu pracy przez retransmitery"});
+                    {"Wlacz_retr", KN330_TR_NOOP("kn330", "Włączenie trybu pracy przez retransmitery")},
+                    {"Retr_wlacz", KN330_TR_NOOP("kn330", "Włączenie trybu pracy przez retransmitery")});
         using Eight = std::array<std::string_view, 8>;
         both<Eight>(v, &Variant::inputs,
                     {"Wej1_nok", "Wej2_nok", "Wej3_nok", "Wej4_nok", "Wej5_nok", "Wej6_nok",
@@ -106,9 +107,9 @@ const Variant& variant(Which which)
                     {"Wej1_mul", "Wej2_mul", "Wej3_mul", "Wej4_mul", "Wej5_mul", "Wej6_mul",
                      "Wej7_mul", "Wej8_mul"});
         both<Eight>(v, &Variant::inputFunctions,
-                    {"Tryb", "Alarm", "Napad", "Pożar", "Alarm", "Alarm", "Alarm", "Alarm"},
-                    {"Partycja 1", "Alarm 2", "Alarm 3", "Alarm 4", "Partycja 2", "Alarm 6",
-                     "Alarm 7", "Alarm 8"});
+                    {KN330_TR_NOOP("kn330", "Tryb"), KN330_TR_NOOP("kn330", "Alarm"), KN330_TR_NOOP("kn330", "Napad"), KN330_TR_NOOP("kn330", "Pożar"), KN330_TR_NOOP("kn330", "Alarm"), KN330_TR_NOOP("kn330", "Alarm"), KN330_TR_NOOP("kn330", "Alarm"), KN330_TR_NOOP("kn330", "Alarm")},
+                    {KN330_TR_NOOP("kn330", "Partycja 1"), KN330_TR_NOOP("kn330", "Alarm 2"), KN330_TR_NOOP("kn330", "Alarm 3"), KN330_TR_NOOP("kn330", "Alarm 4"), KN330_TR_NOOP("kn330", "Partycja 2"), KN330_TR_NOOP("kn330", "Alarm 6"),
+                     KN330_TR_NOOP("kn330", "Alarm 7"), KN330_TR_NOOP("kn330", "Alarm 8")});
         both<int>(v, &Variant::byte2Marker, 0, 0x80);
         return v;
     }();
@@ -204,32 +205,32 @@ FormatDef build(const Variant& v)
 
     const auto X = CheckWhen::Exit;
     d.fields = {
-        edit(v.system.name, "000;1;_", "001", v.system.hint, "Numer systemu (000-511):", "",
-             params(0), intAtMost(X, 511, "Wartość maksymalna numeru sieci - 511!", "511"),
+        edit(v.system.name, "000;1;_", "001", v.system.hint, KN330_TR_NOOP("kn330", "Numer systemu (000-511):"), "",
+             params(0), intAtMost(X, 511, KN330_TR_NOOP("kn330", "Wartość maksymalna numeru sieci - 511!"), "511"),
              textSlot(0, 3)),
-        edit(v.subscriber.name, "000;1;_", "001", v.subscriber.hint, "Numer abonenta (000-255):",
-             "", params(1), intAtMost(X, 255, "Wartość maksymalna numeru nadajnika - 255!", "255"),
+        edit(v.subscriber.name, "000;1;_", "001", v.subscriber.hint, KN330_TR_NOOP("kn330", "Numer abonenta (000-255):"),
+             "", params(1), intAtMost(X, 255, KN330_TR_NOOP("kn330", "Wartość maksymalna numeru nadajnika - 255!"), "255"),
              textSlot(4, 3)),
-        edit(v.codes.name, "00;1;_", "18", v.codes.hint, "Liczba kodów w telegramie:", "",
-             params(2), intAtMost(X, 30, "Maksymalna ilość paczek - 30!", "30"), textSlot(8, 2)),
-        edit(v.tests.name, "0;1;_", "4", v.tests.hint, "Liczba powtórzeń testu:", "", params(3),
+        edit(v.codes.name, "00;1;_", "18", v.codes.hint, KN330_TR_NOOP("kn330", "Liczba kodów w telegramie:"), "",
+             params(2), intAtMost(X, 30, KN330_TR_NOOP("kn330", "Maksymalna ilość paczek - 30!"), "30"), textSlot(8, 2)),
+        edit(v.tests.name, "0;1;_", "4", v.tests.hint, KN330_TR_NOOP("kn330", "Liczba powtórzeń testu:"), "", params(3),
              noCheck(), textSlot(11, 2)),
-        edit(v.alarms.name, "00;1;_", "10", v.alarms.hint, "Liczba powtórzeń alarmu:", "",
-             params(4), intAtMost(X, 15, "Wartość maksymalna - 15 !", "15"), textSlot(14, 2)),
+        edit(v.alarms.name, "00;1;_", "10", v.alarms.hint, KN330_TR_NOOP("kn330", "Liczba powtórzeń alarmu:"), "",
+             params(4), intAtMost(X, 15, KN330_TR_NOOP("kn330", "Wartość maksymalna - 15 !"), "15"), textSlot(14, 2)),
         edit(v.testTime.name, "000;1;_", "030", v.testTime.hint,
-             "Czas powtarzania testów:", "[min.]", params(5),
-             intAtMost(X, 255, "Wartość maksymalna - 255!", "255"), textSlot(17, 3)),
-        edit(v.alarmTime.name, "00;1;_", "10", v.alarmTime.hint, "Czas powtarzania alarmów:", "[s]",
+             KN330_TR_NOOP("kn330", "Czas powtarzania testów:"), KN330_TR_NOOP("kn330", "[min.]"), params(5),
+             intAtMost(X, 255, KN330_TR_NOOP("kn330", "Wartość maksymalna - 255!"), "255"), textSlot(17, 3)),
+        edit(v.alarmTime.name, "00;1;_", "10", v.alarmTime.hint, KN330_TR_NOOP("kn330", "Czas powtarzania alarmów:"), KN330_TR_NOOP("kn330", "[s]"),
              params(6), noCheck(), noSlot()),
         edit(v.delayHours.name, "0;1;_", "2", v.delayHours.hint,
-             "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(24, 2)),
-        edit(v.delayQuarters.name, v.delayQuartersMask, "0", v.delayQuarters.hint, "", "[kwd]",
-             params(7, Column::Second), firstCharAtMost(X, '3', "Wpisz wartość z zakresu 0-3", "0"),
+             KN330_TR_NOOP("kn330", "Opóźnienie zaniku zasilania:"), KN330_TR_NOOP("kn330", "[h]"), params(7), noCheck(), textSlot(24, 2)),
+        edit(v.delayQuarters.name, v.delayQuartersMask, "0", v.delayQuarters.hint, "", KN330_TR_NOOP("kn330", "[kwd]"),
+             params(7, Column::Second), firstCharAtMost(X, '3', KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu 0-3"), "0"),
              textSlot(27, 1)),
-        checkBox(v.mainsAlarm.name, v.mainsAlarm.hint, "Alarm zaniku zasilania aktywny:", params(8),
+        checkBox(v.mainsAlarm.name, v.mainsAlarm.hint, KN330_TR_NOOP("kn330", "Alarm zaniku zasilania aktywny:"), params(8),
                  flagSlot(29)),
         checkBox(v.repeaters.name, v.repeaters.hint,
-                 "Włączona praca przez retransmitery:", params(9), flagSlot(30)),
+                 KN330_TR_NOOP("kn330", "Włączona praca przez retransmitery:"), params(9), flagSlot(30)),
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);

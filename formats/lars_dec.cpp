@@ -9,6 +9,7 @@
 #include "field_reading.h"
 #include "lars_layout.h"
 #include "table_builders.h"
+#include "translatable.h"
 
 namespace kn330 {
 
@@ -24,7 +25,7 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
     "Wej5AB_dec", "Wej6AB_dec", "Wej7AB_dec", "Wej8AB_dec",
 };
 
-constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+constexpr std::string_view kRange03 = KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu 0-3");
 
 constexpr lars::Names kLarsNames = {"Licz_kod_dec",        "Alarm_zas_akt_dec", "Licz_test_dec",
                                     "Zerow_czas_test_dec", "Licz_alarm_dec",    "Czash_test_dec",
@@ -88,48 +89,48 @@ FormatDef build()
 {
     FormatDef d;
     d.suffix = "dec";
-    d.menuText = "KN330 - LARS1 Dziesiętny";
+    d.menuText = KN330_TR_NOOP("kn330", "KN330 - LARS1 Dziesiętny");
     d.menuHandler = "LARSDecymalny1Click";
     d.panelName = "GroupBox2";
-    d.caption = "LARS1 Dziesiętny";
+    d.caption = KN330_TR_NOOP("kn330", "LARS1 Dziesiętny");
     d.openDialog = "OpenDialog2";
     d.saveDialog = "SaveDialog2";
-    d.filterName = "decymalny";
+    d.filterName = KN330_TR_NOOP("kn330", "decymalny");
     setButtons(d, "Button17", "Button18", "Button2", "Button4");
     d.recordSize = 92;
 
     const auto C = CheckWhen::Change;
     const auto X = CheckWhen::Exit;
     d.fields = {
-        edit("MaskEdit1", "0;1;_", "1", "Numer systemu (1-7)", "Numer systemu:", "", params(0),
-             firstCharIn(C, '1', '7', "Wpisz wartość z zakresu 1-7", "1", "1"), textSlot(0, 1)),
-        edit("Nr_nad_dec", "0000;1;_", "0001", "Numer nadajnika",
-             "Numer nadajnika (0000-8191):", "", params(1),
-             intIn(X, 0, 8191, "Wpisz wartość z zakresu od 0 do 8191 !", "0001", "0001"),
+        edit("MaskEdit1", "0;1;_", "1", KN330_TR_NOOP("kn330", "Numer systemu (1-7)"), KN330_TR_NOOP("kn330", "Numer systemu:"), "", params(0),
+             firstCharIn(C, '1', '7', KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu 1-7"), "1", "1"), textSlot(0, 1)),
+        edit("Nr_nad_dec", "0000;1;_", "0001", KN330_TR_NOOP("kn330", "Numer nadajnika"),
+             KN330_TR_NOOP("kn330", "Numer nadajnika (0000-8191):"), "", params(1),
+             intIn(X, 0, 8191, KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu od 0 do 8191 !"), "0001", "0001"),
              textSlot(2, 4)),
-        edit("Licz_kod_dec", "0;1;_", "8", "Liczba paczek w telegramie (1-9)",
-             "Liczba kodów w telegramie:", "", params(2),
-             firstCharIn(C, '1', '9', "Dopuszczalne wartości z zakresu 1-9", "8", "8"),
+        edit("Licz_kod_dec", "0;1;_", "8", KN330_TR_NOOP("kn330", "Liczba paczek w telegramie (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba kodów w telegramie:"), "", params(2),
+             firstCharIn(C, '1', '9', KN330_TR_NOOP("kn330", "Dopuszczalne wartości z zakresu 1-9"), "8", "8"),
              textSlot(7, 1)),
-        edit("Licz_test_dec", "0;1;_", "2", "Liczba powtórzeń telegramów testowych (1-9)",
-             "Liczba powtórzeń testu:", "", params(3), noCheck(), textSlot(9, 1)),
-        edit("Licz_alarm_dec", "0;1;_", "4", "Liczba powtórzeń alarmów (1-9)",
-             "Liczba powtórzeń alarmu:", "", params(4), noCheck(), textSlot(11, 1)),
-        edit("Czash_test_dec", "00;1;_", "12", "Czas testu nadajnika", "Czas powtarzania testów:",
-             "[h]", params(5), intAtMost(X, 63, "Wartość maksymalna - 63!", "63"), textSlot(13, 2)),
-        edit("Czas_test_dec", "0;1;_", "0", "Czas testu nadajnika", "", "[kwd]",
+        edit("Licz_test_dec", "0;1;_", "2", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów testowych (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń testu:"), "", params(3), noCheck(), textSlot(9, 1)),
+        edit("Licz_alarm_dec", "0;1;_", "4", KN330_TR_NOOP("kn330", "Liczba powtórzeń alarmów (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń alarmu:"), "", params(4), noCheck(), textSlot(11, 1)),
+        edit("Czash_test_dec", "00;1;_", "12", KN330_TR_NOOP("kn330", "Czas testu nadajnika"), KN330_TR_NOOP("kn330", "Czas powtarzania testów:"),
+             KN330_TR_NOOP("kn330", "[h]"), params(5), intAtMost(X, 63, KN330_TR_NOOP("kn330", "Wartość maksymalna - 63!"), "63"), textSlot(13, 2)),
+        edit("Czas_test_dec", "0;1;_", "0", KN330_TR_NOOP("kn330", "Czas testu nadajnika"), "", KN330_TR_NOOP("kn330", "[kwd]"),
              params(5, Column::Second), firstCharAtMost(C, '3', kRange03, "0"), textSlot(16, 1)),
-        edit("Czas_alarm_dec", "00;1;_", "10", "Czas powtarzania telegramów alarmowych",
-             "Czas powtarzania alarmów:", "[s]", params(6), noCheck(), noSlot()),
-        edit("Czash_zas_dec", "0", "2", "Opóźnienie sygnalizacji awarii zasilania sieciowego",
-             "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(21, 2)),
-        edit("Czas_zas_dec", "0;1;_", "0", "Opóźnienie sygnalizacji awarii zasilania sieciowego",
-             "", "[kwd]", params(7, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
+        edit("Czas_alarm_dec", "00;1;_", "10", KN330_TR_NOOP("kn330", "Czas powtarzania telegramów alarmowych"),
+             KN330_TR_NOOP("kn330", "Czas powtarzania alarmów:"), KN330_TR_NOOP("kn330", "[s]"), params(6), noCheck(), noSlot()),
+        edit("Czash_zas_dec", "0", "2", KN330_TR_NOOP("kn330", "Opóźnienie sygnalizacji awarii zasilania sieciowego"),
+             KN330_TR_NOOP("kn330", "Opóźnienie zaniku zasilania:"), KN330_TR_NOOP("kn330", "[h]"), params(7), noCheck(), textSlot(21, 2)),
+        edit("Czas_zas_dec", "0;1;_", "0", KN330_TR_NOOP("kn330", "Opóźnienie sygnalizacji awarii zasilania sieciowego"),
+             "", KN330_TR_NOOP("kn330", "[kwd]"), params(7, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
              textSlot(24, 1)),
-        checkBox("Alarm_zas_akt_dec", "Włączenie sygnalizacji awarii zasilania sieciowego",
-                 "Alarm zaniku zasilania aktywny:     ", params(8), flagSlot(26)),
-        checkBox("Zerow_czas_test_dec", "Włączenie funkcji kasowania czasu testów przez alarmy",
-                 "Zerowanie czasu testu przez alarm:  ", params(9), flagSlot(27)),
+        checkBox("Alarm_zas_akt_dec", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji awarii zasilania sieciowego"),
+                 KN330_TR_NOOP("kn330", "Alarm zaniku zasilania aktywny:     "), params(8), flagSlot(26)),
+        checkBox("Zerow_czas_test_dec", KN330_TR_NOOP("kn330", "Włączenie funkcji kasowania czasu testów przez alarmy"),
+                 KN330_TR_NOOP("kn330", "Zerowanie czasu testu przez alarm:  "), params(9), flagSlot(27)),
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);

@@ -9,6 +9,7 @@
 #include "field_reading.h"
 #include "lars_layout.h"
 #include "table_builders.h"
+#include "translatable.h"
 
 namespace kn330 {
 
@@ -24,8 +25,8 @@ constexpr std::array<std::string_view, 8> kRestoreGroups = {
     "Wej5AB_okt", "Wej6AB_okt", "Wej7AB_okt", "Wej8AB_okt",
 };
 
-constexpr std::string_view kRange09 = "Dopuszczalne wartości z zakresu 1-9";
-constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+constexpr std::string_view kRange09 = KN330_TR_NOOP("kn330", "Dopuszczalne wartości z zakresu 1-9");
+constexpr std::string_view kRange03 = KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu 0-3");
 
 constexpr lars::Names kLarsNames = {"Licz_kod_okt",        "Alarm_zas_akt",  "Licz_test_okt",
                                     "Zerow_czas_test_okt", "Licz_alarm_okt", "Czas_testh_okt",
@@ -91,52 +92,52 @@ FormatDef build()
 {
     FormatDef d;
     d.suffix = "okt";
-    d.menuText = "KN330 - LARS Oktalny";
+    d.menuText = KN330_TR_NOOP("kn330", "KN330 - LARS Oktalny");
     d.menuHandler = "LarsOkltalny1Click";
     d.panelName = "GroupBox1";
-    d.caption = "LARS Oktalny";
+    d.caption = KN330_TR_NOOP("kn330", "LARS Oktalny");
     d.openDialog = "OpenDialog1";
     d.saveDialog = "SaveDialog1";
-    d.filterName = "oktalny";
+    d.filterName = KN330_TR_NOOP("kn330", "oktalny");
     setButtons(d, "Button15", "Button16", "Button1", "Button3");
     d.recordSize = 96;
 
     const auto C = CheckWhen::Change;
     d.fields = {
-        edit("Nr_sys_okt", "0;1;_", "1", "Numer systemu - wartość 0-3", "Numer systemu:", "",
+        edit("Nr_sys_okt", "0;1;_", "1", KN330_TR_NOOP("kn330", "Numer systemu - wartość 0-3"), KN330_TR_NOOP("kn330", "Numer systemu:"), "",
              params(0), firstCharAtMost(C, '3', kRange03, ""), textSlot(0, 1)),
-        edit("Nr_grup_okt", ">L;1; ", "A", "Numer grupy - wartość A-P", "Grupa:", "", params(1),
-             firstCharIn(C, 'A', 'P', "Wartość od A do P", "A", "P"), textSlot(2, 1)),
-        edit("Nr_nad_okt", "000;1;_", "001", "Wartość oktalna od 000 do 777",
-             "Numer nadajnika (000-777):", "", params(2),
-             eachCharAtMost(C, '7', "Wartość oktalna 000-777", ""), textSlot(4, 3)),
-        edit("Licz_kod_okt", "0;1;0", "8", "Liczba paczek w telegramie (1-9)",
-             "Liczba kodów w telegramie:", "", params(3),
+        edit("Nr_grup_okt", ">L;1; ", "A", KN330_TR_NOOP("kn330", "Numer grupy - wartość A-P"), KN330_TR_NOOP("kn330", "Grupa:"), "", params(1),
+             firstCharIn(C, 'A', 'P', KN330_TR_NOOP("kn330", "Wartość od A do P"), "A", "P"), textSlot(2, 1)),
+        edit("Nr_nad_okt", "000;1;_", "001", KN330_TR_NOOP("kn330", "Wartość oktalna od 000 do 777"),
+             KN330_TR_NOOP("kn330", "Numer nadajnika (000-777):"), "", params(2),
+             eachCharAtMost(C, '7', KN330_TR_NOOP("kn330", "Wartość oktalna 000-777"), ""), textSlot(4, 3)),
+        edit("Licz_kod_okt", "0;1;0", "8", KN330_TR_NOOP("kn330", "Liczba paczek w telegramie (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba kodów w telegramie:"), "", params(3),
              firstCharIn(C, '1', '9', kRange09, "8", "8"), textSlot(8, 1)),
-        edit("Licz_test_okt", "0;1;0", "2", "Liczba powtórzeń telegramów testowych (1-9)",
-             "Liczba powtórzeń testu:", "", params(4), firstCharIn(C, '1', '9', kRange09, "2", "2"),
+        edit("Licz_test_okt", "0;1;0", "2", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów testowych (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń testu:"), "", params(4), firstCharIn(C, '1', '9', kRange09, "2", "2"),
              textSlot(10, 1)),
         // Resets to 4, not to its initial 5: that is what the transmitters
         // in the field were programmed with.
-        edit("Licz_alarm_okt", "0;1;_", "5", "Liczba powtórzeń telegramów alarmowych (1-9)",
-             "Liczba powtórzeń alarmu:", "", params(5),
+        edit("Licz_alarm_okt", "0;1;_", "5", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów alarmowych (1-9)"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń alarmu:"), "", params(5),
              firstCharIn(C, '1', '9', kRange09, "4", "4"), textSlot(12, 1)),
-        edit("Czas_testh_okt", "00;1;_", "12", "Czas testów nadajnika",
-             "Czas powtarzania testów:", "[h]", params(6),
-             intAtMost(CheckWhen::Exit, 63, "Wartość maksymalna - 63!", "63"), textSlot(14, 2)),
-        edit("Czas_test_okt", "0;1;_", "0", "Czas testów nadajnika", "", "[kwd]",
+        edit("Czas_testh_okt", "00;1;_", "12", KN330_TR_NOOP("kn330", "Czas testów nadajnika"),
+             KN330_TR_NOOP("kn330", "Czas powtarzania testów:"), KN330_TR_NOOP("kn330", "[h]"), params(6),
+             intAtMost(CheckWhen::Exit, 63, KN330_TR_NOOP("kn330", "Wartość maksymalna - 63!"), "63"), textSlot(14, 2)),
+        edit("Czas_test_okt", "0;1;_", "0", KN330_TR_NOOP("kn330", "Czas testów nadajnika"), "", KN330_TR_NOOP("kn330", "[kwd]"),
              params(6, Column::Second), firstCharAtMost(C, '3', kRange03, "0"), textSlot(17, 1)),
-        edit("Czas_alarm_okt", "00;1;_", "10", "Czas pomiędzy kolejnymi telegramami",
-             "Czas powtarzania alarmów:", "[s]", params(7), noCheck(), noSlot()),
-        edit("Czash_zas_okt", "0;1;_", "2", "Czas opóźnienia sygnalizacji awarii zasilania",
-             "Opóźnienie zaniku zasilania:", "[h]", params(8), noCheck(), textSlot(22, 2)),
-        edit("Czas_zas_okt", "0;1;_", "0", "Czas opóźnienia sygnalizacji awarii zasilania", "",
-             "[kwd]", params(8, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
+        edit("Czas_alarm_okt", "00;1;_", "10", KN330_TR_NOOP("kn330", "Czas pomiędzy kolejnymi telegramami"),
+             KN330_TR_NOOP("kn330", "Czas powtarzania alarmów:"), KN330_TR_NOOP("kn330", "[s]"), params(7), noCheck(), noSlot()),
+        edit("Czash_zas_okt", "0;1;_", "2", KN330_TR_NOOP("kn330", "Czas opóźnienia sygnalizacji awarii zasilania"),
+             KN330_TR_NOOP("kn330", "Opóźnienie zaniku zasilania:"), KN330_TR_NOOP("kn330", "[h]"), params(8), noCheck(), textSlot(22, 2)),
+        edit("Czas_zas_okt", "0;1;_", "0", KN330_TR_NOOP("kn330", "Czas opóźnienia sygnalizacji awarii zasilania"), "",
+             KN330_TR_NOOP("kn330", "[kwd]"), params(8, Column::Second), firstCharAtMost(C, '3', kRange03, "0"),
              textSlot(25, 1)),
-        checkBox("Alarm_zas_akt", "Włączenie sygnalizacji awarii zasilania",
-                 "Alarm zaniku zasilania aktywny:", params(9), flagSlot(27)),
-        checkBox("Zerow_czas_test_okt", "Włączenie kasowania licznika czasu testu przez alarmy",
-                 "Zerowanie czasu testu przez alarm:", params(10), flagSlot(28)),
+        checkBox("Alarm_zas_akt", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji awarii zasilania"),
+                 KN330_TR_NOOP("kn330", "Alarm zaniku zasilania aktywny:"), params(9), flagSlot(27)),
+        checkBox("Zerow_czas_test_okt", KN330_TR_NOOP("kn330", "Włączenie kasowania licznika czasu testu przez alarmy"),
+                 KN330_TR_NOOP("kn330", "Zerowanie czasu testu przez alarm:"), params(10), flagSlot(28)),
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);

@@ -10,6 +10,7 @@
 #include "field_reading.h"
 #include "milcol_codes.h"
 #include "table_builders.h"
+#include "translatable.h"
 
 namespace kn330 {
 
@@ -33,12 +34,12 @@ constexpr std::array<std::string_view, 8> kRestoreCodes = {
 constexpr std::array<std::string_view, 8> kDigits = {"1", "2", "3", "4", "5", "6", "7", "8"};
 
 constexpr std::string_view kCodeMask = ">A;1;_";
-constexpr std::string_view kCodeHint = "Kod zdarzenia (0-9 oraz A-F)";
-constexpr std::string_view kRange03 = "Wpisz wartość z zakresu 0-3";
+constexpr std::string_view kCodeHint = KN330_TR_NOOP("kn330", "Kod zdarzenia (0-9 oraz A-F)");
+constexpr std::string_view kRange03 = KN330_TR_NOOP("kn330", "Wpisz wartość z zakresu 0-3");
 
 Check codeCheck()
 {
-    return firstCharIn(CheckWhen::Exit, '0', 'F', "Wartość 0-9 lub od A do F", "0", "F");
+    return firstCharIn(CheckWhen::Exit, '0', 'F', KN330_TR_NOOP("kn330", "Wartość 0-9 lub od A do F"), "0", "F");
 }
 
 FieldDef code(std::string_view name, std::string_view initial, std::string_view label,
@@ -162,10 +163,10 @@ FormatDef build()
 {
     FormatDef d;
     d.suffix = "vis";
-    d.menuText = "KN330 - MILCOL D";
+    d.menuText = KN330_TR_NOOP("kn330", "KN330 - MILCOL D");
     d.menuHandler = "MILCOLD1Click";
     d.panelName = "GroupBox3";
-    d.caption = "MILCOL D";
+    d.caption = KN330_TR_NOOP("kn330", "MILCOL D");
     d.openDialog = "OpenDialog5";
     d.saveDialog = "SaveDialog5";
     d.filterName = "milcol";
@@ -177,32 +178,32 @@ FormatDef build()
     const auto X = CheckWhen::Exit;
     // Hint misspellings ("alrmowych", "zailania") are what installers see.
     d.fields = {
-        edit("Nr_sys_vis", "000;1;_", "001", "Numer systemu (000-255)",
-             "Numer systemu (000-255):", "", params(0),
-             intAtMost(X, 255, "Wartość maksymalna numeru systemu - 255!", "255"), textSlot(0, 3)),
-        edit("Nr_nad_vis", "000;1;_", "001", "Numer nadajnika (wartość oktalna 000 do 777)",
-             "Numer nadajnika (000-777):", "", params(1),
-             eachCharAtMost(C, '7', "Wartość oktalna 000-777", ""), textSlot(4, 3)),
-        edit("Licz_kod_vis", "00;1;_", "15", "Liczba paczek w telegramie (1-15)",
-             "Liczba kodów w telegramie:", "", params(2),
-             intAtMost(X, 15, "Wartość maksymalna - 15 !", "15"), textSlot(8, 2)),
-        edit("Licz_test_vis", "0;1;_", "3", "Liczba powtórzeń telegramów testowych",
-             "Liczba powtórzeń testu:", "", params(3), noCheck(), textSlot(11, 1)),
-        edit("Licz_alarm_vis", "0;1;_", "4", "Liczba powtórzeń telegramów alarmowych",
-             "Liczba powtórzeń alarmu:", "", params(4), noCheck(), textSlot(13, 1)),
-        edit("Czash_test_vis", "00;1;_", "12", "Czas powtarzania telegramów testowych",
-             "Czas powtarzania testów:", "[h]", params(5),
-             intAtMost(X, 63, "Wartość maksymalna - 63!", "63"), textSlot(15, 2)),
-        edit("Czas_test_vis", "0", "0", "", "", "[kwd]", params(5, Column::Second),
+        edit("Nr_sys_vis", "000;1;_", "001", KN330_TR_NOOP("kn330", "Numer systemu (000-255)"),
+             KN330_TR_NOOP("kn330", "Numer systemu (000-255):"), "", params(0),
+             intAtMost(X, 255, KN330_TR_NOOP("kn330", "Wartość maksymalna numeru systemu - 255!"), "255"), textSlot(0, 3)),
+        edit("Nr_nad_vis", "000;1;_", "001", KN330_TR_NOOP("kn330", "Numer nadajnika (wartość oktalna 000 do 777)"),
+             KN330_TR_NOOP("kn330", "Numer nadajnika (000-777):"), "", params(1),
+             eachCharAtMost(C, '7', KN330_TR_NOOP("kn330", "Wartość oktalna 000-777"), ""), textSlot(4, 3)),
+        edit("Licz_kod_vis", "00;1;_", "15", KN330_TR_NOOP("kn330", "Liczba paczek w telegramie (1-15)"),
+             KN330_TR_NOOP("kn330", "Liczba kodów w telegramie:"), "", params(2),
+             intAtMost(X, 15, KN330_TR_NOOP("kn330", "Wartość maksymalna - 15 !"), "15"), textSlot(8, 2)),
+        edit("Licz_test_vis", "0;1;_", "3", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów testowych"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń testu:"), "", params(3), noCheck(), textSlot(11, 1)),
+        edit("Licz_alarm_vis", "0;1;_", "4", KN330_TR_NOOP("kn330", "Liczba powtórzeń telegramów alarmowych"),
+             KN330_TR_NOOP("kn330", "Liczba powtórzeń alarmu:"), "", params(4), noCheck(), textSlot(13, 1)),
+        edit("Czash_test_vis", "00;1;_", "12", KN330_TR_NOOP("kn330", "Czas powtarzania telegramów testowych"),
+             KN330_TR_NOOP("kn330", "Czas powtarzania testów:"), KN330_TR_NOOP("kn330", "[h]"), params(5),
+             intAtMost(X, 63, KN330_TR_NOOP("kn330", "Wartość maksymalna - 63!"), "63"), textSlot(15, 2)),
+        edit("Czas_test_vis", "0", "0", "", "", KN330_TR_NOOP("kn330", "[kwd]"), params(5, Column::Second),
              firstCharAtMost(X, '3', kRange03, "0"), textSlot(18, 1)),
-        edit("Czas_alarm_vis", "00;1;_", "10", "Czas powtarzania telegramów alrmowych",
-             "Czas powtarzania alarmów:", "[s]", params(6), noCheck(), noSlot()),
-        edit("Czash_zasil_vis", "0;1;_", "2", "Opóźnienie sygnalizacji awarii zailania",
-             "Opóźnienie zaniku zasilania:", "[h]", params(7), noCheck(), textSlot(23, 1)),
-        edit("Czas_zasil_vis", "0;1;_", "0", "", "", "[kwd]", params(7, Column::Second),
+        edit("Czas_alarm_vis", "00;1;_", "10", KN330_TR_NOOP("kn330", "Czas powtarzania telegramów alrmowych"),
+             KN330_TR_NOOP("kn330", "Czas powtarzania alarmów:"), KN330_TR_NOOP("kn330", "[s]"), params(6), noCheck(), noSlot()),
+        edit("Czash_zasil_vis", "0;1;_", "2", KN330_TR_NOOP("kn330", "Opóźnienie sygnalizacji awarii zailania"),
+             KN330_TR_NOOP("kn330", "Opóźnienie zaniku zasilania:"), KN330_TR_NOOP("kn330", "[h]"), params(7), noCheck(), textSlot(23, 1)),
+        edit("Czas_zasil_vis", "0;1;_", "0", "", "", KN330_TR_NOOP("kn330", "[kwd]"), params(7, Column::Second),
              firstCharAtMost(X, '3', kRange03, "0"), textSlot(25, 1)),
-        checkBox("Zero_alarm", "Włączenie funkcji zerowania licznika czasu testów przez alarmy",
-                 "Zerowanie czasu testu przez alarm:  ", params(8), flagSlot(29)),
+        checkBox("Zero_alarm", KN330_TR_NOOP("kn330", "Włączenie funkcji zerowania licznika czasu testów przez alarmy"),
+                 KN330_TR_NOOP("kn330", "Zerowanie czasu testu przez alarm:  "), params(8), flagSlot(29)),
     };
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -228,24 +229,24 @@ FormatDef build()
         d.fields.push_back(
             code(kRestoreCodes[i], kDigits[i], "", inputs(k, Column::Restore), 118 + 2 * k));
     }
-    d.fields.push_back(code("Kodt", "F", "Kod testu okresowego:", events(0, Column::Alarm), 116));
+    d.fields.push_back(code("Kodt", "F", KN330_TR_NOOP("kn330", "Kod testu okresowego:"), events(0, Column::Alarm), 116));
     d.fields.push_back(code("Kod_zanik_zas", "A",
-                            "Kod zaniku zasilania sieciowego:", events(1, Column::Alarm), 114));
+                            KN330_TR_NOOP("kn330", "Kod zaniku zasilania sieciowego:"), events(1, Column::Alarm), 114));
     d.fields.push_back(code("Kod_pow_zas", "B", "", events(1, Column::Restore), 136));
-    d.fields.push_back(checkBox("Zasil_akt", "Włączenie sygnalizacji awarii zasilania sieciowego",
+    d.fields.push_back(checkBox("Zasil_akt", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji awarii zasilania sieciowego"),
                                 "", events(1, Column::Active), flagSlot(27)));
     d.fields.push_back(code("Kod_niska_bat", "C",
-                            "Kod niskiego napięcia akumulatora:", events(2, Column::Alarm), 112));
+                            KN330_TR_NOOP("kn330", "Kod niskiego napięcia akumulatora:"), events(2, Column::Alarm), 112));
     d.fields.push_back(code("Kod_pow_niska_bat", "D", "", events(2, Column::Restore), 134));
-    d.fields.push_back(checkBox("Bat_akt", "Włączenie sygnalizacji niskiego napięcia akumulatora",
+    d.fields.push_back(checkBox("Bat_akt", KN330_TR_NOOP("kn330", "Włączenie sygnalizacji niskiego napięcia akumulatora"),
                                 "", events(2, Column::Active), flagSlot(28)));
 
     const Fields f(d);
     d.blocks = {
         codec(kProgrammingStatus, f, encodeGeneral, decodeGeneral),
-        codec("Programowanie parametrów......",
+        codec(KN330_TR_NOOP("kn330", "Programowanie parametrów......"),
               CodeBlock{f.alarmCodeBytes, milcol::kAlarmBlockMarker}, encodeCodes, decodeCodes),
-        codec("Programowanie parametrów.........",
+        codec(KN330_TR_NOOP("kn330", "Programowanie parametrów........."),
               CodeBlock{f.restoreCodeBytes, milcol::kRestoreBlockMarker}, encodeCodes, decodeCodes),
     };
     return d;

@@ -7,6 +7,7 @@
 // modules.
 
 #include "format.h"
+#include "translatable.h"
 
 #include <array>
 #include <string_view>
@@ -14,8 +15,10 @@
 namespace kn330::table {
 
 inline constexpr std::array<std::string_view, 8> kInputRowLabels = {
-    "Wejście 1:", "Wejście 2:", "Wejście 3:", "Wejście 4:",
-    "Wejście 5:", "Wejście 6:", "Wejście 7:", "Wejście 8:",
+    KN330_TR_NOOP("kn330", "Wejście 1:"), KN330_TR_NOOP("kn330", "Wejście 2:"),
+    KN330_TR_NOOP("kn330", "Wejście 3:"), KN330_TR_NOOP("kn330", "Wejście 4:"),
+    KN330_TR_NOOP("kn330", "Wejście 5:"), KN330_TR_NOOP("kn330", "Wejście 6:"),
+    KN330_TR_NOOP("kn330", "Wejście 7:"), KN330_TR_NOOP("kn330", "Wejście 8:"),
 };
 
 inline Slot textSlot(int offset, int capacity) { return {SlotKind::Text, offset, capacity}; }
@@ -139,21 +142,23 @@ inline FieldDef radio(std::string_view name, int initialIndex, std::string_view 
 
 // The buttons every format panel has; only their names and the MULTI load
 // hint differ between the panels.
-inline constexpr std::string_view kLoadHint = "Ładowanie ustawień zapisanych w pliku";
-inline constexpr std::string_view kSaveHint = "Zapis ustawień do pliku";
-inline constexpr std::string_view kProgramHint = "Programowanie nadajnika";
+inline constexpr std::string_view kLoadHint =
+    KN330_TR_NOOP("kn330", "Ładowanie ustawień zapisanych w pliku");
+inline constexpr std::string_view kSaveHint = KN330_TR_NOOP("kn330", "Zapis ustawień do pliku");
+inline constexpr std::string_view kProgramHint = KN330_TR_NOOP("kn330", "Programowanie nadajnika");
 
 inline void setButtons(FormatDef& def, std::string_view load, std::string_view save,
                        std::string_view program, std::string_view cancel,
                        std::string_view loadHint = kLoadHint)
 {
-    def.loadButton = {load, "Załaduj", loadHint, false};
-    def.saveButton = {save, "Zapisz", kSaveHint, false};
-    def.programButton = {program, "Programuj", kProgramHint, true};
-    def.cancelButton = {cancel, "Anuluj", "", true};
+    def.loadButton = {load, KN330_TR_NOOP("kn330", "Załaduj"), loadHint, false};
+    def.saveButton = {save, KN330_TR_NOOP("kn330", "Zapisz"), kSaveHint, false};
+    def.programButton = {program, KN330_TR_NOOP("kn330", "Programuj"), kProgramHint, true};
+    def.cancelButton = {cancel, KN330_TR_NOOP("kn330", "Anuluj"), "", true};
 }
 
-inline constexpr std::string_view kProgrammingStatus = "Programowanie parametrów...";
+inline constexpr std::string_view kProgrammingStatus =
+    KN330_TR_NOOP("kn330", "Programowanie parametrów...");
 
 // A block both ways: `encode(panel, fields)` and `decode(wire, fields, out)`
 // with the fields the format's codec found in its table when it was built.

@@ -52,11 +52,15 @@ public:
     // A modal message with one OK button (UTF-8).
     virtual void ShowMessage(std::string_view text) = 0;
     // How the run ended, at the moment the installer is to learn it. By
-    // default the outcome's message (texts::outcomeMessage), none for a
-    // cancelled code.
+    // default the outcome's message (texts::outcomeMessage) in the host's
+    // language, none for a cancelled code.
     virtual void ShowOutcome(const RunResult& result);
-    // Panel 0 of the status bar (UTF-8).
+    // Panel 0 of the status bar (UTF-8): a source text (texts::k..., a
+    // format's status text), which the host shows in its language.
     virtual void SetStatus(std::string_view text) = 0;
+    // A source text of the run in the language the installer reads; the
+    // run's own texts are Polish, and stay so by default.
+    virtual std::string Translate(std::string_view source) const { return std::string(source); }
     // Waits as Delay(count) does (see delay.h) while handling pending events,
     // so received bytes reach Programmer::DataAvailable during the wait.
     // Either wait may throw RunInterrupted to stop the run where it stands.

@@ -5,8 +5,10 @@
 
 #include "fit_to_text.h"
 #include "mask_edit.h"
+#include "messages.h"
 #include "run_interfaces.h"
 #include "secret_memory.h"
+#include "ui_translations.h"
 #include "window_font.h"
 
 #include <QCoreApplication>
@@ -26,11 +28,12 @@ TForm2::TForm2(QWidget* parent)
       accessCode_(kn330::kCodeCancelled)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Podaj kod PIN"));
+    setWindowTitle(QCoreApplication::translate("kn330", "Podaj kod PIN"));
     setFont(kn330::windowFont());
     setFixedSize(335, 108);
 
-    Label1 = new QLabel(QStringLiteral("Wprowadź kod dostępu dla nadajnika KN330:"), this);
+    Label1 = new QLabel(
+        kn330::translated(kn330::texts::kAccessCodePrompt), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(26, 26, 217, 13);
 
@@ -49,7 +52,7 @@ TForm2::TForm2(QWidget* parent)
     Button1->setGeometry(46, 60, 75, 25);
     Button1->setDefault(true);
 
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("kn330", "Anuluj"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(224, 58, 75, 25);
 

@@ -21,6 +21,7 @@
 #include "preferences.h"
 #include "qt_text.h"
 #include "uCiaComport.h"
+#include "ui_translations.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -139,7 +140,7 @@ void RunController::writeJournal(const kn330::journal::Entry& entry)
         journalFailureSaid_ = false;
     } catch (const kn330::journal::JournalError& e) {
         if (!journalFailureSaid_)
-            window_.setStatusText(qs(kn330::texts::kJournalNotWritten) +
+            window_.setStatusText(kn330::translated(kn330::texts::kJournalNotWritten) +
                                   QString::fromUtf8(e.what()));
         journalFailureSaid_ = true;
     }
@@ -176,7 +177,7 @@ QCheckBox* RunController::addQuickOption(QGroupBox& portPanel, const QString& pr
         left = std::min(left, w->x());
         bottom = std::max(bottom, w->geometry().bottom());
     }
-    auto* option = new QCheckBox(qs(kn330::texts::kQuickOptionCaption), &portPanel);
+    auto* option = new QCheckBox(kn330::translated(kn330::texts::kQuickOptionCaption), &portPanel);
     option->setObjectName("CheckBoxQuick");
     option->adjustSize();
     option->move(left, bottom + 1 + kn330::kControlGap);
@@ -216,7 +217,15 @@ std::string RunController::AskAccessCode()
 
 void RunController::ShowMessage(std::string_view text) { window_.showMessage(qs(text)); }
 
-void RunController::SetStatus(std::string_view text) { window_.setStatusText(qs(text)); }
+void RunController::SetStatus(std::string_view text)
+{
+    window_.setStatusText(kn330::translated(text));
+}
+
+std::string RunController::Translate(std::string_view source) const
+{
+    return kn330::translatedUtf8(source);
+}
 
 // The window is disabled for exactly the run: panel 2 of the status bar
 // counts its time meanwhile, and stops when the result is shown.

@@ -79,6 +79,7 @@ public:
     std::string AskAccessCode() override;
     void ShowMessage(std::string_view text) override;
     void SetStatus(std::string_view text) override;
+    std::string Translate(std::string_view source) const override;
     void SetWindowEnabled(bool enabled) override;
     void ShowOutcome(const kn330::RunResult& result) override;
 

@@ -16,6 +16,7 @@
 #include "record_file.h"
 #include "settings_history.h"
 #include "settings_messages.h"
+#include "ui_translations.h"
 
 #include <QAction>
 #include <QDir>
@@ -98,7 +99,7 @@ void SettingsFilesController::load(const kn330::FormatDef& format)
 void SettingsFilesController::noteFile(const kn330::FormatDef& format, const QString& name)
 {
     lastFiles_[std::string(format.suffix)] = QFileInfo(name).absoluteFilePath();
-    window_.setWindowTitle(kn330::settingsCaption(qs(kn330::texts::kMainCaption), name));
+    window_.setWindowTitle(kn330::settingsCaption(kn330::translated(kn330::texts::kMainCaption), name));
 }
 
 void SettingsFilesController::putLoadedValues(const kn330::FormatDef& format,

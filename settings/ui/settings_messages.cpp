@@ -17,15 +17,20 @@ namespace {
 QString reasonOf(const FileError& error)
 {
     switch (error.reason()) {
-    case FileError::Reason::ReadOnly: return QStringLiteral("Plik jest tylko do odczytu.");
-    case FileError::Reason::NotAFile: return QStringLiteral("To nie jest zwykły plik.");
+    case FileError::Reason::ReadOnly:
+        return QCoreApplication::translate("kn330", "Plik jest tylko do odczytu.");
+    case FileError::Reason::NotAFile:
+        return QCoreApplication::translate("kn330", "To nie jest zwykły plik.");
     case FileError::Reason::TooShort:
-        return QStringLiteral("Plik jest krótszy niż zapis ustawień (%1 z %2 bajtów).")
+        return QCoreApplication::translate("kn330",
+                                           "Plik jest krótszy niż zapis ustawień (%1 z %2 bajtów).")
             .arg(error.actualSize())
             .arg(error.expectedSize());
     case FileError::Reason::InexactName:
-        return QStringLiteral("Nazwa pliku zawiera znaki, których nie da się przekazać systemowi "
-                              "bez zmian (np. \uFFFD). Wybierz inną nazwę.");
+        return QCoreApplication::translate(
+            "kn330",
+            "Nazwa pliku zawiera znaki, których nie da się przekazać systemowi "
+            "bez zmian (np. �). Wybierz inną nazwę.");
     case FileError::Reason::System: break;
     }
     // The system's own words, in the user's language where it has them.
@@ -43,19 +48,22 @@ QString settingsCaption(const QString& mainCaption, const QString& fileName)
 
 QString saveFailedMessage(const FileError& error)
 {
-    return QStringLiteral("Nie udało się zapisać ustawień do pliku:\n%1\n\n%2")
+    return QCoreApplication::translate("kn330",
+                                       "Nie udało się zapisać ustawień do pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
 }
 
 QString loadFailedMessage(const FileError& error)
 {
-    return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n%2")
+    return QCoreApplication::translate("kn330",
+                                       "Nie udało się załadować ustawień z pliku:\n%1\n\n%2")
         .arg(fileOf(error), reasonOf(error));
 }
 
 QString replaceQuestion(const QString& fileName)
 {
-    return QStringLiteral("Plik %1 już istnieje.\n\nCzy zastąpić go?").arg(fileName);
+    return QCoreApplication::translate("kn330", "Plik %1 już istnieje.\n\nCzy zastąpić go?")
+        .arg(fileName);
 }
 
 QString saveChangesQuestion(const QString& caption)
@@ -68,8 +76,10 @@ QString unknownKindMessage(const QString& fileName)
     QStringList extensions;
     for (const FormatDef* format : allFormats())
         extensions << qs(format->suffix);
-    return QStringLiteral("Nie udało się załadować ustawień z pliku:\n%1\n\n"
-                          "To nie jest plik ustawień: rozszerzenie pliku musi być jednym z: %2.")
+    return QCoreApplication::translate(
+               "kn330",
+               "Nie udało się załadować ustawień z pliku:\n%1\n\n"
+               "To nie jest plik ustawień: rozszerzenie pliku musi być jednym z: %2.")
         .arg(fileName, extensions.join(QStringLiteral(", ")));
 }
 

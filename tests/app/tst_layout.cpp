@@ -17,6 +17,7 @@
 #include "mask_edit.h"
 #include "pseudo_terminal.h"
 #include "test.h"
+#include "ui_translations.h"
 #include "window_font.h"
 
 #include <QAbstractButton>
@@ -31,9 +32,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -258,16 +261,15 @@ void LayoutTest::textsFit()
 void LayoutTest::drawnSizeWhereTextFits()
 {
     auto dialog = std::make_unique<TForm2>(form_.get());
-    const auto buttonsOf = [this](const char* suffix) {
-        const FormatPanel* p = form_->formatPanel(suffix);
-        return QList<QWidget*>{p->loadButton(), p->saveButton(), p->programButton(),
-                               p->cancelButton()};
-    };
     const QSize button(75, 25);
-    const struct {
+    // A control grows with what shares its row: a format panel's first row of
+    // buttons is as high as the recent files' drop-down beside "Załaduj".
+    struct Drawn {
         QList<QWidget*> controls;
         QSize drawn;
-    } drawn[] = {
+        const QWidget* rowMate = nullptr;
+    };
+    std::vector<Drawn> drawn = {
         {{dialog->Label1}, {217, 13}},
         {{dialog->MaskEdit1}, {40, 21}},
         {{dialog->Button1}, button},
@@ -276,12 +278,13 @@ void LayoutTest::drawnSizeWhereTextFits()
         {{form_->findChild<QWidget*>("Button8")}, button},
         {{form_->findChild<QWidget*>("Button13")}, button},
         {{form_->findChild<QWidget*>("Button14")}, button},
-        {buttonsOf("okt"), button},
-        {buttonsOf("dec"), button},
-        {buttonsOf("vis"), button},
-        {buttonsOf("nok"), button},
-        {buttonsOf("mul"), button},
     };
+    for (const char* suffix : {"okt", "dec", "vis", "nok", "mul"}) {
+        const FormatPanel* p = form_->formatPanel(suffix);
+        drawn.push_back(Drawn{QList<QWidget*>{p->loadButton(), p->saveButton()}, button,
+                              p->recentButton()});
+        drawn.push_back(Drawn{QList<QWidget*>{p->programButton(), p->cancelButton()}, button});
+    }
     // Would the text have fitted at the drawn size?
     const auto fitsDrawn = [](QWidget* c, QSize size) {
         const QSize now = c->size();
@@ -291,7 +294,7 @@ void LayoutTest::drawnSizeWhereTextFits()
         return fits;
     };
     for (const auto& d : drawn) {
-        bool allFit = true;
+        bool allFit = !d.rowMate || d.rowMate->sizeHint().height() <= d.drawn.height();
         for (QWidget* c : d.controls) {
             QVERIFY2(c->width() >= d.drawn.width() && c->height() >= d.drawn.height(),
                      qPrintable(describe(c) + " shrank"));
@@ -357,6 +360,12 @@ void LayoutTest::journalDialogFitsTheScreen()
 int main(int argc, char** argv)
 {
     Kn330Application app(argc, argv);
+    // The language as the window chooses it: the suite runs in Polish and,
+    // with LANGUAGE=en_US.UTF-8, in English, whose texts are longer.
+    if (!kn330::installWindowTexts(app, kn330::windowLanguage(kn330::processEnv))) {
+        qCritical("the window's English texts are not built in");
+        return 1;
+    }
     LayoutTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,7 +7,7 @@
 # --version in all three, and -v means nothing in any (so it is never taken
 # for "verbose" in one and "version" in another). Every line of the help fits
 # an 80-column terminal. The window's own command-line mistakes end with
-# status 2 and one line.
+# status 2 and one line, in the window's language, also without a display.
 #
 # Environment: KN330_PROGRAMS (kn330:kn330ctl:kn330-sim, the built programs),
 # KN330_SOURCE_DIR.
@@ -49,6 +49,11 @@ expect() { # NAME STATUS STDOUT-FIRST-LINE-PATTERN STDERR-PATTERN ("" = must be 
 # The window answers --help and --version before Qt's GUI starts: with no
 # display at all, and xcb asked for, any GUI start would abort.
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+# A mistake on the window's command line is told without a display too, in
+# the window's language (not Qt's plugin loader aborting on the way).
+nogui=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+english=(LANGUAGE= LC_ALL=en_US.UTF-8 LC_MESSAGES= LANG=en_US.UTF-8)
+polish=(LANGUAGE= LC_ALL=pl_PL.UTF-8 LC_MESSAGES= LANG=pl_PL.UTF-8)
 
 # name                 status  first line of stdout             stderr      command
 while read -r name status out err command; do
@@ -65,7 +70,11 @@ kn330-V              0  ^kn330.VERSION$                   -           "\${nodisp
 kn330-v              2  -                                 ^kn330:.*v  env QT_QPA_PLATFORM=offscreen "$kn330" -v
 kn330-help-qt-option 0  ^Usage:.kn330.                    -           "\${nodisplay[@]}" "$kn330" -platform xcb --help
 kn330-unknown        2  -                                 ^kn330:.*bogus  env QT_QPA_PLATFORM=offscreen "$kn330" --bogus
-kn330-two-files      2  -                                 ^kn330:.*one.settings.file  env QT_QPA_PLATFORM=offscreen "$kn330" a.okt b.okt
+kn330-unknown-en     2  -                                 ^kn330:.Unknown.option.'bogus'\..\(try.--help\)$  "\${nogui[@]}" "\${english[@]}" "$kn330" --bogus
+kn330-unknown-pl     2  -                                 ^kn330:.*bogus.*\(zobacz.--help\)$  "\${nogui[@]}" "\${polish[@]}" "$kn330" --bogus
+kn330-unknown-qt-opt 2  -                                 ^kn330:.*bogus  "\${nogui[@]}" "\${english[@]}" "$kn330" -style fusion --bogus -platform=xcb
+kn330-two-files      2  -                                 ^kn330:.one.settings.file.at.most  "\${nogui[@]}" "\${english[@]}" "$kn330" a.okt b.okt
+kn330-two-files-pl   2  -                                 ^kn330:.najwyżej.jeden.plik  "\${nogui[@]}" "\${polish[@]}" "$kn330" a.okt b.okt
 kn330ctl-help        0  ^Usage:.kn330ctl.                 -           "$kn330ctl" --help
 kn330ctl-version     0  ^kn330ctl.VERSION$                -           "$kn330ctl" --version
 kn330ctl-V           0  ^kn330ctl.VERSION$                -           "$kn330ctl" -V

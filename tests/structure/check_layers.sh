@@ -11,18 +11,19 @@ cd "${1:-$(dirname "$0")/../..}"
 # ui/ subfolders) is one layer; the tools sit beside it and never reach it.
 declare -A may=(
   [base]=""
+  [translations]="base"
   [formats]="base"
   [serial]="base"
   [settings]="base formats serial"
   [programming]="base formats serial settings"
   [journal]="base formats serial settings programming"
-  [app]="base formats serial settings programming journal programming/ui settings/ui"
-  [programming/ui]="base formats serial settings programming journal app settings/ui"
-  [settings/ui]="base formats serial settings programming journal app programming/ui"
+  [app]="base translations formats serial settings programming journal programming/ui settings/ui"
+  [programming/ui]="base translations formats serial settings programming journal app settings/ui"
+  [settings/ui]="base translations formats serial settings programming journal app programming/ui"
   [tools/sim]="base formats"
-  [tools/kn330ctl]="base formats serial settings programming journal"
+  [tools/kn330ctl]="base translations formats serial settings programming journal"
 )
-folders=(base formats serial settings programming journal app programming/ui settings/ui
+folders=(base translations formats serial settings programming journal app programming/ui settings/ui
          tools/sim tools/kn330ctl)
 
 # The folder a source file belongs to: the deepest listed folder holding it.

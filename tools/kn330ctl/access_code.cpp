@@ -7,7 +7,9 @@
 #include "file_error.h"
 #include "file_kind.h"
 #include "io_loops.h"
+#include "messages.h"
 #include "terminal_text.h"
+#include "ui_translations.h"
 #include "unique_fd.h"
 
 #include <cerrno>
@@ -29,8 +31,6 @@ namespace {
 constexpr std::size_t kCodeLength = 4;
 constexpr std::size_t kMaxLine = 256;
 constexpr std::string_view kCancelMarker = "****";
-// The caption of the window's access-code dialog.
-constexpr std::string_view kPrompt = "Wprowadź kod dostępu dla nadajnika KN330: ";
 
 // Echo off on the terminal while the code is typed, and back on however the
 // read ends, also when the user presses Ctrl-C.
@@ -182,7 +182,9 @@ SecretCode askOnTerminal(int terminal)
     // Echo goes off before the prompt shows, so nothing typed after the
     // prompt can appear on the screen.
     const EchoOff quiet(terminal);
-    if (::write(terminal, kPrompt.data(), kPrompt.size()) < 0)
+    // The question of the window's access-code dialog.
+    const std::string prompt = translatedUtf8(texts::kAccessCodePrompt) + ' ';
+    if (::write(terminal, prompt.data(), prompt.size()) < 0)
         throw badInput("cannot write to the terminal: " + std::string(std::strerror(errno)));
     return checkedCode(readFirstLine(terminal, "the terminal"), "the terminal");
 }

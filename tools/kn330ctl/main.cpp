@@ -10,6 +10,7 @@
 #include "kn330_version.h"
 #include "standard_output.h"
 #include "terminal_text.h"
+#include "ui_translations.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(qtMessage);
     // The serial component raises its events through Qt's event loop.
     QCoreApplication app(argc, argv);
+    // Polish under a Polish locale, English otherwise (C included).
+    kn330::installCommandLineTexts(app, kn330::commandLineLanguage(kn330::processEnv));
     // The answer, written once the command is done (or as it grows, if it
     // is long), so that its writes and the close of standard output can be
     // checked (standard_output.h).

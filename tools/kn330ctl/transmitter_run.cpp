@@ -14,6 +14,7 @@
 #include "terminal_text.h"
 #include "transmitter_session.h"
 #include "uCiaComport.h"
+#include "ui_translations.h"
 
 #include <filesystem>
 
@@ -74,8 +75,13 @@ public:
     void SetStatus(std::string_view text) override
     {
         if (!text.empty() && text != lastStatus_)
-            writeRunText(progress_, text);
+            writeRunText(progress_, Translate(text));
         lastStatus_ = text;
+    }
+
+    std::string Translate(std::string_view source) const override
+    {
+        return translatedUtf8(source);
     }
 
     // As every Qt host waits, and a signal, noted as an event too, ends the
@@ -158,7 +164,7 @@ RunReport refusedRun(const std::string& refusal, std::ostream& progress)
     RunReport report;
     writeMessage(progress, refusal);
     report.result = RunResult{RunOutcome::PortNotOpen};
-    report.message = texts::asLines(texts::outcomeMessage(report.result));
+    report.message = texts::asLines(texts::outcomeMessage(report.result, translatedUtf8));
     writeRunText(progress, report.message);
     return report;
 }

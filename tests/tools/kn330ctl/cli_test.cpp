@@ -864,7 +864,7 @@ TEST_F(Cli, APortThatCannotBeOpenedExitsThreeSayingWhy)
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
         // Found before the code is asked for (no input: a code read would
         // fail) or at the open, the run ends as the window's does.
-        const std::string window = "\nkn330ctl: Wybierz właściwy port COM !!!\n";
+        const std::string window = "\nkn330ctl: Choose the right COM port !!!\n";
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
         EXPECT_TRUE(err.ends_with(window)) << err;
     }

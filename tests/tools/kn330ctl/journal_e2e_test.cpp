@@ -13,6 +13,7 @@
 
 #include "cli_runner.h"
 #include "messages.h"
+#include "ui_translations.h"
 #include "terminal_text.h"
 #include "transmitter_run.h"
 #include "conversions.h"
@@ -174,7 +175,10 @@ TEST_F(CtlJournal, EveryEndingIsJournaledFieldForField)
         EXPECT_EQ(e["settings_file"].toString(), dir_.filePath("Łódź.nok"));
         EXPECT_EQ(e["fields"].toObject(), fields);
         // What the installer read on standard error, line by line.
-        const QStringList lines = e["message"].toString().split('\n');
+        const QStringList lines =
+            QString::fromStdString(texts::translatedJournalMessage(
+                                       e["message"].toString().toStdString(), translatedUtf8))
+                .split('\n');
         EXPECT_FALSE(e["message"].toString().isEmpty());
         for (const QString& line : lines)
             EXPECT_TRUE(QString::fromUtf8(r.err).contains(line.trimmed())) << line.toStdString();
@@ -513,7 +517,8 @@ TEST_F(CtlJournal, AMissingDeviceIsAnsweredAndJournalled)
         EXPECT_EQ(answer["command"].toString(), command.front());
         EXPECT_EQ(answer["outcome"].toString(), "port-not-open");
         EXPECT_EQ(answer["exitCode"].toInt(), 3);
-        const std::string advice = texts::asLines(texts::kChoosePort);
+        // Said in the program's language, kept in the journal as written.
+        const std::string advice = texts::asLines(translatedUtf8(texts::kChoosePort));
         EXPECT_EQ(answer["message"].toString().toStdString(), advice);
         // The reason first, then the window's advice.
         const std::string err = r.err.toStdString();
@@ -525,7 +530,7 @@ TEST_F(CtlJournal, AMissingDeviceIsAnsweredAndJournalled)
         EXPECT_EQ(e["outcome"].toString(), "port-not-open");
         EXPECT_EQ(e["port"].toString(), "COM2");
         EXPECT_EQ(e["device"].toString(), unplugged);
-        EXPECT_EQ(e["message"].toString().toStdString(), advice);
+        EXPECT_EQ(e["message"].toString().toStdString(), texts::asLines(texts::kChoosePort));
     }
     EXPECT_EQ(entries().size(), 2);
 }

@@ -16,6 +16,7 @@
 #include "record_codec.h"
 #include "terminal_text.h"
 #include "transmitter_run.h"
+#include "ui_translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -151,10 +154,10 @@ TEST_F(ProgramRun, SendsWhatEncodePrintsAndReportsSuccess)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(r.err.toStdString(),
-              "kn330ctl: Program sprawdza numer wersji nadajnika...\n"
-              "kn330ctl: Weryfikacja kodu...\n"
-              "kn330ctl: Programowanie parametrów...\n"
-              "kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n");
+              "kn330ctl: Checking the transmitter's version number...\n"
+              "kn330ctl: Verifying the code...\n"
+              "kn330ctl: Programming the parameters...\n"
+              "kn330ctl: KN330 operating parameters programmed correctly !!!\n");
     EXPECT_EQ(received(events, "command"), std::vector<QString>{"E0"});
     EXPECT_EQ(received(events, "code"), std::vector<QString>{"1A 1A 1A 1A"}); // "XXXX" reversed
     EXPECT_EQ(received(events, "block"), std::vector<QString>{QString::fromLatin1(expected)});
@@ -173,7 +176,7 @@ TEST_F(ProgramRun, MilcolSendsItsThreeBlocksWithTheCodeBeforeEach)
         received(events, "block"),
         (std::vector<QString>{"01 FF FE 2B 2F 0C 50 10 01 00", "A0 80 70 64 50 40 30 20 10 C0",
                               "B0 80 70 6C 50 40 30 20 10 D0"}));
-    EXPECT_NE(r.err.toStdString().find("kn330ctl: Programowanie parametrów.........\n"),
+    EXPECT_NE(r.err.toStdString().find("kn330ctl: Programming the parameters.........\n"),
               std::string::npos);
 }
 
@@ -189,7 +192,7 @@ TEST_F(ProgramRun, FrequencyCarriesTheCodeAsTheHandshakeSentIt)
     const auto events = sim->stop();
 
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_NE(r.err.toStdString().find("kn330ctl: Ustawianie częstotliwości...\n"),
+    EXPECT_NE(r.err.toStdString().find("kn330ctl: Setting the frequency...\n"),
               std::string::npos);
     const std::vector<QString> codes = received(events, "code");
     ASSERT_EQ(codes.size(), 1u);
@@ -223,7 +226,7 @@ TEST_F(ProgramRun, AsLoadedSendsWhatEncodePrintsAndAnswersInJson)
               std::vector<QString>{QString::fromLatin1(encoded.out.trimmed())});
     // The note encode gives, then the run.
     EXPECT_TRUE(r.err.startsWith(encoded.err)) << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith("kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n"));
+    EXPECT_TRUE(r.err.endsWith("kn330ctl: KN330 operating parameters programmed correctly !!!\n"));
 
     const QJsonObject answer = testing::jsonAnswer(r, "program");
     testing::expectShape(answer,
@@ -248,7 +251,7 @@ TEST_F(ProgramRun, AsLoadedSendsWhatEncodePrintsAndAnswersInJson)
     EXPECT_EQ(answer["port"], QJsonValue("COM1"));
     EXPECT_EQ(answer["outcome"], QJsonValue("programmed"));
     EXPECT_EQ(answer["exitCode"], QJsonValue(0));
-    EXPECT_EQ(answer["message"], QJsonValue("Parametry pracy KN330 zaprogramowane poprawnie !!!"));
+    EXPECT_EQ(answer["message"], QJsonValue("KN330 operating parameters programmed correctly !!!"));
     EXPECT_EQ(answer["confirmedBlocks"], QJsonValue(1));
     EXPECT_EQ(answer["quick"], QJsonValue(false));
 }
@@ -295,18 +298,18 @@ TEST_F(ProgramRun, EachFailureHasItsOwnExitCodeAndTheWindowsMessage)
     const Failure cases[] = {
         {{"--silent"},
          4,
-         "kn330ctl: Brak komunikacji z KN330 !!!\n"
-         "kn330ctl: Sprawdź połączenie i ustaw nadajnik w tryb programowania !\n"},
+         "kn330ctl: No communication with the KN330 !!!\n"
+         "kn330ctl: Check the connection and put the transmitter into programming mode !\n"},
         {{"--garbage-version"},
          5,
-         "kn330ctl: Błąd odpowiedzi z KN330 !!!\n"
-         "kn330ctl: Ustaw nadajnik w tryb programowania !\n"},
+         "kn330ctl: Faulty answer from the KN330 !!!\n"
+         "kn330ctl: Put the transmitter into programming mode !\n"},
         {{"--series", "A"},
          6,
-         "kn330ctl: Program do ustawiania nadajników\n"
-         "kn330ctl: o numerach seryjnych od \"35XXXX\"\n"},
-        {{"--wrong-code"}, 7, "kn330ctl: Podano nieprawidłowy kod !!!\n"},
-        {{"--corrupt-echo", "9"}, 8, "kn330ctl: Wystapił błąd w trakcie programowania !!!\n"},
+         "kn330ctl: Program for setting up transmitters\n"
+         "kn330ctl: with serial numbers from \"35XXXX\"\n"},
+        {{"--wrong-code"}, 7, "kn330ctl: The code given is wrong !!!\n"},
+        {{"--corrupt-echo", "9"}, 8, "kn330ctl: An error occurred during programming !!!\n"},
     };
     // A code that no message of the run contains, to see that it is never printed.
     const QByteArray code = "Q7w%";
@@ -355,7 +358,7 @@ TEST_F(ProgramRun, ALineThatNeverGoesQuietEndsAsNoCommunicationInLittleMemory)
     const std::string err = p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
     EXPECT_EQ(p.exitCode(), 4) << err;
-    EXPECT_NE(err.find("Brak komunikacji z KN330 !!!"), std::string::npos) << err;
+    EXPECT_NE(err.find("No communication with the KN330 !!!"), std::string::npos) << err;
 }
 
 // A core dump taken mid-run would hold the code only in the form the run
@@ -400,14 +403,14 @@ TEST_F(ProgramRun, ALineThatDropsIsReportedAsLostInItsStep)
     };
     const QStringList nok{"program", "default.nok"};
     const Drop drops[] = {
-        {nok, 1, texts::connectionLost(RunStep::VersionCheck, 0, 0)},
+        {nok, 1, texts::connectionLost(RunStep::VersionCheck, 0, 0, translatedUtf8)},
         // While the access code is on the line: not "wrong code".
-        {nok, 2, texts::connectionLost(RunStep::AccessCode, 0, 0)},
-        {{"frequency", "B"}, 3, texts::connectionLost(RunStep::AccessCode, 0, 0)},
+        {nok, 2, texts::connectionLost(RunStep::AccessCode, 0, 0, translatedUtf8)},
+        {{"frequency", "B"}, 3, texts::connectionLost(RunStep::AccessCode, 0, 0, translatedUtf8)},
         // While the block is on the line: not "echo mismatch".
-        {nok, 8, texts::connectionLost(RunStep::Block, 1, 1)},
+        {nok, 8, texts::connectionLost(RunStep::Block, 1, 1, translatedUtf8)},
         // MILCOL D, on the command byte before block 2: not "Port not open".
-        {{"program", "default.vis"}, 16, texts::connectionLost(RunStep::Block, 2, 3)},
+        {{"program", "default.vis"}, 16, texts::connectionLost(RunStep::Block, 2, 3, translatedUtf8)},
     };
     for (const Drop& d : drops) {
         SCOPED_TRACE(d.command.join(' ').toStdString() + " hanging up on byte " +
@@ -523,7 +526,7 @@ TEST_F(ProgramRun, AdaptersThatCannotRunAt150BaudAreRefusedBeforeTheCode)
         } else {
             // The reason, then the window's advice for a port it cannot open.
             const std::string expected = "kn330ctl: cannot open " + device.toStdString() + ": " +
-                c.reason + kAdvice + messageLines(texts::asLines(texts::kChoosePort));
+                c.reason + kAdvice + messageLines(texts::asLines(translatedUtf8(texts::kChoosePort)));
             for (const QStringList& command :
                  {QStringList{"program", "default.okt"}, QStringList{"frequency", "B"}}) {
                 const CliResult r = cli(command + QStringList{"--port", device});
@@ -592,8 +595,74 @@ TEST_F(ProgramRun, QuickExchangesWhatARunWithFixedWaitsDoes)
         EXPECT_EQ(results[1].exitCode, results[0].exitCode);
         std::string expected = results[0].err.toStdString();
         if (results[0].exitCode == 8)
-            expected += messageLines(texts::asLines(texts::quickRunMayBeTooFast()));
+            expected += messageLines(texts::asLines(texts::quickRunMayBeTooFast(translatedUtf8)));
         EXPECT_EQ(results[1].err.toStdString(), expected);
+    }
+}
+
+// One language from the first line to the last: under an English locale no
+// Polish word reaches the terminal (the run's messages, the statuses, the
+// format's own status text), under a Polish one the run ends with the
+// window's own success text; the JSON answer's keys and outcome word are the
+// same in both.
+TEST_F(ProgramRun, SpeaksTheLocalesLanguageFromStartToEnd)
+{
+    const auto setLocale = [this](const QString& locale) {
+        env_.insert("LANGUAGE", "");
+        env_.insert("LC_ALL", locale);
+        env_.insert("LC_MESSAGES", "");
+        env_.insert("LANG", locale);
+    };
+    // Words of the run's Polish texts that no English text of it contains.
+    static const QRegularExpression polish(QStringLiteral(
+        "[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]|\\b(Program sprawdza|nadajnika|Weryfikacja|kodu|Programowanie|"
+        "parametrów|Parametry|pracy|zaprogramowane|poprawnie|Brak|komunikacji|Podano|"
+        "nieprawidłowy|Wystapił|trakcie|Ustawianie|Sprawdź|Wybierz|właściwy|Połączenie)\b"));
+    struct Run {
+        QStringList command;
+        QStringList faults;
+        int exitCode;
+    };
+    // Quick runs but one, to keep the test short; quick or not, the texts are
+    // the same but for the quick run's advice after an echo error.
+    const Run runs[] = {
+        {{"program", "default.vis"}, {}, 0}, // three blocks, three statuses
+        {{"program", "default.okt", "--quick"}, {"--wrong-code"}, 7},
+        {{"program", "default.nok", "--quick"}, {"--corrupt-echo", "3"}, 8},
+        {{"frequency", "B", "--quick"}, {}, 0},
+        {{"program", "default.mul", "--quick"}, {"--silent"}, 4},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.command.join(' ').toStdString() + " " + run.faults.join(' ').toStdString());
+        const QStringList args = run.command + QStringList{"--port", "COM1", "--code-stdin"};
+        std::map<QString, QJsonObject> answers;
+        for (const QString locale : {"en_US.UTF-8", "pl_PL.UTF-8"}) {
+            setLocale(locale);
+            auto sim = transmitter(run.faults);
+            // The progress and the message on standard error, the answer on
+            // standard output.
+            const CliResult r = cli(args + QStringList{"--json"}, "XXXX\n");
+            sim->stop();
+            EXPECT_EQ(r.exitCode, run.exitCode) << r.err.toStdString();
+            answers[locale] = QJsonDocument::fromJson(r.out).object();
+            const QString all = QString::fromUtf8(r.out + r.err);
+            if (locale.startsWith("en")) {
+                const auto found = polish.match(all);
+                EXPECT_FALSE(found.hasMatch())
+                    << "Polish \"" << found.captured().toStdString() << "\" in:\n"
+                    << all.toStdString();
+            } else if (run.exitCode == 0) {
+                EXPECT_TRUE(r.err.endsWith(
+                    "kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n"))
+                    << r.err.toStdString();
+            }
+        }
+        const QJsonObject& en = answers["en_US.UTF-8"];
+        const QJsonObject& pl = answers["pl_PL.UTF-8"];
+        EXPECT_EQ(en.keys(), pl.keys());
+        EXPECT_EQ(en["outcome"], pl["outcome"]);
+        EXPECT_FALSE(en["outcome"].toString().isEmpty());
+        EXPECT_NE(en["message"], pl["message"]);
     }
 }
 

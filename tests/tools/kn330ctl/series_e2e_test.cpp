@@ -222,7 +222,7 @@ TEST_F(CtlSeries, ThreeUnitsGetTheNumbersInOctalWithOneCodeEntry)
     EXPECT_TRUE(err.contains("warning: transmitter 007 was programmed before"))
         << second.err.toStdString();
     EXPECT_TRUE(err.contains("warning: transmitter 010 was programmed before"));
-    EXPECT_LT(err.indexOf("warning: transmitter 007"), err.indexOf("Program sprawdza"));
+    EXPECT_LT(err.indexOf("warning: transmitter 007"), err.indexOf("Checking the transmitter"));
     const Result otherSite =
         series({"obiekt.okt", "--first", "007", "--count", "2", "--set", "Nr_grup_okt=C"});
     EXPECT_FALSE(otherSite.err.contains("warning: transmitter")) << otherSite.err.toStdString();
