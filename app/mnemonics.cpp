@@ -4,6 +4,8 @@
 #include "mnemonics.h"
 
 #include "qt_text.h"
+#include "translatable.h"
+#include "ui_translations.h"
 
 namespace kn330 {
 
@@ -17,42 +19,44 @@ struct Marked {
 // Grouped by where the captions meet; within a group no letter twice.
 constexpr Marked kMarked[] = {
     // The menu bar, with the buttons of the panel shown below it.
-    {"Wybór systemu", "&Wybór systemu"},
-    {"Częstotliwość", "&Częstotliwość"},
-    {"Opcje", "&Opcje"},
-    {"Informacje", "&Informacje"},
-    {"Dodatki", "&Dodatki"},
-    {"Załaduj", "&Załaduj"},
-    {"Zapisz", "Zapi&sz"},
-    {"Programuj", "&Programuj"},
-    {"Anuluj", "&Anuluj"},
-    {"Ustaw", "&Ustaw"},
-    {"Wybierz", "W&ybierz"},
+    {"Wybór systemu", KN330_TR_NOOP("kn330", "&Wybór systemu")},
+    {"Częstotliwość", KN330_TR_NOOP("kn330", "&Częstotliwość")},
+    {"Opcje", KN330_TR_NOOP("kn330", "&Opcje")},
+    {"Informacje", KN330_TR_NOOP("kn330", "&Informacje")},
+    {"Dodatki", KN330_TR_NOOP("kn330", "&Dodatki")},
+    {"Załaduj", KN330_TR_NOOP("kn330", "&Załaduj")},
+    {"Zapisz", KN330_TR_NOOP("kn330", "Zapi&sz")},
+    {"Programuj", KN330_TR_NOOP("kn330", "&Programuj")},
+    {"Anuluj", KN330_TR_NOOP("kn330", "&Anuluj")},
+    {"Ustaw", KN330_TR_NOOP("kn330", "&Ustaw")},
+    {"Wybierz", KN330_TR_NOOP("kn330", "W&ybierz")},
     // "Wybór systemu".
-    {"KN330 - LARS Oktalny", "KN330 - &LARS Oktalny"},
-    {"KN330 - LARS1 Dziesiętny", "KN330 - LARS1 &Dziesiętny"},
-    {"KN330 - MILCOL D", "KN330 - &MILCOL D"},
-    {"KN330 - Centurion NR4-K3", "KN330 - Centurion &NR4-K3"},
-    {"KN330 - Centurion MULTI", "KN330 - Centurion M&ULTI"},
+    {"KN330 - LARS Oktalny", KN330_TR_NOOP("kn330", "KN330 - &LARS Oktalny")},
+    {"KN330 - LARS1 Dziesiętny", KN330_TR_NOOP("kn330", "KN330 - LARS1 &Dziesiętny")},
+    {"KN330 - MILCOL D", KN330_TR_NOOP("kn330", "KN330 - &MILCOL D")},
+    {"KN330 - Centurion NR4-K3", KN330_TR_NOOP("kn330", "KN330 - Centurion &NR4-K3")},
+    {"KN330 - Centurion MULTI", KN330_TR_NOOP("kn330", "KN330 - Centurion M&ULTI")},
     // "Informacje" and "Dodatki".
-    {"O programie…", "&O programie…"},
-    {"Dziennik programowania…", "&Dziennik programowania…"},
-    {"Uruchom wersję DOS-ową", "&Uruchom wersję DOS-ową"},
+    {"O programie…", KN330_TR_NOOP("kn330", "&O programie…")},
+    {"Dziennik programowania…", KN330_TR_NOOP("kn330", "&Dziennik programowania…")},
+    {"Uruchom wersję DOS-ową", KN330_TR_NOOP("kn330", "&Uruchom wersję DOS-ową")},
     // The journal's dialog.
-    {"Szukaj:", "&Szukaj:"},
-    {"Eksportuj CSV…", "&Eksportuj CSV…"},
-    {"Załaduj do panelu", "&Załaduj do panelu"},
-    {"Zamknij", "Za&mknij"},
+    {"Szukaj:", KN330_TR_NOOP("kn330", "&Szukaj:")},
+    {"Eksportuj CSV…", KN330_TR_NOOP("kn330", "&Eksportuj CSV…")},
+    {"Załaduj do panelu", KN330_TR_NOOP("kn330", "&Załaduj do panelu")},
+    {"Zamknij", KN330_TR_NOOP("kn330", "Za&mknij")},
 };
 
 } // namespace
 
 QString withMnemonic(std::string_view caption)
 {
+    // The marked caption is what is translated: each language puts its own
+    // Alt letters, none twice where the Polish ones are not.
     for (const Marked& m : kMarked)
         if (m.caption == caption)
-            return qs(m.marked);
-    return qs(caption);
+            return translated(m.marked);
+    return translated(caption);
 }
 
 QString withMnemonic(const QString& caption)

@@ -15,8 +15,9 @@
 
 namespace kn330 {
 
-// `caption` with its Alt letter; a caption the table does not know comes
-// back as it is.
+// `caption` (a Polish source text) with its Alt letter, in the window's
+// language; a caption the table does not know comes back translated, without
+// one.
 QString withMnemonic(std::string_view caption);
 QString withMnemonic(const QString& caption);
 

@@ -4,12 +4,12 @@
 <context>
     <name>FormatPanel</name>
     <message>
-        <source>Seria…</source>
-        <translation>Series…</translation>
-    </message>
-    <message>
         <source>Programowanie serii nadajników o kolejnych numerach</source>
         <translation>Programming a series of transmitters with consecutive numbers</translation>
+    </message>
+    <message>
+        <source>S&amp;eria…</source>
+        <translation>Se&amp;ries…</translation>
     </message>
 </context>
 <context>
@@ -26,12 +26,49 @@
         <source>Seria: %1, nadajnik %2. w serii</source>
         <translation>Series: %1, transmitter %2 of the series</translation>
     </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
+        <source>zaprogramowany</source>
+        <translation>programmed</translation>
+    </message>
+    <message>
+        <source>port niedostępny</source>
+        <translation>port unavailable</translation>
+    </message>
+    <message>
+        <source>brak komunikacji</source>
+        <translation>no communication</translation>
+    </message>
+    <message>
+        <source>błąd odpowiedzi</source>
+        <translation>faulty answer</translation>
+    </message>
+    <message>
+        <source>nieobsługiwany nadajnik</source>
+        <translation>unsupported transmitter</translation>
+    </message>
+    <message>
+        <source>anulowany</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>nieprawidłowy kod</source>
+        <translation>wrong code</translation>
+    </message>
+    <message>
+        <source>błąd programowania</source>
+        <translation>programming error</translation>
+    </message>
+    <message>
+        <source>błędne pole</source>
+        <translation>invalid field</translation>
+    </message>
+    <message>
+        <source>przerwane połączenie</source>
+        <translation>connection lost</translation>
+    </message>
+    <message>
+        <source>przerwany</source>
+        <translation>interrupted</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1044,98 @@ This is not a settings file: the file&apos;s extension must be one of: %2.</tran
     <message>
         <source>Zapisać zmiany w panelu %1?</source>
         <translation>Save the changes in the panel %1?</translation>
+    </message>
+    <message>
+        <source>&amp;Wybór systemu</source>
+        <translation>S&amp;ystem</translation>
+    </message>
+    <message>
+        <source>&amp;Częstotliwość</source>
+        <translation>&amp;Frequency</translation>
+    </message>
+    <message>
+        <source>&amp;Opcje</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Informacje</source>
+        <translation>&amp;Information</translation>
+    </message>
+    <message>
+        <source>&amp;Dodatki</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>&amp;Załaduj</source>
+        <translation>&amp;Load</translation>
+    </message>
+    <message>
+        <source>Zapi&amp;sz</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Programuj</source>
+        <translation>&amp;Program</translation>
+    </message>
+    <message>
+        <source>&amp;Ustaw</source>
+        <translation>Se&amp;t</translation>
+    </message>
+    <message>
+        <source>W&amp;ybierz</source>
+        <translation>C&amp;hoose</translation>
+    </message>
+    <message>
+        <source>KN330 - &amp;LARS Oktalny</source>
+        <translation>KN330 - &amp;LARS Octal</translation>
+    </message>
+    <message>
+        <source>KN330 - LARS1 &amp;Dziesiętny</source>
+        <translation>KN330 - LARS1 &amp;Decimal</translation>
+    </message>
+    <message>
+        <source>KN330 - &amp;MILCOL D</source>
+        <translation>KN330 - &amp;MILCOL D</translation>
+    </message>
+    <message>
+        <source>KN330 - Centurion &amp;NR4-K3</source>
+        <translation>KN330 - Centurion &amp;NR4-K3</translation>
+    </message>
+    <message>
+        <source>KN330 - Centurion M&amp;ULTI</source>
+        <translation>KN330 - Centurion M&amp;ULTI</translation>
+    </message>
+    <message>
+        <source>&amp;O programie…</source>
+        <translation>&amp;About…</translation>
+    </message>
+    <message>
+        <source>&amp;Dziennik programowania…</source>
+        <translation>Programming &amp;journal…</translation>
+    </message>
+    <message>
+        <source>&amp;Uruchom wersję DOS-ową</source>
+        <translation>&amp;Run the DOS version</translation>
+    </message>
+    <message>
+        <source>&amp;Szukaj:</source>
+        <translation>&amp;Search:</translation>
+    </message>
+    <message>
+        <source>&amp;Eksportuj CSV…</source>
+        <translation>&amp;Export CSV…</translation>
+    </message>
+    <message>
+        <source>&amp;Załaduj do panelu</source>
+        <translation>&amp;Load into the panel</translation>
+    </message>
+    <message>
+        <source>Za&amp;mknij</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Kończy każde oczekiwanie na nadajnik, gdy tylko jego odpowiedź nadeszła, zamiast czekać pełny czas: programowanie trwa krócej. Działa po „Wybierz”.</source>
+        <translation>Ends each wait for the transmitter as soon as its answer has come, instead of waiting the full time: programming takes less time. Takes effect on “Choose”.</translation>
     </message>
 </context>
 </TS>
