@@ -13,6 +13,7 @@
 #include "texts.h"
 #include "ui_translations.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -453,8 +454,9 @@ void FormatPanel::createButtons()
     recentButton_->setObjectName(QStringLiteral("Ostatnie_") + qs(format_.suffix));
     recentButton_->setArrowType(Qt::DownArrow);
     recentButton_->setPopupMode(QToolButton::InstantPopup);
-    recentButton_->setToolTip(QStringLiteral("Ostatnio używane pliki ustawień"));
-    recentButton_->setAccessibleName(QStringLiteral("Ostatnie pliki"));
+    recentButton_->setToolTip(
+        QCoreApplication::translate("kn330", "Ostatnio używane pliki ustawień"));
+    recentButton_->setAccessibleName(QCoreApplication::translate("kn330", "Ostatnie pliki"));
     recentButton_->setFocusPolicy(Qt::StrongFocus);
     recentMenu_ = new QMenu(recentButton_);
     recentMenu_->setObjectName(QStringLiteral("OstatnieMenu_") + qs(format_.suffix));

@@ -8,6 +8,7 @@
 #include "journal_csv.h"
 #include "journal_store.h"
 #include "local_path.h"
+#include "messages.h"
 #include "mnemonics.h"
 #include "panel_accessibility.h"
 #include "qt_text.h"
@@ -377,8 +378,12 @@ QString JournalDialog::describe(const journal::Entry& e)
                      .arg(e.series)
                      .arg(e.seriesPlace);
     if (!e.message.isEmpty())
+        // Kept as the run wrote it, shown in the window's language.
         lines << QStringLiteral("Komunikat: %1")
-                     .arg(e.message.split(QLatin1Char('\n')).join(QStringLiteral(" / ")));
+                     .arg(QString::fromStdString(kn330::texts::translatedJournalMessage(
+                                                     e.message.toStdString(), kn330::translatedUtf8))
+                              .split(QLatin1Char('\n'))
+                              .join(QStringLiteral(" / ")));
     lines << QString() << QStringLiteral("Pola:");
     for (const journal::Field& f : e.fields)
         lines << QStringLiteral("  %1: %2").arg(fieldLabel(e.format, f.name), valueText(f.value));

@@ -9,6 +9,7 @@
 #include "qt_text.h"
 #include "ui_translations.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kn330 {
@@ -21,16 +22,18 @@ QString accessHint(const QString& device, const std::string& devicePath)
 {
     const auto group = accessGroup(devicePath);
     const QString remedy = group
-        ? QStringLiteral("Dodaj użytkownika do grupy %1:\n"
-                         "    sudo usermod -aG %1 $USER\n"
-                         "a potem wyloguj się i zaloguj ponownie.")
+        ? QCoreApplication::translate("kn330", "Dodaj użytkownika do grupy %1:\n"
+                                               "    sudo usermod -aG %1 $USER\n"
+                                               "a potem wyloguj się i zaloguj ponownie.")
               .arg(QString::fromStdString(*group))
-        : QStringLiteral("Urządzenie może otworzyć tylko jego właściciel;\n"
-                         "uprawnienia zmienia administrator systemu.");
-    return QStringLiteral("Brak uprawnień do urządzenia %1.\n").arg(device) + remedy +
-        QStringLiteral("\n\nKonwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
-                       "    KN330_COM1=/dev/ttyUSB0 kn330\n"
-                       "albo nazwą z /dev/serial/by-id/.");
+        : QCoreApplication::translate("kn330", "Urządzenie może otworzyć tylko jego właściciel;\n"
+                                               "uprawnienia zmienia administrator systemu.");
+    return QCoreApplication::translate("kn330", "Brak uprawnień do urządzenia %1.\n").arg(device) +
+        remedy +
+        QCoreApplication::translate("kn330",
+                                    "\n\nKonwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:\n"
+                                    "    KN330_COM1=/dev/ttyUSB0 kn330\n"
+                                    "albo nazwą z /dev/serial/by-id/.");
 }
 
 QString busyReason(const QString& port, const std::string& devicePath)
@@ -79,7 +82,13 @@ QString portFailureReason(const ECiaComPort& error, const std::string& portName,
 QString portFailureMessage(const ECiaComPort& error, const std::string& portName,
                            const std::string& devicePath)
 {
-    const QString text = QString::fromUtf8(error.what());
+    const QString port = QString::fromStdString(portName);
+    // The component's words for a port that did not open, in the window's
+    // language; any other failure as the component said it.
+    const QString said = QString::fromUtf8(error.what());
+    const QString text = said == QString::fromUtf8(kCannotOpenPort).arg(port)
+        ? QCoreApplication::translate("kn330", kCannotOpenPort).arg(port)
+        : said;
     const QString reason = portFailureReason(error, portName, devicePath);
     return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }

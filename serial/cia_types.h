@@ -14,6 +14,7 @@
 
 #include "kn330_error.h"
 #include "speed_refusal.h"
+#include "translatable.h"
 
 namespace kn330 {
 
@@ -22,6 +23,12 @@ namespace kn330 {
 // the window can tell a refused permission from a missing device; a port
 // refused because its line cannot run at the speed asked for carries that
 // reason instead. The message stays the component's own.
+// What an ECiaComPort of a port that did not open says, %1 the port
+// ("COM1"): the message the installer reads first, in the window and in
+// kn330ctl.
+inline constexpr const char* kCannotOpenPort =
+    KN330_TR_NOOP("kn330", "Nie można otworzyć portu '%1'");
+
 class ECiaComPort : public Kn330Error {
 public:
     using Kn330Error::Kn330Error;

@@ -302,6 +302,18 @@ bool TCiaComPort::TryOpen()
     }
 }
 
+namespace {
+
+// kCannotOpenPort for the port `name`, as written: the window and kn330ctl
+// show it in their language.
+std::string cannotOpen(const std::string& name)
+{
+    std::string text = kCannotOpenPort;
+    return text.replace(text.find("%1"), 2, name);
+}
+
+} // namespace
+
 void TCiaComPort::OpenPort()
 {
     const std::string name = comPortName(port_);
@@ -309,10 +321,10 @@ void TCiaComPort::OpenPort()
     // An older kernel may report the speed asked for while the chip runs
     // at another: what the driver is known to do decides first.
     if (auto refusal = adapterRefusal(deviceRoot_, path, baudrate_))
-        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", std::move(*refusal));
+        throw ECiaComPort(cannotOpen(name), std::move(*refusal));
     serial_device::OpenDevice device = serial_device::openExclusive(path.c_str());
     if (device.fd < 0)
-        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", errno);
+        throw ECiaComPort(cannotOpen(name), errno);
     const int fd = device.fd;
 
     // Settings the driver refuses leave its previous values; only the speed
@@ -331,7 +343,7 @@ void TCiaComPort::OpenPort()
     serial_device::setModemLines(fd, lines.dtr, lines.rts);
     if (auto refusal = CheckLine(fd)) {
         serial_device::closeDevice(device); // nothing has been sent
-        throw ECiaComPort("Nie można otworzyć portu '" + name + "'", std::move(*refusal));
+        throw ECiaComPort(cannotOpen(name), std::move(*refusal));
     }
 
     using namespace cia_events;
@@ -347,7 +359,7 @@ void TCiaComPort::OpenPort()
                                                   RxModeSettings::of(*this), ReceiveLimit());
         thread->Start();
     } catch (const std::exception&) {
-        throw ECiaComPort("Nie można otworzyć portu '" + name + "'");
+        throw ECiaComPort(cannotOpen(name));
     }
     ++session_;
     thread_ = std::move(thread);

@@ -1137,5 +1137,53 @@ This is not a settings file: the file&apos;s extension must be one of: %2.</tran
         <source>Kończy każde oczekiwanie na nadajnik, gdy tylko jego odpowiedź nadeszła, zamiast czekać pełny czas: programowanie trwa krócej. Działa po „Wybierz”.</source>
         <translation>Ends each wait for the transmitter as soon as its answer has come, instead of waiting the full time: programming takes less time. Takes effect on “Choose”.</translation>
     </message>
+    <message>
+        <source>Ostatnio używane pliki ustawień</source>
+        <translation>Recently used settings files</translation>
+    </message>
+    <message>
+        <source>Ostatnie pliki</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Dodaj użytkownika do grupy %1:
+    sudo usermod -aG %1 $USER
+a potem wyloguj się i zaloguj ponownie.</source>
+        <translation>Add the user to the group %1:
+    sudo usermod -aG %1 $USER
+then log out and in again.</translation>
+    </message>
+    <message>
+        <source>Urządzenie może otworzyć tylko jego właściciel;
+uprawnienia zmienia administrator systemu.</source>
+        <translation>Only the device&apos;s owner may open it;
+the system&apos;s administrator changes the permissions.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do urządzenia %1.
+</source>
+        <translation>No permission for the device %1.
+</translation>
+    </message>
+    <message>
+        <source>
+
+Konwerter USB wskaż jako COM1 zmienną KN330_COM1, np.:
+    KN330_COM1=/dev/ttyUSB0 kn330
+albo nazwą z /dev/serial/by-id/.</source>
+        <translation>
+
+Name a USB adapter as COM1 with the variable KN330_COM1, e.g.:
+    KN330_COM1=/dev/ttyUSB0 kn330
+or by its name in /dev/serial/by-id/.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć portu &apos;%1&apos;</source>
+        <translation>Cannot open port &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Brak ostatnio używanych plików</source>
+        <translation>No recently used files</translation>
+    </message>
 </context>
 </TS>

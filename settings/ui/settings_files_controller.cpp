@@ -19,6 +19,7 @@
 #include "ui_translations.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -235,7 +236,7 @@ void SettingsFilesController::fillRecentMenu(const kn330::FormatDef& format, QMe
     menu.clear();
     const QStringList files = kn330::SettingsHistory(window_.programDir()).recentFiles(format.suffix);
     if (files.isEmpty())
-        menu.addAction(QStringLiteral("Brak ostatnio używanych plików"))->setEnabled(false);
+        menu.addAction(QCoreApplication::translate("kn330", "Brak ostatnio używanych plików"))->setEnabled(false);
     for (const QString& file : files) {
         const QFileInfo info(file);
         // "&" would make a shortcut letter of the next character.

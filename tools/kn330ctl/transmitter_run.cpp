@@ -16,6 +16,9 @@
 #include "uCiaComport.h"
 #include "ui_translations.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <filesystem>
 
 namespace kn330::cli {
@@ -49,6 +52,16 @@ ExitCode RunReport::exitCode() const
 std::string_view outcomeWord(RunOutcome outcome) { return outcomeName(outcome); }
 
 namespace {
+
+// One of kn330ctl's own texts (`source`, English) in the language it speaks,
+// %1, %2 ... filled in with `args`.
+std::string said(const char* source, const QStringList& args)
+{
+    QString text = QCoreApplication::translate("kn330ctl", source);
+    for (const QString& a : args)
+        text = text.arg(a);
+    return text.toStdString();
+}
 
 // The terminal in the window's place: the status bar and the message boxes
 // become lines on `progress`, the access code was asked for beforehand.
@@ -126,7 +139,9 @@ void writeJournal(const journal::Entry& entry, std::ostream& progress)
     try {
         journal::appendEntry(journal::locateJournal(programFolders()), entry);
     } catch (const journal::JournalError& e) {
-        writeMessage(progress, std::string("the programming journal was not written: ") + e.what());
+        writeMessage(progress, said(QT_TRANSLATE_NOOP("kn330ctl",
+                                                       "the programming journal was not written: %1"),
+                                    {QString::fromUtf8(e.what())}));
     }
 }
 
@@ -138,23 +153,32 @@ void warnOfModemLines(const TCiaComPort& com, const PortTarget& port, std::ostre
     const std::string where =
         port.name + (port.device != port.name ? " (" + port.device + ")" : "");
     if (lines.dtr && !*lines.dtr)
-        writeMessage(progress,
-                     "warning: " + where +
-                         ": DTR reads off after the open; a cable powered from DTR "
-                         "will not work");
+        writeMessage(progress, said(QT_TRANSLATE_NOOP("kn330ctl",
+                                                      "warning: %1: DTR reads off after the open; a "
+                                                      "cable powered from DTR will not work"),
+                                    {QString::fromStdString(where)}));
     if (lines.rts && *lines.rts)
-        writeMessage(progress, "warning: " + where + ": RTS reads on after the open, asked off");
+        writeMessage(progress,
+                     said(QT_TRANSLATE_NOOP("kn330ctl",
+                                            "warning: %1: RTS reads on after the open, asked off"),
+                          {QString::fromStdString(where)}));
 }
 
-// How far an interrupted run got, for the installer.
-std::string interruptionText(const RunReport& report)
+// How far an interrupted run got, for the installer (`shown`) or, as
+// written, for the journal.
+std::string interruptionText(const RunReport& report, bool shown)
 {
-    const std::string by = std::string("stopped by ") + signalName(report.signal);
     const RunResult& r = report.result;
-    if (r.step != RunStep::Block)
-        return by + " before any block was sent";
-    return by + "; " + std::to_string(r.confirmedBlocks()) + " of " +
-        std::to_string(r.blockCount) + (r.blockCount == 1 ? " block" : " blocks") + " confirmed";
+    const char* text = r.step != RunStep::Block
+        ? QT_TRANSLATE_NOOP("kn330ctl", "stopped by %1 before any block was sent")
+        : r.blockCount == 1 ? QT_TRANSLATE_NOOP("kn330ctl", "stopped by %1; %2 of %3 block confirmed")
+                            : QT_TRANSLATE_NOOP("kn330ctl", "stopped by %1; %2 of %3 blocks confirmed");
+    const QStringList args = {QString::fromUtf8(signalName(report.signal)),
+                              QString::number(r.confirmedBlocks()), QString::number(r.blockCount)};
+    QString out = shown ? QCoreApplication::translate("kn330ctl", text) : QString::fromUtf8(text);
+    for (const QString& a : args)
+        out = out.arg(a);
+    return out.toStdString();
 }
 
 // A port found unusable before the run: said with its reason, then ended
@@ -199,7 +223,8 @@ RunReport runOnComponent(const PortTarget& port, TerminalHost::CodeSource code,
         if (report.result.outcome == RunOutcome::Interrupted) {
             // No message box ends such a run: this line is its message.
             report.signal = stop.signal();
-            report.message = interruptionText(report);
+            report.message = interruptionText(report, true);
+            report.journalMessage = interruptionText(report, false);
             writeMessage(progress, report.message);
         }
     } catch (const ECiaComPort& e) {
@@ -229,7 +254,7 @@ RunReport runOnPort(const PortChoice& choice, TerminalHost::CodeSource code,
     }
     journal::endEntry(entry, report.result);
     if (report.result.outcome == RunOutcome::Interrupted)
-        entry.message = QString::fromStdString(report.message);
+        entry.message = QString::fromStdString(report.journalMessage);
     writeJournal(entry, progress);
     return report;
 }

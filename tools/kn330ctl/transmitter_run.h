@@ -34,6 +34,9 @@ std::string_view outcomeWord(RunOutcome outcome);
 struct RunReport {
     RunResult result;
     std::string message; // the last message box, as lines; "" when none was shown
+    // An interrupted run's message as the journal keeps it: in English, as
+    // written, whatever language `message` is in.
+    std::string journalMessage;
     int signal = 0;      // Interrupted: the signal that stopped the run
     ExitCode exitCode() const;
 };
