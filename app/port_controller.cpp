@@ -199,7 +199,8 @@ void PortController::devicesChanged()
         // Unplugged: closed as after a lost line (what was received is
         // handed over first); the status bar says so.
         window_.guarded([this] { port_.setActive(false); });
-    } else if (!port_.Active() && present && keepOpen_ && window_.isEnabled()) {
+    } else if (!port_.Active() && present && keepOpen_ &&
+               window_.controlsEnabled()) {
         // Plugged back: reopened without a word; a refusal shows only in the
         // status bar. A run in progress (the window is disabled) opens the
         // port itself.

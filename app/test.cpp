@@ -92,6 +92,7 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     addQuickOption();
     buildMenu();
     statusPanels_ = kn330::buildStatusPanels(*statusBar());
+    addRunStatusControls();
     showOnlyPanel(nullptr);
     // A panel that grows to its texts (the format panels do when first
     // shown) makes the window grow with it; the format panels share one
@@ -235,14 +236,14 @@ void TForm1::connectHandlers()
 
 void TForm1::buildShortcuts()
 {
-    // Nothing while no format panel is shown, nor during a run (the window
-    // is disabled then). The focus goes to the button first, as with a
+    // Nothing while no format panel is shown, nor during a run (the
+    // controls are disabled then). The focus goes to the button first, as with a
     // click: the field being left runs its exit check before the file is
     // written.
     const auto pressOnPanel = [this](QPushButton* (FormatPanel::*button)() const) {
         return [this, button] {
             FormatPanel* panel = visibleFormatPanel();
-            if (panel == nullptr || !isEnabled())
+            if (panel == nullptr || !controlsEnabled())
                 return;
             QPushButton* pressed = (panel->*button)();
             pressed->setFocus(Qt::ShortcutFocusReason);
@@ -255,7 +256,7 @@ void TForm1::buildShortcuts()
         {QKeySequence(Qt::Key_F5), pressOnPanel(&FormatPanel::programButton)},
         {QKeySequence(Qt::CTRL | Qt::Key_Q),
          [this] {
-             if (isEnabled())
+             if (controlsEnabled())
                  close();
          }},
     };
@@ -318,6 +319,22 @@ void TForm1::setStatusText(const QString& text)
     statusPanels_[0]->setText(text);
 }
 
+void TForm1::setControlsEnabled(bool enabled)
+{
+    // Disabling takes the focus from the control that has it: the button
+    // that started a run gets it back afterwards, as a keyboard user expects.
+    if (!enabled && controlsEnabled_)
+        focusBeforeRun_ = focusWidget();
+    controlsEnabled_ = enabled;
+    menuBar()->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
+    if (enabled && focusBeforeRun_ && focusBeforeRun_->isVisible() &&
+        focusBeforeRun_->isEnabled())
+        focusBeforeRun_->setFocus(Qt::OtherFocusReason);
+    if (enabled)
+        focusBeforeRun_.clear();
+}
+
 void TForm1::showMessage(const QString& text, kn330::MessageIcon icon)
 {
     kn330::showMessage(this, text, icon);
@@ -369,7 +386,7 @@ void TForm1::AppException(std::exception_ptr e)
     } catch (...) {
         // Anything else ends its handler without a word.
     }
-    setEnabled(true);
+    setControlsEnabled(true);
 }
 
 // --- menu and panels ----------------------------------------------------------

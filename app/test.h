@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -106,6 +107,12 @@ public:
     QLabel* portStatePanel() const noexcept { return statusPanels_[1]; }
     // The device list of the port panel.
     kn330::PortDeviceBox* portDeviceBox() const noexcept { return port_.deviceBox; }
+
+    // A run disables the menu, the panels and the window's keys, but not
+    // the status bar, which shows the run's progress and holds its
+    // "Przerwij": the window itself stays enabled, so that these can be.
+    void setControlsEnabled(bool enabled);
+    bool controlsEnabled() const noexcept { return controlsEnabled_; }
 
     // The simple modal message box (caption: the application's title), with
     // the standard icon of its kind.
@@ -193,6 +200,8 @@ private:
     QAction* runDosItem_ = nullptr;                  // UruchomwersjDOSow1
     QAction* runFrequencyToolItem_ = nullptr;        // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
+    bool controlsEnabled_ = true;
+    QPointer<QWidget> focusBeforeRun_; // given back when the controls are enabled again
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;
     LoadOperation loadOperation_ = &TForm1::loadSettings;
@@ -218,6 +227,9 @@ public:
     // Its state put to use ("Wybierz") and kept for the next start (close).
     void applyQuickOption();
     void storeQuickOption();
+    // Panel 2 sized for a run's texts, and the run's "Przerwij" in the
+    // status bar.
+    void addRunStatusControls();
     QCheckBox* quickOption() const noexcept { return quickOption_; }
     void Przepis_okt();
     void Przepis_dec();

@@ -35,6 +35,11 @@ constexpr std::string_view kLostAtBlock = KN330_TR_NOOP(
     "Nadajnik potwierdził %3 z %2 bloków. Sprawdź połączenie i zaprogramuj nadajnik ponownie.");
 constexpr std::string_view kLost =
     KN330_TR_NOOP("kn330", "Połączenie z KN330 zostało przerwane !!!");
+// %1: how many blocks were confirmed, %2: how many there are.
+constexpr std::string_view kStoppedBetweenBlocks =
+    KN330_TR_NOOP("kn330",
+                  "Programowanie zostało przerwane !!!\r\nNadajnik potwierdził %1 z %2 bloków. "
+                  "Zaprogramuj nadajnik ponownie.");
 // %1: the quick option's caption.
 constexpr std::string_view kQuickRun =
     KN330_TR_NOOP("kn330",
@@ -95,6 +100,12 @@ std::string connectionLost(RunStep step, int block, int blockCount, const Transl
     return shown(kLost, translate);
 }
 
+std::string stoppedBetweenBlocks(int confirmed, int blockCount, const Translation& translate)
+{
+    return filledIn(shown(kStoppedBetweenBlocks, translate),
+                    {std::to_string(confirmed), std::to_string(blockCount)});
+}
+
 std::string quickRunMayBeTooFast(const Translation& translate)
 {
     return filledIn(shown(kQuickRun, translate), {shown(kQuickOptionCaption, translate)});
@@ -108,7 +119,12 @@ std::string outcomeMessage(const RunResult& result, const Translation& translate
     case RunOutcome::NoCommunication: return shown(kNoCommunication, translate);
     case RunOutcome::FaultyAnswer: return shown(kBadReply, translate);
     case RunOutcome::UnsupportedSeries: return shown(kUnsupportedSeries, translate);
-    case RunOutcome::Cancelled: return {};
+    case RunOutcome::Cancelled:
+        // A cancelled access code needs no word; a run stopped between its
+        // blocks left the transmitter half programmed, which must be said.
+        if (result.step == RunStep::Block && result.block > 1)
+            return stoppedBetweenBlocks(result.confirmedBlocks(), result.blockCount, translate);
+        return {};
     // Whoever stopped the program knows; it says so in its own words.
     case RunOutcome::Interrupted: return {};
     case RunOutcome::WrongCode: return shown(kWrongCode, translate);
@@ -146,6 +162,8 @@ std::string translatedJournalMessage(std::string_view stored, const Translation&
         fixed(kLostAtOnlyBlock),
         {kLostAtBlock, [&](const auto& a) { return filledIn(shown(kLostAtBlock, translate), a); }},
         fixed(kLost),
+        {kStoppedBetweenBlocks,
+         [&](const auto& a) { return filledIn(shown(kStoppedBetweenBlocks, translate), a); }},
     };
     const std::string quickSource = echoMismatch(true, {});
     for (const Shape& shape : shapes) {

@@ -66,6 +66,11 @@ std::string unreadableField(std::string_view field, const Translation& translate
 std::string connectionLost(RunStep step, int block, int blockCount,
                            const Translation& translate = {});
 
+// The installer stopped a run of several blocks after `confirmed` of
+// `blockCount`: the transmitter holds only those.
+std::string stoppedBetweenBlocks(int confirmed, int blockCount,
+                                 const Translation& translate = {});
+
 // Added to kProgrammingFailed after a quick run: a transmitter that needs
 // more time than its answers show may take the block at normal speed.
 std::string quickRunMayBeTooFast(const Translation& translate = {});

@@ -428,6 +428,12 @@ RunResult Programmer::sendBlocks(std::span<const Encoder> encoders)
     for (int i = 0; i < count; ++i) {
         const RunResult lost{RunOutcome::ConnectionLost, RunStep::Block, i + 1, count};
         position_ = RunResult{RunOutcome::Interrupted, RunStep::Block, i + 1, count};
+        // Between blocks the installer may stop: the transmitter then holds
+        // the blocks confirmed so far, and nothing of the next one.
+        if (i > 0 && host_.StopBeforeNextBlock())
+            return RunResult{RunOutcome::Cancelled, RunStep::Block, i + 1, count};
+        if (count > 1)
+            host_.BlockStarting(i + 1, count);
         if (i > 0 && !ReHandshake())
             return lost;
         encoders[static_cast<std::size_t>(i)]();

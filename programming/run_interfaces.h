@@ -77,6 +77,13 @@ public:
     }
     // The window is disabled for the whole run.
     virtual void SetWindowEnabled(bool enabled) = 0;
+    // A run of several blocks is about to send block `block` (from 1) of
+    // `count`, with its re-handshake when it is not the first.
+    virtual void BlockStarting(int /*block*/, int /*count*/) {}
+    // Asked once a block of a run of several is confirmed and another is to
+    // follow: true ends the run there, as RunOutcome::Cancelled at the next
+    // block. By default the run goes on to its last block.
+    virtual bool StopBeforeNextBlock() { return false; }
 };
 
 // Thrown by a host's wait when the program has been told to stop (a

@@ -23,7 +23,7 @@ enum class RunOutcome {
     NoCommunication,   // no reply to the command byte
     FaultyAnswer,      // a version answer too short or marked faulty
     UnsupportedSeries, // a transmitter of an older series
-    Cancelled,         // the installer backed out of the access code
+    Cancelled,         // the installer backed out of the access code, or stopped between blocks
     WrongCode,         // the transmitter did not acknowledge the access code
     EchoMismatch,      // an echo differed from its block
     UnreadableField,   // a field could not be encoded; nothing of its block was sent
@@ -96,7 +96,7 @@ struct RunResult {
 
     RunOutcome outcome = RunOutcome::Programmed;
 
-    // ConnectionLost and Interrupted: where the run stopped. For RunStep::Block, the block
+    // ConnectionLost, Interrupted and Cancelled: where the run stopped. For RunStep::Block, the block
     // (counted from 1) of how many; the blocks before it were confirmed.
     RunStep step = RunStep::VersionCheck;
     int block = 0;

@@ -12,6 +12,7 @@
 #include "series_controller.h"
 
 #include <QRadioButton>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void TForm1::addQuickOption() { quickOption_ = runs_->addQuickOption(*port_.pane
 void TForm1::applyQuickOption() { runs_->applyQuickOption(); }
 
 void TForm1::storeQuickOption() { runs_->storeQuickOption(); }
+void TForm1::addRunStatusControls() { runs_->addStatusControls(*statusBar()); }
 
 // --- the run's pieces ------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "port_names.h"
 #include "preferences.h"
 #include "qt_text.h"
+#include "run_summary.h"
 #include "uCiaComport.h"
 #include "ui_translations.h"
 
@@ -27,8 +28,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -124,6 +129,7 @@ kn330::RunResult RunController::journaled(kn330::journal::Entry entry, Run&& run
     if (seriesRun_)
         kn330::journal::markSeriesRun(entry, seriesRun_->id, seriesRun_->place);
     outcomeAt_ = {};
+    transmitter_ = entry.transmitter();
     const kn330::RunResult result = run();
     kn330::journal::endEntry(entry, result,
                              outcomeAt_.isValid() ? outcomeAt_ : QDateTime::currentDateTimeUtc());
@@ -205,14 +211,51 @@ void RunController::storeQuickOption()
     kn330::openPreferences(programDir_)->setValue(kQuickKey, quickOption_->isChecked());
 }
 
+// --- the status bar's part in a run ------------------------------------------------
+
+void RunController::addStatusControls(QStatusBar& bar)
+{
+    // Panel 2 shows the block under way beside the run's time, and the
+    // result after the run: drawn for the time alone, it grows to those
+    // texts, and panel 0 gives up the room.
+    QLabel* panel = window_.runTimePanel();
+    int needed = panel->width();
+    const int frame = panel->frameWidth() * 2 + panel->margin() * 2 + 2 * kn330::kControlGap;
+    for (const QString& text : kn330::longestRunTexts())
+        needed = std::max(needed, panel->fontMetrics().horizontalAdvance(text) + frame);
+    panel->setFixedWidth(needed);
+
+    stopButton_ = new QPushButton(QCoreApplication::translate("RunController", "&Przerwij"), &bar);
+    stopButton_->setObjectName(QStringLiteral("ButtonStop"));
+    stopButton_->setToolTip(QCoreApplication::translate(
+        "RunController", "Kończy programowanie po bloku, który nadajnik właśnie przyjmuje (Esc)"));
+    stopButton_->setMaximumHeight(bar.height());
+    stopButton_->hide();
+    bar.addWidget(stopButton_);
+    // Esc as well, while the button is there to press: the window is the
+    // active one while the run waits, and the button is all that takes keys.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), stopButton_);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, stopButton_, &QPushButton::click);
+    QObject::connect(stopButton_, &QPushButton::clicked, [this] {
+        stopRequested_ = true;
+        stopButton_->setEnabled(false);
+    });
+}
+
 // --- the installer's side of the run ----------------------------------------------------
 
 std::string RunController::AskAccessCode()
 {
+    // The time the installer spends on the code is not the run's.
+    pauseClock();
+    std::string code;
     if (!seriesRun_ || seriesRun_->code == nullptr)
-        return TForm2::Ask(&window_);
-    // A series asks once and keeps the code until it ends.
-    return kn330::seriesAccessCode(*seriesRun_->code, [this] { return TForm2::Ask(&window_); });
+        code = TForm2::Ask(&window_);
+    else // a series asks once and keeps the code until it ends
+        code = kn330::seriesAccessCode(*seriesRun_->code, [this] { return TForm2::Ask(&window_); });
+    resumeClock();
+    return code;
 }
 
 void RunController::ShowMessage(std::string_view text) { window_.showMessage(qs(text)); }
@@ -227,27 +270,53 @@ std::string RunController::Translate(std::string_view source) const
     return kn330::translatedUtf8(source);
 }
 
-// The window is disabled for exactly the run: panel 2 of the status bar
-// counts its time meanwhile, and stops when the result is shown.
+// The controls are disabled for exactly the run: panel 2 of the status bar
+// counts its time meanwhile, stops when the result is shown, and keeps the
+// result until the next run.
 void RunController::SetWindowEnabled(bool enabled)
 {
     if (!enabled) {
-        runClock_.start();
+        block_ = blockCount_ = 0;
+        stopRequested_ = false;
+        clockBefore_ = 0;
+        resumeClock();
         showRunTime();
-        runClockTick_.start();
     } else {
-        runClockTick_.stop();
-        window_.runTimePanel()->clear();
+        if (runClock_.isValid()) // ended without an outcome (an exception)
+            window_.runTimePanel()->clear();
+        pauseClock();
+        if (stopButton_)
+            stopButton_->hide();
     }
-    window_.setEnabled(enabled);
+    // The window was disabled whole, which greyed the progress in the status
+    // bar: now the status bar stays enabled and readable, and holds
+    // "Przerwij" for a run of several blocks.
+    window_.setControlsEnabled(enabled);
 }
+
+void RunController::BlockStarting(int block, int count)
+{
+    block_ = block;
+    blockCount_ = count;
+    showRunTime();
+    if (stopButton_ && block < count && !stopButton_->isVisible()) {
+        stopButton_->setEnabled(true);
+        stopButton_->show();
+    }
+}
+
+bool RunController::StopBeforeNextBlock() { return stopRequested_; }
 
 void RunController::ShowOutcome(const kn330::RunResult& result)
 {
     // The run ends here; the message box may stay open a while.
     outcomeAt_ = QDateTime::currentDateTimeUtc();
-    runClockTick_.stop();
-    showRunTime();
+    const bool timed = runClock_.isValid();
+    pauseClock();
+    if (stopButton_)
+        stopButton_->hide();
+    window_.runTimePanel()->setText(kn330::runSummaryText(
+        result, transmitter_, timed ? std::optional<qint64>(clockBefore_) : std::nullopt));
     QString text = qs(kn330::texts::outcomeMessage(result));
     if (seriesRun_ && seriesRun_->outcome) {
         seriesRun_->outcome(result, text);
@@ -270,10 +339,22 @@ void RunController::ShowOutcome(const kn330::RunResult& result)
     window_.showMessage(text, outcomeIcon(result.outcome));
 }
 
-// "2,4 s": seconds with one decimal, as the window's other numbers.
+void RunController::pauseClock()
+{
+    runClockTick_.stop();
+    if (runClock_.isValid())
+        clockBefore_ += runClock_.elapsed();
+    runClock_.invalidate();
+}
+
+void RunController::resumeClock()
+{
+    runClock_.start();
+    runClockTick_.start();
+}
+
 void RunController::showRunTime()
 {
-    const double seconds = static_cast<double>(runClock_.elapsed()) / 1000.0;
-    window_.runTimePanel()->setText(
-        QStringLiteral("%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ',')));
+    const qint64 ms = clockBefore_ + (runClock_.isValid() ? runClock_.elapsed() : 0);
+    window_.runTimePanel()->setText(kn330::runProgressText(ms, block_, blockCount_));
 }

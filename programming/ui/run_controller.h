@@ -26,6 +26,8 @@
 class FormatPanel;
 class QCheckBox;
 class QGroupBox;
+class QPushButton;
+class QStatusBar;
 class TForm1;
 
 namespace kn330::journal {
@@ -74,6 +76,10 @@ public:
     void setSeriesRun(std::optional<SeriesRun> run) { seriesRun_ = std::move(run); }
     kn330::RunPacing pacing() { return session_.programmer().pacing(); }
     void setPacing(const kn330::RunPacing& pacing) { session_.programmer().setPacing(pacing); }
+    // Panel 2 of the status bar sized for what a run shows there, and the
+    // "Przerwij" of a run of several blocks at the status bar's end.
+    void addStatusControls(QStatusBar& bar);
+    QPushButton* stopButton() const noexcept { return stopButton_; }
 
     // kn330::RunHost
     std::string AskAccessCode() override;
@@ -82,6 +88,8 @@ public:
     std::string Translate(std::string_view source) const override;
     void SetWindowEnabled(bool enabled) override;
     void ShowOutcome(const kn330::RunResult& result) override;
+    void BlockStarting(int block, int count) override;
+    bool StopBeforeNextBlock() override;
 
 private:
     // Runs `run` and appends it to the journal: `entry` holds the format,
@@ -91,15 +99,25 @@ private:
     void writeJournal(const kn330::journal::Entry& entry);
     // Puts the focus into the panel's field of that control name.
     static void focusField(const FormatPanel& panel, const std::string& field);
+    // Panel 2 while the run goes on: its time, and the block under way.
     void showRunTime();
+    // The run's clock stands still while the access-code dialog is open.
+    void pauseClock();
+    void resumeClock();
 
     TForm1& window_;
     kn330::TransmitterSession session_;
     std::optional<SeriesRun> seriesRun_;
     QDateTime outcomeAt_;
     bool journalFailureSaid_ = false;
-    QElapsedTimer runClock_;
+    QElapsedTimer runClock_; // valid while the run's time runs
+    qint64 clockBefore_ = 0; // the run's time before the clock last started
     QTimer runClockTick_;
     QCheckBox* quickOption_ = nullptr;
     QString programDir_;
+    QString transmitter_;    // of the run under way, for its summary
+    int block_ = 0;          // the block under way (from 1) of blockCount_
+    int blockCount_ = 0;
+    QPushButton* stopButton_ = nullptr;
+    bool stopRequested_ = false;
 };

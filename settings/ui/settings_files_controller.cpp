@@ -253,7 +253,7 @@ void SettingsFilesController::fillRecentMenu(const kn330::FormatDef& format, QMe
 
 void SettingsFilesController::dragEnter(QDragEnterEvent& event) const
 {
-    if (window_.isEnabled() && !droppedFile(event.mimeData()).isEmpty())
+    if (window_.controlsEnabled() && !droppedFile(event.mimeData()).isEmpty())
         event.acceptProposedAction();
     else
         event.ignore();
@@ -262,7 +262,7 @@ void SettingsFilesController::dragEnter(QDragEnterEvent& event) const
 void SettingsFilesController::drop(QDropEvent& event)
 {
     const QString file = droppedFile(event.mimeData());
-    if (!window_.isEnabled() || file.isEmpty()) {
+    if (!window_.controlsEnabled() || file.isEmpty()) {
         event.ignore();
         return;
     }

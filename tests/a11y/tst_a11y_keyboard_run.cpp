@@ -145,7 +145,7 @@ void A11yKeyboardRunTest::keyboardRunAgainstTheSimulator()
         w.programByKeyboard("nok");
         QCOMPARE(w.answerer.codeDialogs, 1);
         QCOMPARE(w.answerer.messages, QStringList{qs(kn330::texts::kProgrammedOk)});
-        QVERIFY(w.form->isEnabled());
+        QVERIFY(w.form->controlsEnabled());
         QCOMPARE(w.form->statusText(), QString());
     }
 }

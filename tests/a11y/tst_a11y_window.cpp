@@ -355,7 +355,7 @@ void A11yWindowTest::spacePressesEveryButton()
         QTest::keyClick(b, Qt::Key_Space);
         QCOMPARE(pressed.count(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
-            w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
+            w.form->controlsEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
     }
 }
 
@@ -382,7 +382,7 @@ void A11yWindowTest::returnPressesTheFocusedButton()
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(setPressed.count(), b == set ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(
-            w.form->isEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
+            w.form->controlsEnabled() && QApplication::activeModalWidget() == nullptr, 10000);
         if (!b->isVisible())
             continue; // "Anuluj", "Wybierz" and "Ustaw" close their panel
         // Back from the box or dialog (a desktop activates the window again).

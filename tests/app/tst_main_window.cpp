@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
+#include "run_summary.h"
 #include "test.h"
 #include "texts.h"
 #include "window_rig.h"
@@ -161,10 +162,24 @@ void MainWindowTest::shell()
     QStatusBar* status = form->statusBar();
     QCOMPARE(status->objectName(), QString("StatusBar1"));
     QCOMPARE(status->height(), 21);
-    const int widths[] = {400, 100, 50};
+    // Panel 1 as drawn; panel 2, drawn 50 wide for the run's time, holds the
+    // block under way and the result as well, in room panel 0 gives up
+    // while keeping its progress texts whole.
+    QLabel* statusPanels[3];
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(status->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->width(),
-                 widths[i]);
+        statusPanels[i] = status->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+    QCOMPARE(statusPanels[1]->width(), 100);
+    QVERIFY(statusPanels[2]->width() >= 50);
+    for (const QString& text : kn330::longestRunTexts())
+        QVERIFY2(statusPanels[2]->contentsRect().width() >=
+                     statusPanels[2]->fontMetrics().horizontalAdvance(text),
+                 qPrintable(text));
+    for (const std::string_view text : {texts::kCheckingVersion, texts::kVerifyingCode})
+        QVERIFY(statusPanels[0]->contentsRect().width() >=
+                statusPanels[0]->fontMetrics().horizontalAdvance(qs(text)));
+    QVERIFY(statusPanels[0]->geometry().right() < statusPanels[1]->x());
+    QVERIFY(statusPanels[1]->geometry().right() < statusPanels[2]->x());
+    QVERIFY(statusPanels[2]->geometry().right() < status->width());
     QVERIFY(form->statusText().isEmpty());
 
     const struct {
@@ -292,7 +307,7 @@ void MainWindowTest::failingDefaultLoadKeepsPanels()
     form->setEnabled(false);
     action(*form, "LARSDecymalny1")->trigger();
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the menu action ended at the load
-    QVERIFY(form->isEnabled());
+    QVERIFY(form->controlsEnabled());
     QVERIFY(rig_->boxes.messages.isEmpty()); // a file error is not shown
 }
 
@@ -453,7 +468,7 @@ void MainWindowTest::chooseUnopenablePort()
     QCOMPARE(form->portStateText(), QString::fromUtf8("COM3: odłączony"));
     QVERIFY(!form->CiaComPort1().Active());
     QCOMPARE(visiblePanels(*form), QStringList{"GroupBox7"}); // the panel stays for another choice
-    QVERIFY(form->isEnabled());
+    QVERIFY(form->controlsEnabled());
 }
 
 void MainWindowTest::startWithUnopenablePort()
@@ -536,7 +551,7 @@ void MainWindowTest::handlersDoNotHangOnNames()
     rig_->boxes.clear();
     vis->programButton()->click();
     QCOMPARE(rig_->boxes.messages, QStringList{notOpen});
-    QVERIFY(form->isEnabled());
+    QVERIFY(form->controlsEnabled());
     vis->cancelButton()->click();
     QCOMPARE(form->visibleFormatPanel(), nullptr);
 
@@ -583,7 +598,7 @@ void MainWindowTest::exceptionsEndInAppException()
         }
     });
     QTRY_VERIFY(ran);
-    QTRY_VERIFY(form->isEnabled());
+    QTRY_VERIFY(form->controlsEnabled());
     QCOMPARE(rig_->boxes.messages, shown);
 }
 

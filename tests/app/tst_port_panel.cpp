@@ -152,7 +152,7 @@ void PortPanelTest::adapterChosenInThePanelProgramsAndFollowsThePlug()
              QStringList{qs(kn330::texts::kChoosePort) + QString::fromUtf8("\n\nUrządzenie ") +
                          q(tree_->byIdPath(kFtdi)) + QString::fromUtf8(" nie jest podłączone.")});
     QCOMPARE(transmitter.received, before);
-    QVERIFY(form->isEnabled());
+    QVERIFY(form->controlsEnabled());
     boxes.clear();
     tree_->plug(kFtdi, transmitter.devicePath().toStdString());
     QVERIFY(QTest::qWaitFor([&] { return form->CiaComPort1().Active(); }, kWaitMs));

@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(boxes_->messages, QStringList{loadFailure(path, format)});
         QCOMPARE(visibleFormatPanels(*form), QStringList{});
         QCOMPARE(form->windowTitle(), kMainCaption);
-        QVERIFY(form->isEnabled());
+        QVERIFY(form->controlsEnabled());
     }
 
     void reportsAFileOfNoFormat_data()

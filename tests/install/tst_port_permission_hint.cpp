@@ -204,7 +204,7 @@ void PortPermissionHintTest::windowShowsHintForRefusedDevice()
     QVERIFY(text.contains(QString::fromUtf8("Brak uprawnień do urządzenia ") +
                           QString::fromStdString(device)));
     QVERIFY(!form.CiaComPort1().Active());
-    QVERIFY(form.isEnabled());
+    QVERIFY(form.controlsEnabled());
 }
 
 int main(int argc, char** argv)

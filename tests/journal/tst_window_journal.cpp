@@ -387,7 +387,7 @@ void TestWindowJournal::aJournalThatCannotBeWrittenIsSaidOnce()
     }
     rig.programOkt();
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
-    QVERIFY(rig.form->isEnabled());
+    QVERIFY(rig.form->controlsEnabled());
     QVERIFY2(rig.form->statusText().startsWith(qs(kn330::texts::kJournalNotWritten)),
              qPrintable(rig.form->statusText()));
 

@@ -80,7 +80,7 @@ struct Rig {
         answerer.policy.watch = [this](QWidget&) {
             if (form) {
                 statusWhileModal << form->statusText();
-                enabledWhileModal << form->isEnabled();
+                enabledWhileModal << form->controlsEnabled();
                 runTimeWhileModal << runTime();
             }
         };
@@ -104,7 +104,7 @@ struct Rig {
                     inBlock = 10;
                 }
             } else if (inBlock > 0) {
-                enabledWhileBlock = enabledWhileBlock && !form->isEnabled();
+                enabledWhileBlock = enabledWhileBlock && !form->controlsEnabled();
                 if (--inBlock == 0)
                     statusAtBlock << status;
             }
@@ -142,7 +142,7 @@ struct Rig {
     // Every ending leaves the window usable and the status bar empty.
     void expectEndedCleanly() const
     {
-        QVERIFY(form->isEnabled());
+        QVERIFY(form->controlsEnabled());
         QCOMPARE(form->statusText(), QString());
     }
 };
@@ -460,11 +460,19 @@ void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
     QCOMPARE(rig.answerer.messages, QStringList{kOk});
     QCOMPARE(rig.peer.received.toHex(' '),
              (kCommand + kCodeXXXX + defaultBlock(kn330::larsOkt(), 0)).toHex(' '));
-    QCOMPARE(rig.runTimeWhileModal.size(), 2); // the code dialog, the result
-    for (const QString& shown : rig.runTimeWhileModal)
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d s$")).match(shown).hasMatch(),
-                 qPrintable(shown));
-    QCOMPARE(rig.runTime(), QString()); // only while a run is under way
+    // The time while the code dialog is open; with the result, the
+    // transmitter's number, the result in short and the time, which stay
+    // until the next run.
+    QCOMPARE(rig.runTimeWhileModal.size(), 2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d s$"))
+                 .match(rig.runTimeWhileModal[0])
+                 .hasMatch(),
+             qPrintable(rig.runTimeWhileModal[0]));
+    QVERIFY2(QRegularExpression(QStringLiteral("^001 OK · \\d+,\\d s$"))
+                 .match(rig.runTimeWhileModal[1])
+                 .hasMatch(),
+             qPrintable(rig.runTimeWhileModal[1]));
+    QCOMPARE(rig.runTime(), rig.runTimeWhileModal[1]);
     rig.expectEndedCleanly();
 
     // The next start finds it on.

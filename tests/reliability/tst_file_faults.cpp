@@ -126,7 +126,7 @@ void FileFaultsTest::failedSaveKeepsOldFile()
     QCOMPARE(replier_->messages.size(), 1);
     QVERIFY2(replier_->messages[0].contains(path), qPrintable(replier_->messages[0]));
     QCOMPARE(form->windowTitle(), title);
-    QVERIFY(form->isEnabled());
+    QVERIFY(form->controlsEnabled());
     if (!old.isEmpty()) {
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(QFile::permissions(path), permissions);

@@ -76,7 +76,7 @@ class TransmitterFaultsTest : public QObject {
 
     void verifyWindowUsable()
     {
-        QVERIFY(rig_->form->isEnabled());
+        QVERIFY(rig_->form->controlsEnabled());
         QCOMPARE(rig_->form->statusText(), QString());
     }
 

@@ -608,7 +608,7 @@ void FormSettingsTest::failedLoadChangesNothing()
     QVERIFY2(rig_->boxes.messages[0].contains(reason), qPrintable(rig_->boxes.messages[0]));
     compareStates(panel(suffix)->state(), before);
     QCOMPARE(rig_->form->windowTitle(), QString("before"));
-    QVERIFY(rig_->form->isEnabled());
+    QVERIFY(rig_->form->controlsEnabled());
 }
 
 void FormSettingsTest::failedSaveChangesNothing_data()
@@ -699,7 +699,7 @@ void FormSettingsTest::failingDefaultFileEndsMenuAction()
     QVERIFY(rig_->boxes.messages[0].contains(path("default.vis")));
     QCOMPARE(rig_->form->visibleFormatPanel(), panel("okt")); // the switch did not happen
     QCOMPARE(rig_->form->windowTitle(), kMainCaption);
-    QVERIFY(rig_->form->isEnabled());
+    QVERIFY(rig_->form->controlsEnabled());
 }
 
 QTEST_MAIN(FormSettingsTest)
