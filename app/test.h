@@ -103,6 +103,8 @@ public:
     QString portStateText() const;
     // Panel 2 of the status bar: the time of the run under way.
     QLabel* runTimePanel() const noexcept { return statusPanels_[2]; }
+    // Panel 0 itself, where a run shows its progress.
+    QLabel* progressPanel() const noexcept { return statusPanels_[0]; }
     // Panel 1 itself, which the port controller keeps up to date.
     QLabel* portStatePanel() const noexcept { return statusPanels_[1]; }
     // The device list of the port panel.

@@ -162,19 +162,9 @@ std::array<QLabel*, 3> buildStatusPanels(QStatusBar& bar)
     for (std::size_t i = 0; i < panels.size(); ++i) {
         auto* panel = new QLabel(&bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(kStatusPanelWidths[i]);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i == 0) {
-            // Drawn 400 wide, panel 0 takes whatever the others leave: panel
-            // 2 grows to show a run's block and result, and a run of several
-            // blocks puts "Przerwij" beside it. Its text never widens the
-            // window.
-            panel->resize(kStatusPanelWidths[i], panel->height());
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            bar.addWidget(panel, 1);
-        } else {
-            panel->setFixedWidth(kStatusPanelWidths[i]);
-            bar.addWidget(panel);
-        }
+        bar.addWidget(panel);
         panels[i] = panel;
     }
     return panels;

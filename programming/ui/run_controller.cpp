@@ -215,23 +215,41 @@ void RunController::storeQuickOption()
 
 void RunController::addStatusControls(QStatusBar& bar)
 {
+    const auto room = [](const QLabel* panel, const QStringList& texts) {
+        int needed = 0;
+        for (const QString& text : texts)
+            needed = std::max(needed, panel->fontMetrics().horizontalAdvance(text));
+        return needed + panel->frameWidth() * 2 + panel->margin() * 2 + 2 * kn330::kControlGap;
+    };
     // Panel 2 shows the block under way beside the run's time, and the
     // result after the run: drawn for the time alone, it grows to those
-    // texts, and panel 0 gives up the room.
-    QLabel* panel = window_.runTimePanel();
-    int needed = panel->width();
-    const int frame = panel->frameWidth() * 2 + panel->margin() * 2 + 2 * kn330::kControlGap;
-    for (const QString& text : kn330::longestRunTexts())
-        needed = std::max(needed, panel->fontMetrics().horizontalAdvance(text) + frame);
-    panel->setFixedWidth(needed);
+    // texts in room panel 0 gives up, but never so much that panel 0's
+    // progress texts would be cut. Where that leaves too little, the result
+    // goes without its time (ShowOutcome).
+    QLabel* panel0 = window_.progressPanel();
+    QLabel* panel2 = window_.runTimePanel();
+    QStringList progress{qs(kn330::texts::kCheckingVersion), qs(kn330::texts::kVerifyingCode),
+                         qs(kn330::texts::kSettingFrequency)};
+    for (const kn330::FormatDef* format : kn330::allFormats())
+        for (const kn330::BlockCodec& block : format->blocks)
+            progress << qs(block.statusText);
+    const int shared = panel0->width() + panel2->width();
+    const int width2 = std::clamp(room(panel2, kn330::longestRunTexts()), panel2->width(),
+                                  std::max(panel2->width(), shared - room(panel0, progress)));
+    panel2->setFixedWidth(width2);
+    panel0->setFixedWidth(shared - width2);
 
+    // "Przerwij" stands in panel 1's place while a run of several blocks
+    // can be stopped: the port is open then (a port lost ends the run), and
+    // the status bar keeps its width.
     stopButton_ = new QPushButton(QCoreApplication::translate("RunController", "&Przerwij"), &bar);
     stopButton_->setObjectName(QStringLiteral("ButtonStop"));
     stopButton_->setToolTip(QCoreApplication::translate(
         "RunController", "Kończy programowanie po bloku, który nadajnik właśnie przyjmuje (Esc)"));
     stopButton_->setMaximumHeight(bar.height());
+    stopButton_->setFixedWidth(window_.portStatePanel()->width());
     stopButton_->hide();
-    bar.addWidget(stopButton_);
+    bar.insertWidget(2, stopButton_);
     // Esc as well, while the button is there to press: the window is the
     // active one while the run waits, and the button is all that takes keys.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), stopButton_);
@@ -285,8 +303,7 @@ void RunController::SetWindowEnabled(bool enabled)
         if (runClock_.isValid()) // ended without an outcome (an exception)
             window_.runTimePanel()->clear();
         pauseClock();
-        if (stopButton_)
-            stopButton_->hide();
+        offerStop(false);
     }
     // The window was disabled whole, which greyed the progress in the status
     // bar: now the status bar stays enabled and readable, and holds
@@ -301,7 +318,7 @@ void RunController::BlockStarting(int block, int count)
     showRunTime();
     if (stopButton_ && block < count && !stopButton_->isVisible()) {
         stopButton_->setEnabled(true);
-        stopButton_->show();
+        offerStop(true);
     }
 }
 
@@ -313,10 +330,14 @@ void RunController::ShowOutcome(const kn330::RunResult& result)
     outcomeAt_ = QDateTime::currentDateTimeUtc();
     const bool timed = runClock_.isValid();
     pauseClock();
-    if (stopButton_)
-        stopButton_->hide();
-    window_.runTimePanel()->setText(kn330::runSummaryText(
-        result, transmitter_, timed ? std::optional<qint64>(clockBefore_) : std::nullopt));
+    offerStop(false);
+    // The summary whole where it fits, else without its time.
+    QLabel* panel2 = window_.runTimePanel();
+    QString summary = kn330::runSummaryText(
+        result, transmitter_, timed ? std::optional<qint64>(clockBefore_) : std::nullopt);
+    if (panel2->fontMetrics().horizontalAdvance(summary) > panel2->contentsRect().width())
+        summary = kn330::runSummaryText(result, transmitter_, std::nullopt);
+    panel2->setText(summary);
     QString text = qs(kn330::texts::outcomeMessage(result));
     if (seriesRun_ && seriesRun_->outcome) {
         seriesRun_->outcome(result, text);
@@ -337,6 +358,14 @@ void RunController::ShowOutcome(const kn330::RunResult& result)
         }
     }
     window_.showMessage(text, outcomeIcon(result.outcome));
+}
+
+void RunController::offerStop(bool offered)
+{
+    if (!stopButton_)
+        return;
+    stopButton_->setVisible(offered);
+    window_.portStatePanel()->setVisible(!offered);
 }
 
 void RunController::pauseClock()

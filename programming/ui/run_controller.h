@@ -104,6 +104,8 @@ private:
     // The run's clock stands still while the access-code dialog is open.
     void pauseClock();
     void resumeClock();
+    // "Przerwij" in panel 1's place, or panel 1 back.
+    void offerStop(bool offered);
 
     TForm1& window_;
     kn330::TransmitterSession session_;

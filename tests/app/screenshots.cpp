@@ -13,6 +13,7 @@
 #include "journal_entry.h"
 #include "journal_store.h"
 #include "kodpin.h"
+#include "mask_edit.h"
 #include "port_device_box.h"
 #include "pseudo_terminal.h"
 #include "qt_text.h"
@@ -25,6 +26,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,17 +89,34 @@ int main(int argc, char** argv)
                     {1, "COM1", cp2102.stableName(), kn330::BindingSource::Stored}, false);
     save(form.portPanel(), "panel-port-slow-adapter");
 
-    // The access-code dialog as a run shows it, over the window.
+    // The access-code dialog as a run shows it, over the window; then with
+    // two characters typed and "OK" pressed, showing its hint.
     {
         TForm2 dialog(&form);
         dialog.show();
         QCoreApplication::processEvents();
-        const QString file = out.filePath("access-code.png");
-        if (!dialog.grab().save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            std::exit(1);
-        }
-        std::printf("%s\n", qPrintable(file));
+        const auto saveDialog = [&](const char* name) {
+            const QString file = out.filePath(QString::fromLatin1(name));
+            if (!dialog.grab().save(file)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                std::exit(1);
+            }
+            std::printf("%s\n", qPrintable(file));
+        };
+        saveDialog("access-code.png");
+        dialog.MaskEdit1->setFocus();
+        const auto key = [&](int code, const QString& text = {}) {
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(dialog.MaskEdit1, &press);
+        };
+        dialog.MaskEdit1->setCursorPosition(4);
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Backspace);
+        key(Qt::Key_A, QStringLiteral("a"));
+        key(Qt::Key_B, QStringLiteral("b"));
+        dialog.Button1->click();
+        QCoreApplication::processEvents();
+        saveDialog("access-code-short.png");
     }
 
     // A series: its dialog over the LARS octal panel, and the window

@@ -158,9 +158,10 @@ void TestKodpin::shortEntryCancels()
         QTest::keyClick(dialog.MaskEdit1, Qt::Key_Escape);
     } else {
         // Field, "OK", "Anuluj": each key goes where the focus is.
-        for (int i = 0; i < 2; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Button2));
+        QTest::keyClick(dialog.MaskEdit1, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Button1));
+        QTest::keyClick(dialog.Button1, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Button2));
         QTest::keyClick(dialog.Button2, Qt::Key_Space);
     }
     QVERIFY(!dialog.isVisible());

@@ -154,9 +154,10 @@ void TestWindowFlow::codeDialogCancelsInTheRun()
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {
             // Back from the field to "Anuluj", the last in the Tab order.
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.Button2));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTRY_VERIFY(d.MaskEdit1->hasFocus());
+            QTest::keyClick(d.MaskEdit1, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.Button2));
+            QTest::keyClick(d.Button2, Qt::Key_Space);
         }
     };
     rig.program("okt");
@@ -189,7 +190,7 @@ void TestWindowFlow::milcolRunShowsItsBlocksAndResult()
         // Offered before the last block, the only point where stopping helps.
         if (inBlocks < 2 * (kHandshakeBytes + kBlockBytes))
             stopOffered = stopOffered && rig.stopButton()->isVisible() &&
-                rig.stopButton()->isEnabled();
+                rig.stopButton()->isEnabled() && !rig.form->portStatePanel()->isVisible();
     };
     rig.program("vis");
 
@@ -200,6 +201,7 @@ void TestWindowFlow::milcolRunShowsItsBlocksAndResult()
     QVERIFY(restDisabled);
     QVERIFY(stopOffered);
     QVERIFY(!rig.stopButton()->isVisible());
+    QVERIFY(rig.form->portStatePanel()->isVisible()); // back in its place
     QVERIFY2(matches(QString::fromUtf8("001 OK · \\d+,\\d s"), rig.runPanel()->text()),
              qPrintable(rig.runPanel()->text()));
     rig.expectUsable();
