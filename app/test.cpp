@@ -319,21 +319,7 @@ void TForm1::setStatusText(const QString& text)
     statusPanels_[0]->setText(text);
 }
 
-void TForm1::setControlsEnabled(bool enabled)
-{
-    // Disabling takes the focus from the control that has it: the button
-    // that started a run gets it back afterwards, as a keyboard user expects.
-    if (!enabled && controlsEnabled_)
-        focusBeforeRun_ = focusWidget();
-    controlsEnabled_ = enabled;
-    menuBar()->setEnabled(enabled);
-    centralWidget()->setEnabled(enabled);
-    if (enabled && focusBeforeRun_ && focusBeforeRun_->isVisible() &&
-        focusBeforeRun_->isEnabled())
-        focusBeforeRun_->setFocus(Qt::OtherFocusReason);
-    if (enabled)
-        focusBeforeRun_.clear();
-}
+void TForm1::setControlsEnabled(bool enabled) { runLock_.setEnabled(enabled); }
 
 void TForm1::showMessage(const QString& text, kn330::MessageIcon icon)
 {

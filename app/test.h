@@ -22,12 +22,12 @@
 #include "frequency.h"
 #include "message_box.h"
 #include "port_config.h"
+#include "run_lock.h"
 #include "program_dir.h"
 #include "window_parts.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -114,7 +114,7 @@ public:
     // the status bar, which shows the run's progress and holds its
     // "Przerwij": the window itself stays enabled, so that these can be.
     void setControlsEnabled(bool enabled);
-    bool controlsEnabled() const noexcept { return controlsEnabled_; }
+    bool controlsEnabled() const noexcept { return runLock_.enabled(); }
 
     // The simple modal message box (caption: the application's title), with
     // the standard icon of its kind.
@@ -202,8 +202,7 @@ private:
     QAction* runDosItem_ = nullptr;                  // UruchomwersjDOSow1
     QAction* runFrequencyToolItem_ = nullptr;        // Czstotliwo1
     std::array<QLabel*, 3> statusPanels_{};
-    bool controlsEnabled_ = true;
-    QPointer<QWidget> focusBeforeRun_; // given back when the controls are enabled again
+    kn330::RunLock runLock_{*this};
     std::vector<TFileDialog> openDialogs_; // menu order, as formatPanels_
     std::vector<TFileDialog> saveDialogs_;
     LoadOperation loadOperation_ = &TForm1::loadSettings;

@@ -316,7 +316,11 @@ void RunController::BlockStarting(int block, int count)
     block_ = block;
     blockCount_ = count;
     showRunTime();
-    if (stopButton_ && block < count && !stopButton_->isVisible()) {
+    // Offered while a block is still to follow; during the last one there
+    // is nothing left to stop before.
+    if (block == count)
+        offerStop(false);
+    else if (stopButton_ && !stopButton_->isVisible()) {
         stopButton_->setEnabled(true);
         offerStop(true);
     }

@@ -187,10 +187,12 @@ void TestWindowFlow::milcolRunShowsItsBlocksAndResult()
             rig.runPanel()->isEnabled();
         restDisabled = restDisabled && !rig.form->centralWidget()->isEnabled() &&
             !rig.form->menuBar()->isEnabled();
-        // Offered before the last block, the only point where stopping helps.
+        // Offered while another block is to follow, and only then.
         if (inBlocks < 2 * (kHandshakeBytes + kBlockBytes))
             stopOffered = stopOffered && rig.stopButton()->isVisible() &&
                 rig.stopButton()->isEnabled() && !rig.form->portStatePanel()->isVisible();
+        else
+            stopOffered = stopOffered && !rig.stopButton()->isVisible();
     };
     rig.program("vis");
 

@@ -191,7 +191,7 @@ void TestWindowSeries::programsEachUnitWhenAskedAndRetriesAFailedOne()
     // The panel's number field followed the series.
     QCOMPARE(rig.form->formatPanel("okt")->edit("Nr_nad_okt")->text(), QStringLiteral("010"));
     QVERIFY(kn330::NoCoreDumps::processDumpable()); // the code is gone
-    QVERIFY(rig.form->isEnabled());
+    QVERIFY(rig.form->controlsEnabled());
 
     const auto entries = rig.seriesEntries();
     QCOMPARE(entries.size(), std::size_t(4));
