@@ -72,6 +72,76 @@
     </message>
 </context>
 <context>
+    <name>RunController</name>
+    <message>
+        <source>&amp;Przerwij</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>Kończy programowanie po bloku, który nadajnik właśnie przyjmuje (Esc)</source>
+        <translation>Ends programming after the block the transmitter is taking now (Esc)</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>brak portu</source>
+        <translation>no port</translation>
+    </message>
+    <message>
+        <source>brak łączności</source>
+        <translation>no communication</translation>
+    </message>
+    <message>
+        <source>zła odpowiedź</source>
+        <translation>bad answer</translation>
+    </message>
+    <message>
+        <source>stary nadajnik</source>
+        <translation>old transmitter</translation>
+    </message>
+    <message>
+        <source>anulowano</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>zły kod</source>
+        <translation>wrong code</translation>
+    </message>
+    <message>
+        <source>błąd echa</source>
+        <translation>echo error</translation>
+    </message>
+    <message>
+        <source>błędne pole</source>
+        <translation>invalid field</translation>
+    </message>
+    <message>
+        <source>zerwane łącze</source>
+        <translation>connection lost</translation>
+    </message>
+    <message>
+        <source>przerwano</source>
+        <translation>interrupted</translation>
+    </message>
+    <message>
+        <source>przerwano %1/%2</source>
+        <translation>stopped %1/%2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>blok %1/%2 · %3</source>
+        <translation>block %1/%2 · %3</translation>
+    </message>
+</context>
+<context>
     <name>SeriesController</name>
     <message>
         <source>Te numery nadajników zaprogramowano już dla tego systemu:
@@ -1184,6 +1254,12 @@ or by its name in /dev/serial/by-id/.</translation>
     <message>
         <source>Brak ostatnio używanych plików</source>
         <translation>No recently used files</translation>
+    </message>
+    <message>
+        <source>Programowanie zostało przerwane !!!<byte value="xd"/>
+Nadajnik potwierdził %1 z %2 bloków. Zaprogramuj nadajnik ponownie.</source>
+        <translation>Programming was stopped !!!<byte value="xd"/>
+The transmitter confirmed %1 of %2 blocks. Program the transmitter again.</translation>
     </message>
 </context>
 </TS>

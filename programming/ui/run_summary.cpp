@@ -31,17 +31,15 @@ constexpr OutcomeWord kOutcomeWords[] = {
 };
 static_assert(std::size(kOutcomeWords) == kRunOutcomes.size());
 
-QString tr(const char* text) { return QCoreApplication::translate("RunSummary", text); }
-
 QString outcomeWord(const RunResult& result)
 {
     // Stopped between blocks: how far it got.
     if (result.outcome == RunOutcome::Cancelled && result.step == RunStep::Block &&
         result.block > 1)
-        return tr("przerwano %1/%2").arg(result.confirmedBlocks()).arg(result.blockCount);
+        return QCoreApplication::translate("RunSummary", "przerwano %1/%2").arg(result.confirmedBlocks()).arg(result.blockCount);
     for (const OutcomeWord& w : kOutcomeWords)
         if (w.outcome == result.outcome)
-            return tr(w.text);
+            return QCoreApplication::translate("RunSummary", w.text);
     return {};
 }
 
@@ -50,14 +48,14 @@ QString outcomeWord(const RunResult& result)
 QString runTimeText(qint64 milliseconds)
 {
     const double seconds = static_cast<double>(milliseconds) / 1000.0;
-    return tr("%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ','));
+    return QCoreApplication::translate("RunSummary", "%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ','));
 }
 
 QString runProgressText(qint64 milliseconds, int block, int blockCount)
 {
     if (blockCount <= 1 || block < 1)
         return runTimeText(milliseconds);
-    return tr("blok %1/%2 · %3").arg(block).arg(blockCount).arg(runTimeText(milliseconds));
+    return QCoreApplication::translate("RunSummary", "blok %1/%2 · %3").arg(block).arg(blockCount).arg(runTimeText(milliseconds));
 }
 
 QString runSummaryText(const RunResult& result, const QString& transmitter,
