@@ -12,14 +12,15 @@
 // the built program in a temporary folder, so the journal is the test's own.
 
 #include "cli_runner.h"
-#include "messages.h"
-#include "ui_translations.h"
-#include "terminal_text.h"
-#include "transmitter_run.h"
 #include "conversions.h"
+#include "ctl_in_folder.h"
 #include "journal_store.h"
+#include "messages.h"
 #include "qt_text.h"
 #include "record_codec.h"
+#include "terminal_text.h"
+#include "transmitter_run.h"
+#include "ui_translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,11 +47,7 @@ namespace {
 
 constexpr int kDeadlineMs = 120'000;
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Result = testing::CliResult;
 
 class Simulator {
 public:
@@ -72,42 +69,9 @@ private:
     QProcess process_;
 };
 
-class CtlJournal : public ::testing::Test {
+class CtlJournal : public testing::CtlInFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        ctl_ = dir_.filePath("kn330ctl");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KN330CTL_PATH), ctl_));
-        ASSERT_TRUE(QFile::setPermissions(ctl_, QFile::permissions(QStringLiteral(KN330CTL_PATH))));
-        env_.insert("KN330_COM1", dir_.filePath("com1"));
-        for (const FormatDef* f : allFormats()) {
-            const std::vector<std::uint8_t> bytes = saveRecord(PanelState(*f));
-            QFile file(dir_.filePath("Łódź." + qs(f->suffix)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<qsizetype>(bytes.size()));
-        }
-    }
-
-    // `child` runs in the child before kn330ctl starts (a broken stream).
-    Result ctl(const QStringList& args, const QByteArray& input = {},
-               const std::function<void()>& child = {})
-    {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        p.setWorkingDirectory(dir_.path());
-        if (child)
-            p.setChildProcessModifier(child);
-        p.start(ctl_, args);
-        EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(kDeadlineMs)) << args.join(' ').toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    CtlJournal() : CtlInFolder(QStringLiteral("Łódź")) {}
 
     // A program or frequency run against a fresh simulator with `faults`.
     Result run(const QStringList& command, const QStringList& faults = {},
@@ -129,10 +93,6 @@ protected:
     }
 
     QString journalFile() const { return journal::journalPath(dir_.path()); }
-
-    QTemporaryDir dir_;
-    QString ctl_;
-    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
 struct Ending {
@@ -522,7 +482,8 @@ TEST_F(CtlJournal, AMissingDeviceIsAnsweredAndJournalled)
         EXPECT_EQ(answer["message"].toString().toStdString(), advice);
         // The reason first, then the window's advice.
         const std::string err = r.err.toStdString();
-        const auto reason = err.find("kn330ctl: cannot open COM2 (" + unplugged.toStdString() + "): ");
+        const auto reason =
+            err.find("kn330ctl: cannot open COM2 (" + unplugged.toStdString() + "): ");
         EXPECT_NE(reason, std::string::npos) << err;
         EXPECT_TRUE(err.ends_with(messageLines(advice))) << err;
 

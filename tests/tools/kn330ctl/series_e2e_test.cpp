@@ -7,6 +7,7 @@
 // What each unit received is read back from the simulator's JSON events.
 
 #include "cli_runner.h"
+#include "ctl_in_folder.h"
 #include "format.h"
 #include "journal_location.h"
 #include "qt_text.h"
@@ -33,11 +34,7 @@ namespace {
 
 constexpr int kDeadlineMs = 120'000;
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Result = testing::CliResult;
 
 // kn330-sim with --json on the test's COM1; stop() gives its events.
 class Simulator {
@@ -75,41 +72,9 @@ private:
     QProcess process_;
 };
 
-class CtlSeries : public ::testing::Test {
+class CtlSeries : public testing::CtlInFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        ctl_ = dir_.filePath("kn330ctl");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KN330CTL_PATH), ctl_));
-        ASSERT_TRUE(QFile::setPermissions(ctl_, QFile::permissions(QStringLiteral(KN330CTL_PATH))));
-        env_.insert("KN330_COM1", dir_.filePath("com1"));
-        for (const FormatDef* f : allFormats()) {
-            const std::vector<std::uint8_t> bytes = saveRecord(PanelState(*f));
-            QFile file(dir_.filePath("obiekt." + qs(f->suffix)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<qsizetype>(bytes.size()));
-        }
-    }
-
-    Result ctl(const QStringList& args, const QByteArray& input = {},
-               const std::function<void()>& child = {})
-    {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        p.setWorkingDirectory(dir_.path());
-        if (child)
-            p.setChildProcessModifier(child);
-        p.start(ctl_, args);
-        EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(kDeadlineMs)) << args.join(' ').toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    CtlSeries() : CtlInFolder(QStringLiteral("obiekt")) {}
 
     // A series against the simulator on COM1, the code given once on
     // standard input, no terminal waits; quick, as the answers are at once.
@@ -129,10 +94,6 @@ protected:
     }
 
     QString com1() const { return dir_.filePath("com1"); }
-
-    QTemporaryDir dir_;
-    QString ctl_;
-    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
 };
 
 // The answer, in the shape docs/json.md gives it.
