@@ -94,6 +94,32 @@ protected:
     }
 
     QString com1() const { return dir_.filePath("com1"); }
+
+    // Starts `p` on a pseudo-terminal of its own (its controlling terminal,
+    // as a shell gives it), the code on standard input, standard error as the
+    // read channel; the terminal's master end, for the test to type into.
+    int startOnTerminal(QProcess& p, const QStringList& args)
+    {
+        int master = -1, slave = -1;
+        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        char name[256] = {};
+        EXPECT_EQ(::ttyname_r(slave, name, sizeof name), 0);
+        ::close(slave);
+        const QByteArray terminal(name);
+        p.setProcessEnvironment(env_);
+        p.setWorkingDirectory(dir_.path());
+        p.setChildProcessModifier([terminal] {
+            ::setsid();
+            const int fd = ::open(terminal.constData(), O_RDWR);
+            (void)fd;
+        });
+        p.start(ctl_, args);
+        EXPECT_TRUE(p.waitForStarted(kDeadlineMs));
+        p.write("XXXX\n");
+        p.closeWriteChannel();
+        p.setReadChannel(QProcess::StandardError);
+        return master;
+    }
 };
 
 // The answer, in the shape docs/json.md gives it.
@@ -290,36 +316,18 @@ TEST_F(CtlSeries, WithoutATerminalItWaitsOnItRefusesAtOnce)
 // naming the next number; Ctrl-C there ends the series, answered.
 TEST_F(CtlSeries, WaitsForEnterOnTheTerminalBetweenUnits)
 {
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    char name[256] = {};
-    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
-    ::close(slave);
-    const QByteArray terminal(name);
-
     Simulator sim(com1(), {});
     QProcess p;
-    p.setProcessEnvironment(env_);
-    p.setWorkingDirectory(dir_.path());
-    // The pseudo-terminal becomes the program's controlling terminal.
-    p.setChildProcessModifier([terminal] {
-        ::setsid();
-        const int fd = ::open(terminal.constData(), O_RDWR);
-        (void)fd;
-    });
-    p.start(ctl_,
-            {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
-             "--code-stdin", "--json"});
-    ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
-    p.write("XXXX\n");
-    p.closeWriteChannel();
+    const int master = startOnTerminal(p,
+                                       {"series", "obiekt.okt", "--first", "006", "--count", "3",
+                                        "--port", "COM1", "--code-stdin", "--json"});
+    ASSERT_GE(master, 0);
     QByteArray err;
     const auto waitForPrompt = [&](const QByteArray& prompt) {
         while (!err.contains(prompt) && p.waitForReadyRead(kDeadlineMs))
             err += p.readAllStandardError();
         return err.contains(prompt);
     };
-    p.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(waitForPrompt("connect transmitter 007 (2 of 3) and press Enter"))
         << err.toStdString();
     ASSERT_EQ(::write(master, "\n", 1), 1);
@@ -348,29 +356,12 @@ TEST_F(CtlSeries, OnATerminalTheInstallerDecidesOnLikelyDuplicates)
         Simulator sim(com1(), {});
         ASSERT_EQ(series({"obiekt.okt", "--first", "007", "--count", "1"}).exitCode, 0);
     }
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    char name[256] = {};
-    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
-    ::close(slave);
-    const QByteArray terminal(name);
-
     Simulator sim(com1(), {});
     QProcess p;
-    p.setProcessEnvironment(env_);
-    p.setWorkingDirectory(dir_.path());
-    p.setChildProcessModifier([terminal] {
-        ::setsid();
-        const int fd = ::open(terminal.constData(), O_RDWR);
-        (void)fd;
-    });
-    p.start(ctl_,
-            {"series", "obiekt.okt", "--first", "006", "--count", "3", "--port", "COM1",
-             "--code-stdin"});
-    ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
-    p.write("XXXX\n");
-    p.closeWriteChannel();
-    p.setReadChannel(QProcess::StandardError);
+    const int master = startOnTerminal(p,
+                                       {"series", "obiekt.okt", "--first", "006", "--count", "3",
+                                        "--port", "COM1", "--code-stdin"});
+    ASSERT_GE(master, 0);
     QByteArray err;
     while (!err.contains("press Enter to program the series all the same") &&
            p.waitForReadyRead(kDeadlineMs))
