@@ -45,6 +45,12 @@ constexpr Marked kMarked[] = {
     {"Eksportuj CSV…", KN330_TR_NOOP("kn330", "&Eksportuj CSV…")},
     {"Załaduj do panelu", KN330_TR_NOOP("kn330", "&Załaduj do panelu")},
     {"Zamknij", KN330_TR_NOOP("kn330", "Za&mknij")},
+    // The access-code dialog and the series' dialogs ("Anuluj" and
+    // "Programuj" as above).
+    {"OK", KN330_TR_NOOP("kn330", "&OK")},
+    {"Powtórz", KN330_TR_NOOP("kn330", "Po&wtórz")},
+    {"Pomiń", KN330_TR_NOOP("kn330", "Po&miń")},
+    {"Zakończ", KN330_TR_NOOP("kn330", "&Zakończ")},
 };
 
 } // namespace

@@ -20,5 +20,6 @@ namespace kn330 {
 // one.
 QString withMnemonic(std::string_view caption);
 QString withMnemonic(const QString& caption);
+inline QString withMnemonic(const char* caption) { return withMnemonic(std::string_view(caption)); }
 
 } // namespace kn330

@@ -193,14 +193,6 @@ A repeated number is an error at the monitoring station. Go on with the series?<
         <translation>Transmitters:</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Anuluj</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Pierwszy numer spoza zakresu %1.</source>
         <translation>The first number is outside the range %1.</translation>
     </message>
@@ -214,22 +206,6 @@ A repeated number is an error at the monitoring station. Go on with the series?<
     <message>
         <source>Seria nadajników</source>
         <translation>Series of transmitters</translation>
-    </message>
-    <message>
-        <source>Programuj</source>
-        <translation>Program</translation>
-    </message>
-    <message>
-        <source>Powtórz</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source>Pomiń</source>
-        <translation>Skip</translation>
-    </message>
-    <message>
-        <source>Zakończ</source>
-        <translation>Finish</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1236,22 @@ or by its name in /dev/serial/by-id/.</translation>
 Nadajnik potwierdził %1 z %2 bloków. Zaprogramuj nadajnik ponownie.</source>
         <translation>Programming was stopped !!!<byte value="xd"/>
 The transmitter confirmed %1 of %2 blocks. Program the transmitter again.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Po&amp;wtórz</source>
+        <translation>&amp;Repeat</translation>
+    </message>
+    <message>
+        <source>Po&amp;miń</source>
+        <translation>&amp;Skip</translation>
+    </message>
+    <message>
+        <source>&amp;Zakończ</source>
+        <translation>&amp;Finish</translation>
     </message>
 </context>
 </TS>

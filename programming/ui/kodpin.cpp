@@ -6,6 +6,7 @@
 #include "fit_to_text.h"
 #include "mask_edit.h"
 #include "messages.h"
+#include "mnemonics.h"
 #include "run_interfaces.h"
 #include "secret_memory.h"
 #include "ui_translations.h"
@@ -47,12 +48,12 @@ TForm2::TForm2(QWidget* parent)
     // The label names the field for screen readers.
     Label1->setBuddy(MaskEdit1);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(kn330::withMnemonic("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(46, 60, 75, 25);
     Button1->setDefault(true);
 
-    Button2 = new QPushButton(QCoreApplication::translate("kn330", "Anuluj"), this);
+    Button2 = new QPushButton(kn330::withMnemonic("Anuluj"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(224, 58, 75, 25);
 

@@ -9,6 +9,7 @@
 #include "journal_store.h"
 #include "mask_edit.h"
 #include "message_box.h"
+#include "mnemonics.h"
 #include "qt_text.h"
 #include "run_controller.h"
 #include "series_dialog.h"
@@ -36,10 +37,10 @@ SeriesStepDialog::SeriesStepDialog(QWidget* parent) : QDialog(parent)
         connect(b, &QPushButton::clicked, this, [this, choice] { done(choice); });
         return b;
     };
-    program_ = button(tr("Programuj"), "SeriesProgram", Program);
-    retry_ = button(tr("Powtórz"), "SeriesRetry", Retry);
-    skip_ = button(tr("Pomiń"), "SeriesSkip", Skip);
-    stop_ = button(tr("Zakończ"), "SeriesStop", Stop);
+    program_ = button(kn330::withMnemonic("Programuj"), "SeriesProgram", Program);
+    retry_ = button(kn330::withMnemonic("Powtórz"), "SeriesRetry", Retry);
+    skip_ = button(kn330::withMnemonic("Pomiń"), "SeriesSkip", Skip);
+    stop_ = button(kn330::withMnemonic("Zakończ"), "SeriesStop", Stop);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {program_, retry_, skip_, stop_})

@@ -3,6 +3,7 @@
 
 #include "series_dialog.h"
 
+#include "mnemonics.h"
 #include "series.h"
 
 #include <QCheckBox>
@@ -48,8 +49,8 @@ SeriesDialog::SeriesDialog(const kn330::FormatDef& format, const QString& curren
     form->addRow(tr("Liczba nadajników:"), count_);
     form->addRow(quick_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Anuluj"));
+    buttons->button(QDialogButtonBox::Ok)->setText(kn330::withMnemonic("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(kn330::withMnemonic("Anuluj"));
     connect(buttons, &QDialogButtonBox::accepted, this, &SeriesDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &SeriesDialog::reject);
     auto* layout = new QVBoxLayout(this);

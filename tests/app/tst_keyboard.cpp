@@ -8,8 +8,11 @@
 
 #include "format_panel.h"
 #include "journal_dialog.h"
+#include "kodpin.h"
 #include "mask_edit.h"
 #include "message_box.h"
+#include "series_controller.h"
+#include "series_dialog.h"
 #include "test.h"
 #include "window_rig.h"
 
@@ -158,6 +161,35 @@ void KeyboardTest::dialogsHaveTheirLetters()
     journal.show();
     faults << mnemonicFaults("journal", buttonTexts(journal));
     QCOMPARE(buttonTexts(journal).size(), 4); // three buttons and the filter's label
+
+    // The access-code dialog, the series' own and the window between its
+    // units, in both of its states.
+    TForm2 code(&form());
+    faults << mnemonicFaults("access code", buttonTexts(code));
+    QCOMPARE(buttonTexts(code).size(), 2);
+    SeriesDialog series(*allFormats().front(), "001", false, &form());
+    faults << mnemonicFaults("series", buttonTexts(series));
+    QCOMPARE(buttonTexts(series).size(), 2);
+    SeriesStepDialog step(&form());
+    for (const bool afterFailure : {false, true}) {
+        const QString where = afterFailure ? "between units, after a failure" : "between units";
+        step.present("Podłącz nadajnik 001 i naciśnij Programuj", afterFailure);
+        faults << mnemonicFaults(where, buttonTexts(step));
+        QCOMPARE(buttonTexts(step).size(), afterFailure ? 3 : 2);
+        // Each letter presses its own button, which ends the window.
+        for (QPushButton* b : step.findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&step))
+                continue;
+            step.show();
+            QVERIFY(QTest::qWaitForWindowActive(&step));
+            QSignalSpy clicked(b, &QPushButton::clicked);
+            QTest::keySequence(&step, QKeySequence::mnemonic(b->text()));
+            // An Alt letter clicks its button the way a mouse does, a moment later.
+            if (!QTest::qWaitFor([&] { return clicked.count() == 1; }) || step.isVisible())
+                faults << where + ": its Alt letter does not press \"" + b->text() + "\"";
+            step.hide();
+        }
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 

@@ -67,10 +67,10 @@ void TestKodpin::showsItsControls()
     QCOMPARE(dialog.MaskEdit1->maxLength(), 4);
     // The code is a secret: the field never shows it.
     QCOMPARE(dialog.MaskEdit1->echoMode(), QLineEdit::Password);
-    QCOMPARE(dialog.Button1->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog.Button1->text().remove('&'), QStringLiteral("OK"));
     QCOMPARE(dialog.Button1->geometry(), QRect(46, 60, 75, 25));
     QVERIFY(dialog.Button1->isDefault());
-    QCOMPARE(dialog.Button2->text(), QStringLiteral("Anuluj"));
+    QCOMPARE(dialog.Button2->text().remove('&'), QStringLiteral("Anuluj"));
     QCOMPARE(dialog.Button2->geometry(), QRect(224, 58, 75, 25));
     QCOMPARE(dialog.MaskEdit1->nextInFocusChain(), static_cast<QWidget*>(dialog.Button1));
     QCOMPARE(dialog.Button1->nextInFocusChain(), static_cast<QWidget*>(dialog.Button2));
