@@ -13,6 +13,7 @@
 #include "port_device_box.h"
 #include "port_failure_message.h"
 #include "qt_text.h"
+#include "screen_fit.h"
 #include "texts.h"
 #include "window_font.h"
 #include "window_keys.h"
@@ -28,13 +29,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
 
 #include <stdexcept>
@@ -101,11 +100,9 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     kn330::holdGrowingChildren(panel1);
     kn330::holdGrowingChildren(centralWidget());
 
-    // Sized to its contents and not resizable, centred on the desktop.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Sized to its contents and not resizable, centred on the desktop; on a
+    // screen too small for that, as large as the screen and scrolling.
+    kn330::fitToScreen(*this);
 
     connectHandlers();
     buildShortcuts();

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -222,9 +223,15 @@ void LayoutTest::insideItsPanel()
     withSurface(which, [](const Surface& s) {
         for (const QWidget* c : s.controls)
             QVERIFY2(s.inside.contains(s.rectOf(c)), qPrintable(describe(c) + " leaves its panel"));
-        for (const QWidget* w = s.root; !w->isWindow(); w = w->parentWidget())
+        for (const QWidget* w = s.root; !w->isWindow(); w = w->parentWidget()) {
+            // A scroll area's contents, where the screen is too small for the
+            // window, lie beyond its view: scrolling reaches them.
+            const auto* area = qobject_cast<const QScrollArea*>(w->parentWidget()->parentWidget());
+            if (area != nullptr && area->widget() == w)
+                continue;
             QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
                      qPrintable(w->objectName() + " leaves " + w->parentWidget()->objectName()));
+        }
     });
 }
 
