@@ -3,6 +3,7 @@
 
 #include "message_box.h"
 
+#include "screen_fit.h"
 #include "texts.h"
 #include "window_font.h"
 
@@ -19,6 +20,7 @@ void styleBox(QMessageBox& box)
     box.setObjectName("MessageBox");
     box.setFont(windowFont());        // the window's, also under a foreign QApplication
     box.setTextFormat(Qt::PlainText); // messages are text, never markup
+    fitToScreen(box);
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -110,16 +113,15 @@ private:
         const QScreen* screen = window_.screen();
         if (screen == nullptr)
             return {};
+        if (!window_.isVisible())
+            return windowRoom(*screen);
         // The frame the window manager reports where it is larger.
-        QMargins frame = kFrameAllowance;
-        if (window_.isVisible()) {
-            const QRect outer = window_.frameGeometry();
-            const QRect inner = window_.geometry();
-            frame = {std::max(frame.left(), inner.left() - outer.left()),
-                     std::max(frame.top(), inner.top() - outer.top()),
-                     std::max(frame.right(), outer.right() - inner.right()),
-                     std::max(frame.bottom(), outer.bottom() - inner.bottom())};
-        }
+        const QRect outer = window_.frameGeometry();
+        const QRect inner = window_.geometry();
+        const QMargins frame{std::max(kFrameAllowance.left(), inner.left() - outer.left()),
+                             std::max(kFrameAllowance.top(), inner.top() - outer.top()),
+                             std::max(kFrameAllowance.right(), outer.right() - inner.right()),
+                             std::max(kFrameAllowance.bottom(), outer.bottom() - inner.bottom())};
         return screen->availableGeometry().marginsRemoved(frame);
     }
 
@@ -189,6 +191,11 @@ private:
 
 } // namespace
 
+QRect windowRoom(const QScreen& screen)
+{
+    return screen.availableGeometry().marginsRemoved(kFrameAllowance);
+}
+
 void fitToScreen(QMainWindow& window)
 {
     QWidget* client = window.takeCentralWidget();
@@ -200,6 +207,38 @@ void fitToScreen(QMainWindow& window)
     area->setWidget(client);
     window.setCentralWidget(area);
     new ScreenFit(window, *area);
+}
+
+void fitToScreen(QMessageBox& box)
+{
+    const QWidget* parent = box.parentWidget();
+    const QScreen* screen = parent != nullptr ? parent->screen() : box.screen();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (screen == nullptr || label == nullptr || grid == nullptr)
+        return;
+    const int room = windowRoom(*screen).height();
+    const int tall = grid->totalSizeHint().height();
+    if (tall <= room)
+        return;
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("MessageScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(label);
+    // As wide as the longest line, as high as the room leaves beside the
+    // buttons.
+    const int text = label->sizeHint().height();
+    area->setMinimumWidth(label->sizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width());
+    area->setFixedHeight(std::max(room - (tall - text), 4 * label->fontMetrics().height()));
+    grid->addWidget(area, row, column, rows, columns);
 }
 
 } // namespace kn330

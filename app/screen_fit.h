@@ -9,9 +9,18 @@
 // instead, its client area scrolls, and the installer may resize it, up to
 // its drawn size.
 
+#include <QRect>
+
 class QMainWindow;
+class QMessageBox;
+class QScreen;
 
 namespace kn330 {
+
+// Where a window on `screen` may lie, without its frame: the screen's free
+// area less the least room kept for the title bar and borders a desktop
+// draws (known only once a window is shown, and not always then).
+QRect windowRoom(const QScreen& screen);
 
 // Puts `window`'s central widget into a scroll area that is as large as the
 // widget, sizes the window to the screen as above and places it in the
@@ -19,5 +28,10 @@ namespace kn330 {
 // widget when that grows, and the screen when the window moves to another
 // one or the free area changes.
 void fitToScreen(QMainWindow& window);
+
+// A message box whose text (a long list) would make it taller than its
+// screen's room shows the text in a scroll area instead, so that its
+// buttons stay on screen. Call before the box is shown.
+void fitToScreen(QMessageBox& box);
 
 } // namespace kn330

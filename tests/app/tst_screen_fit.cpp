@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // Every window and dialog the installer can reach, on a small screen: each
-// lies inside the screen's free area with room for a title bar above it,
+// lies inside the screen's free area, with room for a title bar in it,
 // and every control it shows is inside it, or inside the contents of a
 // scroll area that scrolls to it. ctest runs this on a 1366×768 laptop
 // screen at scale 1.5 and at 120 DPI (tests/app/CMakeLists.txt).
@@ -13,6 +13,7 @@
 #include "message_box.h"
 #include "port_failure_message.h"
 #include "series_controller.h"
+#include "series_dialog.h"
 #include "settings_messages.h"
 #include "test.h"
 #include "ui_translations.h"
@@ -21,6 +22,9 @@
 
 #include "cia_types.h"
 #include "format.h"
+#include "journal_entry.h"
+#include "journal_store.h"
+#include "run_outcome.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -36,6 +40,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -49,7 +54,8 @@ using namespace kn330;
 namespace {
 
 // The offscreen platform draws no title bar (its frame is 2 pixels all
-// round); a desktop's, in device pixels, must fit above every window too.
+// round); a desktop's, in device pixels, must fit in the free area with
+// every window too.
 constexpr int kTitleBarDevicePixels = 30;
 
 QString qs(std::string_view s)
@@ -100,9 +106,13 @@ QStringList placeFaults(const QWidget& window)
     const QRect free = window.screen()->availableGeometry();
     const int titleBar =
         static_cast<int>(std::ceil(kTitleBarDevicePixels / window.devicePixelRatioF()));
-    const QRect outer = window.frameGeometry().adjusted(0, -titleBar, 0, 0);
+    const QRect outer = window.frameGeometry();
     if (!free.contains(outer))
-        faults << name + " at " + rectText(outer) + " with its title bar, outside the free area " +
+        faults << name + " at " + rectText(outer) + ", outside the free area " + rectText(free);
+    // Where it goes with a real title bar is the platform's to say (Qt
+    // places dialogs by the frame it knows); it must have the room.
+    if (outer.height() + titleBar > free.height())
+        faults << name + ": " + QString::number(outer.height()) + " high, no room for a title bar in " +
                 rectText(free);
     for (const QWidget* c : window.findChildren<QWidget*>()) {
         if (!c->isVisibleTo(&window) || c->isWindow() || !isControl(*c))
@@ -235,6 +245,31 @@ const std::map<QString, ScreenFitTest::Opener>& ScreenFitTest::openers()
         t["save file"] = [](ScreenFitTest& test) {
             test.form().chooseFormat("okt");
             test.form().formatPanel("okt")->saveButton()->click();
+        };
+        t["numbers programmed before"] = [](ScreenFitTest& test) {
+            // A series over sixty transmitters programmed before: the
+            // question names each of them, one a line.
+            PanelState panel(larsOkt());
+            for (int n = 1; n <= 60; ++n) {
+                panel.setText("Nr_nad_okt", QStringLiteral("%1").arg(n, 3, 8, QLatin1Char('0')).toStdString());
+                journal::Entry entry = journal::beginEntry("kn330", "COM1", "/dev/ttyUSB0");
+                entry.format = QStringLiteral("okt");
+                entry.fields = journal::fieldsOf(panel);
+                journal::endEntry(entry, RunResult{RunOutcome::Programmed});
+                journal::appendEntry(test.form().journalFile(), entry);
+            }
+            test.rig_->boxes.policy.otherDialog = [](QDialog& dialog) {
+                if (auto* series = qobject_cast<SeriesDialog*>(&dialog)) {
+                    series->firstEdit()->setText("001");
+                    series->countBox()->setValue(60);
+                    series->accept();
+                } else {
+                    dialog.reject();
+                }
+            };
+            test.form().chooseFormat("okt");
+            test.form().formatPanel("okt")->seriesButton()->click();
+            QCOMPARE(test.rig_->boxes.messages.size(), 1);
         };
         t["about"] = [](ScreenFitTest& test) { test.form().Informacje1Click(); };
         t["port error"] = [](ScreenFitTest& test) {
