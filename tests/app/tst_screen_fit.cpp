@@ -10,6 +10,7 @@
 #include "application.h"
 #include "format_panel.h"
 #include "kodpin.h"
+#include "mask_edit.h"
 #include "message_box.h"
 #include "port_failure_message.h"
 #include "series_controller.h"
@@ -38,6 +39,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -194,6 +196,7 @@ private slots:
 
     void insideTheFreeArea_data();
     void insideTheFreeArea();
+    void focusIsInView();
 };
 
 const std::map<QString, ScreenFitTest::Opener>& ScreenFitTest::openers()
@@ -304,6 +307,43 @@ void ScreenFitTest::insideTheFreeArea()
     openers().at(which)(*this);
     QVERIFY2(checked_ >= 1, "the window was never shown");
     QVERIFY2(faults_.isEmpty(), qPrintable(faults_.join('\n')));
+}
+
+// Tab through a format panel with the window scrolled to its top: the
+// control that gets the focus is scrolled into view, the buttons at the
+// panel's bottom too; and so is a field the window puts the focus in.
+void ScreenFitTest::focusIsInView()
+{
+    form().chooseFormat("okt");
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    auto* area = form().findChild<QScrollArea*>(QStringLiteral("ClientScroll"));
+    QVERIFY(area != nullptr);
+    area->verticalScrollBar()->setValue(0);
+    QStringList faults;
+    QSet<const QWidget*> reached;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        if (area->widget()->isAncestorOf(focus)) {
+            reached.insert(focus);
+            const QRect at(focus->mapTo(area->viewport(), QPoint(0, 0)), focus->size());
+            if (!area->viewport()->rect().contains(at))
+                faults << describe(*focus) + " at " + rectText(at) + ", out of view " +
+                        rectText(area->viewport()->rect());
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY(reached.contains(form().formatPanel("okt")->programButton()));
+    // The focus the window gives back, as after a refused field, with the
+    // window scrolled to its bottom.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QWidget* field = form().formatPanel("okt")->edit("Nr_sys_okt");
+    field->setFocus(Qt::OtherFocusReason);
+    const QRect at(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
+    if (!area->viewport()->rect().contains(at))
+        faults << describe(*field) + " at " + rectText(at) + ", out of view";
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 int main(int argc, char** argv)
