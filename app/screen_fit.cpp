@@ -26,8 +26,7 @@ namespace {
 // ones only once the window is shown, and some never do.
 constexpr QMargins kFrameAllowance{4, 32, 4, 4};
 
-// The scrolling window keeps at least this share of its drawn height, and
-// never less than the free area allows.
+// The scrolling window may be made as low as this share of its drawn height.
 constexpr int kMinimumHeightPercent = 50;
 
 // A scroll area that asks for its widget's whole size: QScrollArea's own
@@ -52,8 +51,8 @@ public:
     {
         area_.widget()->installEventFilter(this);
         window_.installEventFilter(this);
-        // The control that gets the focus, by Tab or an Alt letter, scrolls
-        // into view.
+        // The control that gets the focus, by a key or by the window's own
+        // doing (a refused field), scrolls into view.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now != nullptr && area_.widget()->isAncestorOf(now))
                 area_.ensureWidgetVisible(now);
@@ -80,8 +79,8 @@ protected:
                 followScreen();
             break;
         case QEvent::Move:
-            // The desktop's real frame, known once the window is shown,
-            // replaces the allowance made for it.
+            // The desktop's real frame, known once the window is shown, is
+            // kept where it is larger than the allowance made for it.
             if (watched == &window_ && !frameKnown_ && window_.isVisible() &&
                 window_.frameGeometry() != window_.geometry()) {
                 frameKnown_ = true;
