@@ -11,6 +11,8 @@ namespace kn330 {
 
 namespace {
 
+UiLanguage installedLanguage = UiLanguage::Polish;
+
 // Owned by the application: a translator must outlive every text it
 // translates.
 bool install(QCoreApplication& app, const QString& name)
@@ -27,13 +29,21 @@ bool install(QCoreApplication& app, const QString& name)
 
 bool installWindowTexts(QCoreApplication& app, UiLanguage language)
 {
+    installedLanguage = language;
     return language == UiLanguage::Polish || install(app, QStringLiteral("kn330_en"));
 }
 
 bool installCommandLineTexts(QCoreApplication& app, UiLanguage language)
 {
+    installedLanguage = language;
     return language == UiLanguage::Polish ? install(app, QStringLiteral("kn330_pl"))
                                           : install(app, QStringLiteral("kn330_en"));
+}
+
+QLocale textLocale()
+{
+    return installedLanguage == UiLanguage::Polish ? QLocale(QLocale::Polish, QLocale::Poland)
+                                                   : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString translated(std::string_view source)

@@ -10,6 +10,7 @@
 
 #include "ui_language.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <string>
@@ -30,6 +31,11 @@ bool installWindowTexts(QCoreApplication& app, UiLanguage language);
 // The same for kn330ctl, which also has texts of English source of its
 // own: Polish installs kn330_pl for those.
 bool installCommandLineTexts(QCoreApplication& app, UiLanguage language);
+
+// The locale of the language installed last, Polish until one is: numbers
+// are shown in it ("5,5 s" in Polish, "5.5 s" in English), whatever the
+// machine's own locale says.
+QLocale textLocale();
 
 // A Polish source text (a table's, a message's) in the installed language.
 QString translated(std::string_view source);

@@ -3,6 +3,8 @@
 
 #include "run_summary.h"
 
+#include "ui_translations.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -43,12 +45,21 @@ QString outcomeWord(const RunResult& result)
     return {};
 }
 
+// The window's language's decimal mark; no group separator in a time the
+// status bar has to hold.
+QLocale secondsLocale()
+{
+    QLocale locale = textLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 } // namespace
 
 QString runTimeText(qint64 milliseconds)
 {
     const double seconds = static_cast<double>(milliseconds) / 1000.0;
-    return QCoreApplication::translate("RunSummary", "%1 s").arg(QString::number(seconds, 'f', 1).replace('.', ','));
+    return QCoreApplication::translate("RunSummary", "%1 s").arg(secondsLocale().toString(seconds, 'f', 1));
 }
 
 QString runProgressText(qint64 milliseconds, int block, int blockCount)

@@ -16,7 +16,8 @@
 
 namespace kn330 {
 
-// "5,5 s": seconds with one decimal, as the window's other numbers.
+// "5,5 s": seconds with one decimal, in the window's language ("5.5 s" in
+// English).
 QString runTimeText(qint64 milliseconds);
 
 // The time, after the block under way for a run of several blocks.
