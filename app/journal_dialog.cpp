@@ -42,18 +42,13 @@ namespace journal = kn330::journal;
 
 namespace {
 
-constexpr const char* kTitle = "Dziennik programowania";
-constexpr const char* kFilterLabel = "Szukaj:";
-constexpr const char* kFilterHint = "numer nadajnika lub nazwa pliku";
-constexpr const char* kExportCaption = "Eksportuj CSV…";
-constexpr const char* kLoadCaption = "Załaduj do panelu";
-constexpr const char* kCloseCaption = "Zamknij";
-constexpr const char* kExportDialogTitle = "Eksportuj dziennik do pliku CSV";
-constexpr const char* kExportFilter = "Pliki CSV (*.csv)";
-constexpr const char* kUnreadable = "Nie można odczytać dziennika: ";
-constexpr const char* kExported = "Zapisano: ";
-constexpr const char* kNotExported = "Nie zapisano pliku CSV: ";
-const std::array<const char*, 4> kHeadings = {"Czas", "Format", "Numer nadajnika", "Wynik"};
+// The list's column headings, translated where they are shown.
+const std::array<const char*, 4> kHeadings = {
+    QT_TRANSLATE_NOOP("JournalDialog", "Czas"), QT_TRANSLATE_NOOP("JournalDialog", "Format"),
+    QT_TRANSLATE_NOOP("JournalDialog", "Numer nadajnika"),
+    QT_TRANSLATE_NOOP("JournalDialog", "Wynik")};
+
+QString text(const char* source) { return QCoreApplication::translate("JournalDialog", source); }
 
 // The list's word for each ending of a run.
 struct ResultWord {
@@ -108,7 +103,7 @@ QString formatText(const QString& format)
         if (qs(f->suffix) == format)
             return kn330::translated(f->caption);
     if (format == qs(journal::kFrequencyFormat))
-        return QStringLiteral("Częstotliwość");
+        return text(QT_TRANSLATE_NOOP("JournalDialog", "Częstotliwość"));
     return format;
 }
 
@@ -124,7 +119,8 @@ QString shown(const QString& text)
 QString valueText(const QJsonValue& value)
 {
     if (value.isBool())
-        return value.toBool() ? QStringLiteral("tak") : QStringLiteral("nie");
+        return value.toBool() ? text(QT_TRANSLATE_NOOP("JournalDialog", "tak"))
+                              : text(QT_TRANSLATE_NOOP("JournalDialog", "nie"));
     if (value.isDouble())
         return QString::number(value.toInt());
     return QLatin1Char('"') + value.toString() + QLatin1Char('"');
@@ -215,7 +211,7 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
             section >= static_cast<int>(kHeadings.size()))
             return {};
-        return QString::fromUtf8(kHeadings[static_cast<std::size_t>(section)]);
+        return text(kHeadings[static_cast<std::size_t>(section)]);
     }
 
 private:
@@ -233,20 +229,20 @@ private:
 JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(parent), path_(path)
 {
     setObjectName("JournalDialog");
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowTitle(tr("Dziennik programowania"));
     askExportPath = [this] {
         return QFileDialog::getSaveFileName(
-            this, QString::fromUtf8(kExportDialogTitle),
+            this, tr("Eksportuj dziennik do pliku CSV"),
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                QStringLiteral("/dziennik-kn330.csv"),
-            QString::fromUtf8(kExportFilter));
+                QLatin1Char('/') + tr("dziennik-kn330.csv"),
+            tr("Pliki CSV (*.csv)"));
     };
 
     filter_ = new QLineEdit(this);
     filter_->setObjectName("JournalFilter");
-    filter_->setPlaceholderText(QString::fromUtf8(kFilterHint));
+    filter_->setPlaceholderText(tr("numer nadajnika lub nazwa pliku"));
     filter_->setClearButtonEnabled(true);
-    auto* filterLabel = new QLabel(kn330::withMnemonic(std::string_view(kFilterLabel)), this);
+    auto* filterLabel = new QLabel(kn330::withMnemonic(tr("Szukaj:")), this);
     filterLabel->setBuddy(filter_);
 
     model_ = new JournalListModel(path, this);
@@ -265,11 +261,11 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     details_->setReadOnly(true);
     details_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    exportButton_ = new QPushButton(kn330::withMnemonic(std::string_view(kExportCaption)), this);
+    exportButton_ = new QPushButton(kn330::withMnemonic(tr("Eksportuj CSV…")), this);
     exportButton_->setObjectName("JournalExport");
-    loadButton_ = new QPushButton(kn330::withMnemonic(std::string_view(kLoadCaption)), this);
+    loadButton_ = new QPushButton(kn330::withMnemonic(tr("Załaduj do panelu")), this);
     loadButton_->setObjectName("JournalLoad");
-    auto* close = new QPushButton(kn330::withMnemonic(std::string_view(kCloseCaption)), this);
+    auto* close = new QPushButton(kn330::withMnemonic(tr("Zamknij")), this);
     note_ = new QLabel(this);
     note_->setObjectName("JournalNote");
     note_->setWordWrap(true);
@@ -334,7 +330,7 @@ JournalDialog::~JournalDialog() = default;
 
 void JournalDialog::showFailure(const QString& what)
 {
-    note_->setText(QString::fromUtf8(kUnreadable) + shown(what));
+    note_->setText(tr("Nie można odczytać dziennika: %1").arg(shown(what)));
 }
 
 const std::vector<JournalDialog::Row>& JournalDialog::listed() const noexcept
@@ -365,34 +361,33 @@ QString JournalDialog::resultText(const QString& outcome)
 QString JournalDialog::describe(const journal::Entry& e)
 {
     QStringList lines;
-    lines << QStringLiteral("Początek: %1").arg(journal::localTimeText(e.started))
-          << QStringLiteral("Koniec: %1").arg(journal::localTimeText(e.ended))
-          << QStringLiteral("Program: %1 %2").arg(e.program, e.version)
-          << QStringLiteral("Port: %1 (%2)").arg(e.port, e.device)
-          << QStringLiteral("Format: %1").arg(formatText(e.format))
-          << QStringLiteral("Plik ustawień: %1")
-                 .arg(e.settingsFile.isEmpty() ? QStringLiteral("brak") : e.settingsFile)
-          << QStringLiteral("Wynik: %1").arg(resultText(e.outcome));
+    lines << tr("Początek: %1").arg(journal::localTimeText(e.started))
+          << tr("Koniec: %1").arg(journal::localTimeText(e.ended))
+          << tr("Program: %1 %2").arg(e.program, e.version)
+          << tr("Port: %1 (%2)").arg(e.port, e.device)
+          << tr("Format: %1").arg(formatText(e.format))
+          << tr("Plik ustawień: %1").arg(e.settingsFile.isEmpty() ? tr("brak") : e.settingsFile)
+          << tr("Wynik: %1").arg(resultText(e.outcome));
     if (!e.series.isEmpty())
         lines << QCoreApplication::translate("JournalDialog", "Seria: %1, nadajnik %2. w serii")
                      .arg(e.series)
                      .arg(e.seriesPlace);
     if (!e.message.isEmpty())
         // Kept as the run wrote it, shown in the window's language.
-        lines << QStringLiteral("Komunikat: %1")
+        lines << tr("Komunikat: %1")
                      .arg(QString::fromStdString(kn330::texts::translatedJournalMessage(
                                                      e.message.toStdString(), kn330::translatedUtf8))
                               .split(QLatin1Char('\n'))
                               .join(QStringLiteral(" / ")));
-    lines << QString() << QStringLiteral("Pola:");
+    lines << QString() << tr("Pola:");
     for (const journal::Field& f : e.fields)
         lines << QStringLiteral("  %1: %2").arg(fieldLabel(e.format, f.name), valueText(f.value));
-    lines << QString() << QStringLiteral("Bloki (szesnastkowo):");
+    lines << QString() << tr("Bloki (szesnastkowo):");
     for (std::size_t i = 0; i < e.blocks.size(); ++i)
-        lines << QStringLiteral("  %1. wysłany: %2").arg(i + 1).arg(e.blocks[i].sent)
-              << QStringLiteral("     echo:    %1").arg(e.blocks[i].echo);
+        lines << tr("  %1. wysłany: %2").arg(i + 1).arg(e.blocks[i].sent)
+              << tr("     echo:    %1").arg(e.blocks[i].echo);
     if (e.blocks.empty())
-        lines << QStringLiteral("  żaden blok nie został wysłany");
+        lines << tr("  żaden blok nie został wysłany");
     for (QString& line : lines)
         line = shown(line);
     return lines.join(QLatin1Char('\n'));
@@ -442,11 +437,11 @@ void JournalDialog::exportCsv()
     filter.series = series_->currentData().toString();
     try {
         journal::exportCsv(kn330::localPath(path), path_, filter);
-        note_->setText(QString::fromUtf8(kExported) + shown(path));
+        note_->setText(tr("Zapisano: %1").arg(shown(path)));
     } catch (const journal::JournalError& e) {
-        note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));
+        note_->setText(tr("Nie zapisano pliku CSV: %1").arg(shown(QString::fromUtf8(e.what()))));
     } catch (const kn330::FileError& e) {
-        note_->setText(QString::fromUtf8(kNotExported) + shown(QString::fromUtf8(e.what())));
+        note_->setText(tr("Nie zapisano pliku CSV: %1").arg(shown(QString::fromUtf8(e.what()))));
     }
 }
 

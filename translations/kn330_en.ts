@@ -70,6 +70,138 @@
         <source>przerwany</source>
         <translation>interrupted</translation>
     </message>
+    <message>
+        <source>Czas</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Numer nadajnika</source>
+        <translation>Transmitter number</translation>
+    </message>
+    <message>
+        <source>Wynik</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Częstotliwość</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>tak</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nie</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Dziennik programowania</source>
+        <translation>Programming journal</translation>
+    </message>
+    <message>
+        <source>Eksportuj dziennik do pliku CSV</source>
+        <translation>Export the journal to a CSV file</translation>
+    </message>
+    <message>
+        <source>dziennik-kn330.csv</source>
+        <translation>kn330-journal.csv</translation>
+    </message>
+    <message>
+        <source>Pliki CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>numer nadajnika lub nazwa pliku</source>
+        <translation>transmitter number or file name</translation>
+    </message>
+    <message>
+        <source>Szukaj:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Załaduj do panelu</source>
+        <translation>Load into panel</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać dziennika: %1</source>
+        <translation>The journal cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Początek: %1</source>
+        <translation>Started: %1</translation>
+    </message>
+    <message>
+        <source>Koniec: %1</source>
+        <translation>Ended: %1</translation>
+    </message>
+    <message>
+        <source>Program: %1 %2</source>
+        <translation>Program: %1 %2</translation>
+    </message>
+    <message>
+        <source>Port: %1 (%2)</source>
+        <translation>Port: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Format: %1</source>
+        <translation>Format: %1</translation>
+    </message>
+    <message>
+        <source>Plik ustawień: %1</source>
+        <translation>Settings file: %1</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Wynik: %1</source>
+        <translation>Result: %1</translation>
+    </message>
+    <message>
+        <source>Komunikat: %1</source>
+        <translation>Message: %1</translation>
+    </message>
+    <message>
+        <source>Pola:</source>
+        <translation>Fields:</translation>
+    </message>
+    <message>
+        <source>Bloki (szesnastkowo):</source>
+        <translation>Blocks (hex):</translation>
+    </message>
+    <message>
+        <source>  %1. wysłany: %2</source>
+        <translation>  %1. sent: %2</translation>
+    </message>
+    <message>
+        <source>     echo:    %1</source>
+        <translation>     echo: %1</translation>
+    </message>
+    <message>
+        <source>  żaden blok nie został wysłany</source>
+        <translation>  no block was sent</translation>
+    </message>
+    <message>
+        <source>Zapisano: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Nie zapisano pliku CSV: %1</source>
+        <translation>The CSV file was not saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>RunController</name>

@@ -22,18 +22,22 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -362,6 +366,31 @@ void LayoutTest::journalDialogFitsTheScreen()
         QVERIFY2(room.contains(onScreen), qPrintable(b->text()));
     }
     QVERIFY(dialog.minimumSize() != dialog.maximumSize());
+
+    // Its texts fit, the longer English ones too, and in English none is
+    // left in Polish.
+    QStringList texts{dialog.windowTitle(),
+                      dialog.findChild<QLineEdit*>("JournalFilter")->placeholderText()};
+    for (const QWidget* c : dialog.findChildren<QWidget*>()) {
+        const QString fault = textFault(c);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (const auto* label = qobject_cast<const QLabel*>(c))
+            texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(c))
+            texts << button->text();
+        if (const auto* box = qobject_cast<const QComboBox*>(c))
+            texts << box->itemText(0);
+    }
+    const QAbstractItemModel* list = dialog.findChild<QTreeView*>("JournalList")->model();
+    for (int column = 0; column < list->columnCount(); ++column)
+        texts << list->headerData(column, Qt::Horizontal).toString();
+    if (kn330::windowLanguage(kn330::processEnv) == kn330::UiLanguage::English) {
+        static const QRegularExpression polish(QStringLiteral(
+            "[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]|\\b(Szukaj|Seria|wszystkie|Zamknij|Eksportuj|Czas|Wynik|"
+            "Numer|nadajnika|Dziennik)\\b"));
+        for (const QString& text : texts)
+            QVERIFY2(!polish.match(text).hasMatch(), qPrintable(text));
+    }
 }
 
 int main(int argc, char** argv)
