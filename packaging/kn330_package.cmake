@@ -76,7 +76,10 @@ function(kn330_man_page target summary)
   set(page ${_kn330_generated}/${target}.1)
   set(include ${_kn330_packaging}/man/${target}.h2m)
   add_custom_command(OUTPUT ${page}
-    COMMAND ${KN330_HELP2MAN} --no-info --section=1 --locale=C.UTF-8
+    # The pages are English whatever the build machine's locale: kn330ctl
+    # speaks Polish under pl_*, and LANGUAGE comes before LC_ALL.
+    COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C.UTF-8
+            ${KN330_HELP2MAN} --no-info --section=1 --locale=C.UTF-8
             --name=${summary} --include=${include} --output=${page} $<TARGET_FILE:${target}>
     # The help's "Exit status:" list, which help2man leaves as a subsection
     # of OPTIONS (the last), is the page's EXIT STATUS section.

@@ -12,7 +12,8 @@
 # The help text's commands, one line each: the name, then the options its
 # synopsis names.
 function __kn330ctl_commands
-    kn330ctl --help 2>/dev/null | awk '
+    # In English whatever the locale: the help's layout is what is read.
+    env LANGUAGE= LC_ALL=C kn330ctl --help 2>/dev/null | awk '
         function options(text) {
             while (match(text, /--[a-z][a-z-]*/)) {
                 line = line " " substr(text, RSTART, RLENGTH)
@@ -28,7 +29,7 @@ end
 
 # Options that take a value, with its name: "--port PORT".
 function __kn330ctl_value_options
-    kn330ctl --help 2>/dev/null |
+    env LANGUAGE= LC_ALL=C kn330ctl --help 2>/dev/null |
         awk '/^  (-[a-zA-Z], )?--/ { sub(/^  (-[a-zA-Z], )?/, ""); if ($2 ~ /^[A-Z]/) print $1, $2 }'
 end
 

@@ -4,6 +4,7 @@
 #include "access_code.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "file_error.h"
 #include "file_kind.h"
 #include "io_loops.h"
@@ -50,8 +51,8 @@ struct EchoOff {
     explicit EchoOff(int terminal)
     {
         if (tcgetattr(terminal, &saved) != 0)
-            throw badInput("cannot read the terminal's settings: " +
-                           std::string(std::strerror(errno)));
+            throw badInput(filled(CliText::tr("cannot read the terminal's settings: %1"),
+                                  {systemErrorText(errno)}));
         fd = terminal;
         struct sigaction sa {};
         sa.sa_handler = &EchoOff::restoreAndReraise;
@@ -84,10 +85,28 @@ void warnWhenExposed(int fd, const std::string& path, std::ostream& notes)
         return;
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    writeMessage(notes,
-                 std::string("warning: permissions ") + mode + " for '" + path +
-                     "' are too open: others may read the access code; "
-                     "make the file its owner's only (chmod 600)");
+    writeMessage(notes, filled(CliText::tr("warning: permissions %1 for '%2' are too open: others "
+                                           "may read the access code; make the file its owner's "
+                                           "only (chmod 600)"),
+                               {mode, path}));
+}
+
+// What a file is, in kn330ctl's language (describe() says it in English).
+std::string kindWord(FileKind kind)
+{
+    static constexpr std::pair<FileKind, const char*> kWords[] = {
+        {FileKind::Regular, QT_TRANSLATE_NOOP("kn330ctl", "a regular file")},
+        {FileKind::Directory, QT_TRANSLATE_NOOP("kn330ctl", "a folder")},
+        {FileKind::Terminal, QT_TRANSLATE_NOOP("kn330ctl", "a terminal")},
+        {FileKind::CharDevice, QT_TRANSLATE_NOOP("kn330ctl", "a character device")},
+        {FileKind::BlockDevice, QT_TRANSLATE_NOOP("kn330ctl", "a block device")},
+        {FileKind::Pipe, QT_TRANSLATE_NOOP("kn330ctl", "a pipe")},
+        {FileKind::Socket, QT_TRANSLATE_NOOP("kn330ctl", "a socket")},
+    };
+    for (const auto& [k, word] : kWords)
+        if (k == kind)
+            return filled(CliText::tr(word));
+    return filled(CliText::tr("not a regular file"));
 }
 
 } // namespace
@@ -115,10 +134,12 @@ SecretCode checkedCode(std::string text, const std::string& source)
     const bool printable =
         std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
     if (t.size() != kCodeLength || !printable)
-        throw badInput("access code from " + source +
-                       ": needs exactly 4 characters, printable ASCII");
+        throw badInput(filled(
+            CliText::tr("access code from %1: needs exactly 4 characters, printable ASCII"),
+            {source}));
     if (t == kCancelMarker)
-        throw badInput("access code from " + source + ": \"****\" would cancel the run");
+        throw badInput(
+            filled(CliText::tr("access code from %1: \"****\" would cancel the run"), {source}));
     return code;
 }
 
@@ -130,14 +151,15 @@ std::string readFirstLine(int fd, const std::string& source)
         const ReadResult got = readUpTo(fd, std::span(&c, 1));
         if (got.error != 0) {
             wipe(line);
-            throw badInput("cannot read the access code from " + source + ": " +
-                           std::strerror(got.error));
+            throw badInput(filled(CliText::tr("cannot read the access code from %1: %2"),
+                                  {source, systemErrorText(got.error)}));
         }
         if (got.count == 0 || c == '\n')
             break;
         if (line.size() >= kMaxLine) {
             wipe(line);
-            throw badInput("access code from " + source + ": the first line is too long");
+            throw badInput(filled(
+                CliText::tr("access code from %1: the first line is too long"), {source}));
         }
         line.push_back(static_cast<char>(c));
     }
@@ -158,22 +180,25 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
         try {
             file = openForReading(*codeFile);
         } catch (const FileError& e) {
-            throw badInput(e.what());
+            throw badInput(fileErrorText(e));
         }
         if (file.kind != FileKind::Regular && file.kind != FileKind::Terminal)
-            throw badInput(*codeFile + ": " + std::string(describe(file.kind)) +
-                           ", not a regular file or a terminal");
+            throw badInput(filled(CliText::tr("%1: %2, not a regular file or a terminal"),
+                                  {*codeFile, kindWord(file.kind)}));
         if (file.kind == FileKind::Regular)
             warnWhenExposed(file.fd.get(), *codeFile, notes);
         readBlocking(file);
         return checkedCode(readFirstLine(file.fd.get(), *codeFile), *codeFile);
     }
-    if (codeStdin)
-        return checkedCode(readFirstLine(STDIN_FILENO, "standard input"), "standard input");
+    if (codeStdin) {
+        const std::string source = filled(CliText::tr("standard input"));
+        return checkedCode(readFirstLine(STDIN_FILENO, source), source);
+    }
 
     const UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.get() < 0)
-        throw badInput("no terminal to ask for the access code; use --code-file or --code-stdin");
+        throw badInput(filled(CliText::tr(
+            "no terminal to ask for the access code; use --code-file or --code-stdin")));
     return askOnTerminal(tty.get());
 }
 
@@ -185,8 +210,10 @@ SecretCode askOnTerminal(int terminal)
     // The question of the window's access-code dialog.
     const std::string prompt = translatedUtf8(texts::kAccessCodePrompt) + ' ';
     if (::write(terminal, prompt.data(), prompt.size()) < 0)
-        throw badInput("cannot write to the terminal: " + std::string(std::strerror(errno)));
-    return checkedCode(readFirstLine(terminal, "the terminal"), "the terminal");
+        throw badInput(
+            filled(CliText::tr("cannot write to the terminal: %1"), {systemErrorText(errno)}));
+    const std::string source = filled(CliText::tr("the terminal"));
+    return checkedCode(readFirstLine(terminal, source), source);
 }
 
 } // namespace kn330::cli

@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "qt_text.h"
 
 #include <QCommandLineParser>
@@ -60,14 +61,38 @@ const CommandSpec* findCommand(std::string_view name)
     return it == kCommands.end() ? nullptr : &*it;
 }
 
-// The parser reads text; Latin-1 carries every byte to one character and
-// back unchanged, so the arguments' bytes pass through it whatever they are.
+// The parser reads text. A byte of an argument past ASCII goes in as a lone
+// low surrogate (U+DC80 to U+DCFF), which no text holds, and comes out as
+// that byte again: the arguments' bytes pass through whatever they are,
+// while the parser's own messages (translated: Polish letters) come out as
+// UTF-8.
 QString fromBytes(const std::string& bytes)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte < 0x80 ? QChar(byte) : QChar(static_cast<char16_t>(0xDC00 + byte));
+    }
+    return text;
 }
 
-std::string toBytes(const QString& text) { return text.toLatin1().toStdString(); }
+std::string toBytes(const QString& text)
+{
+    std::string bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool carried = i < text.size() && text[i].unicode() >= 0xDC80 &&
+            text[i].unicode() <= 0xDCFF;
+        if (!carried && i < text.size())
+            continue;
+        bytes += text.mid(from, i - from).toStdString();
+        if (carried)
+            bytes += static_cast<char>(text[i].unicode() - 0xDC00);
+        from = i + 1;
+    }
+    return bytes;
+}
 
 std::vector<std::string> toBytes(const QStringList& list)
 {
@@ -77,6 +102,171 @@ std::vector<std::string> toBytes(const QStringList& list)
         out.push_back(toBytes(s));
     return out;
 }
+
+// The parser's own errors (parser.errorText()), which Qt translates under
+// its class's name: listed here so that kn330ctl's translations carry them,
+// with or without Qt's own translations on the machine.
+[[maybe_unused]] constexpr const char* kParserErrors[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+// The help in sections, each translated as a whole: a command, an option,
+// a paragraph. Each keeps to 80 columns in every language.
+constexpr const char* kUsage[] = {
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "Usage: kn330ctl COMMAND [OPTIONS]\n"
+                      "\n"
+                      "Programs the KN330 radio alarm transmitter with the same core as the kn330\n"
+                      "window.\n"
+                      "\n"
+                      "Commands:\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  show FILE [--format KIND] [--json]\n"
+                      "      Print a settings file field by field, with the panel's labels and\n"
+                      "      units, as \"Załaduj\" puts it into the panel, with a note at each value\n"
+                      "      the panel changes or would change.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]\n"
+                      "      Print in hex the block(s) that \"Programuj\" would send for the file as\n"
+                      "      the window loads it (MILCOL D: three lines). The checks the panel runs\n"
+                      "      when the installer leaves a field do not run on load, as in the window:\n"
+                      "      for each loaded value such a check would have corrected when typed, a\n"
+                      "      note on standard error names the field and the value the check would\n"
+                      "      put back.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]\n"
+                      "      Write a settings file: the values of OLD as the window loads them\n"
+                      "      (without --from, the panel's initial values), plus the overrides.\n"
+                      "      Writing over an existing file keeps its bytes after the record, so FILE\n"
+                      "      may be OLD itself to change one field in place.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]\n"
+                      "                [--as-loaded] [--code-file PATH | --code-stdin] [--json]\n"
+                      "                [--quick]\n"
+                      "      Program a transmitter with the settings of FILE (progress on standard\n"
+                      "      error). A file holding a value the panel changes on load, or one a\n"
+                      "      check would have corrected when typed, is refused; with --as-loaded it\n"
+                      "      is sent as the window sends it after \"Załaduj\", exactly what \"encode\"\n"
+                      "      prints.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]\n"
+                      "                [--quick]\n"
+                      "      Set the transmitter's radio frequency.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]\n"
+                      "               [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]\n"
+                      "               [--format KIND] [--set NAME=VALUE ...]\n"
+                      "      Program K transmitters one after the other with the settings of FILE,\n"
+                      "      numbered from N on (the transmitter number field only, in the field's\n"
+                      "      own digits: octal for okt and vis). The access code is read once.\n"
+                      "      Between units it waits for Enter on the terminal, with a prompt naming\n"
+                      "      the next number. Numbers already programmed for the same site (journal)\n"
+                      "      are named before the series starts. Exit status: 0 when every unit\n"
+                      "      ended programmed, else that of the first unit that did not.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  ports [--json]\n"
+                      "      List COM1 to COM4 with their devices and where each binding comes from\n"
+                      "      (environment, stored, default), and the serial devices present.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]\n"
+                      "          [--transmitter N] [--series ID]\n"
+                      "      List the programming journal, newest first: every program and\n"
+                      "      frequency run of the window and of kn330ctl. --export writes it as a\n"
+                      "      CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same\n"
+                      "      table.\n"
+                      "\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "Settings files are read as the window's \"Załaduj\" reads them: a file marked\n"
+                      "read-only is fine; of a file longer than one record the first record is used\n"
+                      "(said on standard error); a shorter one is refused. FILE \"-\" is standard input\n"
+                      "(save: standard output; give --format).\n"
+                      "\n"
+                      "Options:\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --format KIND       okt, dec, vis, nok or mul; default: the file's extension\n"
+                      "                      (save --from: FILE's extension, else OLD's;\n"
+                      "                      journal: also frequency)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --set NAME=VALUE    set the field NAME (its control name, as \"show\" lists\n"
+                      "                      it) as the installer would type it; the panel's checks\n"
+                      "                      apply, and a refused value is an error. Check boxes:\n"
+                      "                      1/0/true/false; input groups: 0/1 or NC/NO, B/P.\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --from OLD          save: start from the settings file OLD (\"-\": standard\n"
+                      "                      input)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --as-loaded         program: send the file as the window loads it\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --port PORT         COM1 to COM4, a device path, or a name in\n"
+                      "                      /dev/serial/by-id. COMn is the device in $KN330_COMn\n"
+                      "                      when set, else the device bound to COMn in the\n"
+                      "                      window's \"Opcje\", else /dev/ttyS<n-1>\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --code-file PATH    read the access code from the first line of PATH\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --code-stdin        read the access code from the first line of standard\n"
+                      "                      input (without either, it is asked for on the\n"
+                      "                      terminal, not echoed)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or\n"
+                      "                      YYYY-MM-DDTHH:MM[:SS]; local time)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --transmitter N     journal: runs of transmitter number N\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --series ID         journal: runs of the series ID (its CSV: the site's\n"
+                      "                      handover list)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --first N           series: the first transmitter number\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --count K           series: how many transmitters\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --no-wait           series: go on to the next unit without waiting for\n"
+                      "                      Enter (scripts); without it a terminal is needed\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --on-failure WHAT   series: after a unit that failed, stop (default), retry\n"
+                      "                      it (at most 3 runs in all), or skip it; a wrong access\n"
+                      "                      code always ends the series\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --csv               journal: the CSV table on standard output\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --export FILE       journal: write the CSV table to FILE, for a spreadsheet\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --quick             quick programming: a wait ends as soon as the\n"
+                      "                      transmitter's answer is complete and good; any other\n"
+                      "                      answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,\n"
+                      "                      so a quick run decides as the fixed waits do\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  --json              one JSON object on standard output, {\"schema\": 1,\n"
+                      "                      \"command\": ...}; its keys are described in json.md in\n"
+                      "                      /usr/share/doc/kn330\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  -h, --help          this text\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "  -V, --version       the version\n"
+                      "\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "Every line on standard error starts with \"kn330ctl: \": errors, notes, and the\n"
+                      "run's progress and messages (the window's Polish texts).\n"
+                      "\n"),
+    QT_TRANSLATE_NOOP("kn330ctl",
+                      "Exit status:\n"
+                      "  0   done (programmed and verified)\n"
+                      "  1   internal error, or output that could not be written (after a run, the\n"
+                      "      run's own status stands instead)\n"
+                      "  2   bad input: command line, field or value, settings file, port name,\n"
+                      "      access code\n"
+                      "  3   port cannot be opened: not connected, busy (the holder named), not a\n"
+                      "      serial device, refused, or an adapter that cannot run at 150 baud\n"
+                      "  4   no communication, or the connection to the transmitter lost\n"
+                      "  5   faulty answer\n"
+                      "  6   unsupported transmitter series\n"
+                      "  7   wrong access code\n"
+                      "  8   echo mismatch\n"
+                      "  130 run stopped by SIGINT (Ctrl-C); 143 by SIGTERM: answered and journalled\n"),
+};
 
 } // namespace
 
@@ -123,37 +313,39 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (positional.empty()) {
         if (inv.help)
             return inv;
-        throw badInput("no command given (try --help)");
+        throw badInput(filled(CliText::tr("no command given (try --help)")));
     }
     inv.command = positional.front();
     inv.operands.assign(positional.begin() + 1, positional.end());
 
     const CommandSpec* spec = findCommand(inv.command);
     if (!spec)
-        throw badInput("unknown command '" + inv.command + "' (try --help)");
+        throw badInput(filled(CliText::tr("unknown command '%1' (try --help)"), {inv.command}));
     if (inv.help)
         return inv;
 
     const std::size_t wanted = spec->operand.empty() ? 0 : 1;
     if (inv.operands.size() < wanted)
-        throw badInput(inv.command + ": missing " + std::string(spec->operand));
+        throw badInput(filled(CliText::tr("%1: missing %2"), {inv.command, spec->operand}));
     if (inv.operands.size() > wanted)
-        throw badInput(inv.command + ": unexpected argument '" + inv.operands[wanted] + "'");
+        throw badInput(filled(CliText::tr("%1: unexpected argument '%2'"),
+                              {inv.command, inv.operands[wanted]}));
 
     for (std::string_view name : kAllOptions) {
         const bool allowed =
             std::find(spec->options.begin(), spec->options.end(), name) != spec->options.end();
         if (parser.isSet(qs(name)) && !allowed)
-            throw badInput(inv.command + " does not take --" + std::string(name));
+            throw badInput(filled(CliText::tr("%1 does not take --%2"), {inv.command, name}));
     }
     if (!spec->required.empty() && !parser.isSet(qs(spec->required)))
-        throw badInput(inv.command + " needs --" + std::string(spec->required));
+        throw badInput(filled(CliText::tr("%1 needs --%2"), {inv.command, spec->required}));
 
     for (const QCommandLineOption* single :
          {&format, &port, &codeFile, &from, &exportFile, &since, &transmitter, &first, &count,
           &onFailure, &series})
         if (parser.values(*single).size() > 1)
-            throw badInput("--" + single->names().front().toStdString() + " given more than once");
+            throw badInput(filled(CliText::tr("--%1 given more than once"),
+                                  {single->names().front().toStdString()}));
 
     if (parser.isSet(format))
         inv.format = toBytes(parser.value(format));
@@ -185,138 +377,24 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (parser.isSet(series))
         inv.series = toBytes(parser.value(series));
     if (inv.command == "series" && (!inv.first || !inv.count))
-        throw badInput("series needs --first and --count");
+        throw badInput(filled(CliText::tr("series needs --first and --count")));
     if (int(inv.json) + int(inv.csv) + int(inv.exportFile.has_value()) > 1)
-        throw badInput("give one of --json, --csv and --export");
+        throw badInput(filled(CliText::tr("give one of --json, --csv and --export")));
     if (inv.codeFile && inv.codeStdin)
-        throw badInput("give the access code either by --code-file or by --code-stdin, not both");
+        throw badInput(filled(
+            CliText::tr("give the access code either by --code-file or by --code-stdin, not both")));
     if (inv.codeStdin && inv.operands.front() == "-")
-        throw badInput("standard input cannot carry both the settings file and the access code; "
-                       "use --code-file or the terminal");
+        throw badInput(filled(CliText::tr("standard input cannot carry both the settings file and the "
+                                          "access code; use --code-file or the terminal")));
     return inv;
 }
 
 std::string usageText()
 {
-    return R"(Usage: kn330ctl COMMAND [OPTIONS]
-
-Programs the KN330 radio alarm transmitter with the same core as the kn330
-window.
-
-Commands:
-  show FILE [--format KIND] [--json]
-      Print a settings file field by field, with the panel's labels and
-      units, as "Załaduj" puts it into the panel, with a note at each value
-      the panel changes or would change.
-  encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]
-      Print in hex the block(s) that "Programuj" would send for the file as
-      the window loads it (MILCOL D: three lines). The checks the panel runs
-      when the installer leaves a field do not run on load, as in the window:
-      for each loaded value such a check would have corrected when typed, a
-      note on standard error names the field and the value the check would
-      put back.
-  save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]
-      Write a settings file: the values of OLD as the window loads them
-      (without --from, the panel's initial values), plus the overrides.
-      Writing over an existing file keeps its bytes after the record, so FILE
-      may be OLD itself to change one field in place.
-  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]
-                [--as-loaded] [--code-file PATH | --code-stdin] [--json]
-                [--quick]
-      Program a transmitter with the settings of FILE (progress on standard
-      error). A file holding a value the panel changes on load, or one a
-      check would have corrected when typed, is refused; with --as-loaded it
-      is sent as the window sends it after "Załaduj", exactly what "encode"
-      prints.
-  frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]
-                [--quick]
-      Set the transmitter's radio frequency.
-  series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]
-               [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]
-               [--format KIND] [--set NAME=VALUE ...]
-      Program K transmitters one after the other with the settings of FILE,
-      numbered from N on (the transmitter number field only, in the field's
-      own digits: octal for okt and vis). The access code is read once.
-      Between units it waits for Enter on the terminal, with a prompt naming
-      the next number. Numbers already programmed for the same site (journal)
-      are named before the series starts. Exit status: 0 when every unit
-      ended programmed, else that of the first unit that did not.
-  ports [--json]
-      List COM1 to COM4 with their devices and where each binding comes from
-      (environment, stored, default), and the serial devices present.
-  journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]
-          [--transmitter N] [--series ID]
-      List the programming journal, newest first: every program and
-      frequency run of the window and of kn330ctl. --export writes it as a
-      CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same
-      table.
-
-Settings files are read as the window's "Załaduj" reads them: a file marked
-read-only is fine; of a file longer than one record the first record is used
-(said on standard error); a shorter one is refused. FILE "-" is standard input
-(save: standard output; give --format).
-
-Options:
-  --format KIND       okt, dec, vis, nok or mul; default: the file's extension
-                      (save --from: FILE's extension, else OLD's;
-                      journal: also frequency)
-  --set NAME=VALUE    set the field NAME (its control name, as "show" lists
-                      it) as the installer would type it; the panel's checks
-                      apply, and a refused value is an error. Check boxes:
-                      1/0/true/false; input groups: 0/1 or NC/NO, B/P.
-  --from OLD          save: start from the settings file OLD ("-": standard
-                      input)
-  --as-loaded         program: send the file as the window loads it
-  --port PORT         COM1 to COM4, a device path, or a name in
-                      /dev/serial/by-id. COMn is the device in $KN330_COMn
-                      when set, else the device bound to COMn in the
-                      window's "Opcje", else /dev/ttyS<n-1>
-  --code-file PATH    read the access code from the first line of PATH
-  --code-stdin        read the access code from the first line of standard
-                      input (without either, it is asked for on the
-                      terminal, not echoed)
-  --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or
-                      YYYY-MM-DDTHH:MM[:SS]; local time)
-  --transmitter N     journal: runs of transmitter number N
-  --series ID         journal: runs of the series ID (its CSV: the site's
-                      handover list)
-  --first N           series: the first transmitter number
-  --count K           series: how many transmitters
-  --no-wait           series: go on to the next unit without waiting for
-                      Enter (scripts); without it a terminal is needed
-  --on-failure WHAT   series: after a unit that failed, stop (default), retry
-                      it (at most 3 runs in all), or skip it; a wrong access
-                      code always ends the series
-  --csv               journal: the CSV table on standard output
-  --export FILE       journal: write the CSV table to FILE, for a spreadsheet
-  --quick             quick programming: a wait ends as soon as the
-                      transmitter's answer is complete and good; any other
-                      answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,
-                      so a quick run decides as the fixed waits do
-  --json              one JSON object on standard output, {"schema": 1,
-                      "command": ...}; its keys are described in json.md in
-                      /usr/share/doc/kn330
-  -h, --help          this text
-  -V, --version       the version
-
-Every line on standard error starts with "kn330ctl: ": errors, notes, and the
-run's progress and messages (the window's Polish texts).
-
-Exit status:
-  0   done (programmed and verified)
-  1   internal error, or output that could not be written (after a run, the
-      run's own status stands instead)
-  2   bad input: command line, field or value, settings file, port name,
-      access code
-  3   port cannot be opened: not connected, busy (the holder named), not a
-      serial device, refused, or an adapter that cannot run at 150 baud
-  4   no communication, or the connection to the transmitter lost
-  5   faulty answer
-  6   unsupported transmitter series
-  7   wrong access code
-  8   echo mismatch
-  130 run stopped by SIGINT (Ctrl-C); 143 by SIGTERM: answered and journalled
-)";
+    std::string text;
+    for (const char* section : kUsage)
+        text += CliText::tr(section).toStdString();
+    return text;
 }
 
 } // namespace kn330::cli

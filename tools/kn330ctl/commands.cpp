@@ -6,6 +6,7 @@
 #include "access_code.h"
 #include "adapter_check.h"
 #include "cli_error.h"
+#include "cli_text.h"
 #include "com_port_link.h"
 #include "errors.h"
 #include "field_overrides.h"
@@ -37,6 +38,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace kn330::cli {
@@ -62,11 +64,13 @@ LoadedSettings loadSettings(const fs::path& file, const FormatDef& format, std::
     LoadedSettings loaded = readSettings(file, format);
     if (loaded.bytesAfterRecord > 0) {
         const auto record = static_cast<std::size_t>(format.recordSize);
-        writeMessage(err,
-                     inputName(file) + ": " + std::to_string(record + loaded.bytesAfterRecord) +
-                         " bytes, longer than one " + std::string(format.caption) +
-                         " settings record (" + std::to_string(record) +
-                         "); the first record is used, as the window loads it");
+        const std::size_t size = record + loaded.bytesAfterRecord;
+        writeMessage(err, filled(CliText::tr("%1: %n bytes, longer than one %2 settings record "
+                                             "(%3); the first record is used, as the window "
+                                             "loads it",
+                                             nullptr, static_cast<int>(std::min<std::size_t>(
+                                                          size, std::numeric_limits<int>::max()))),
+                                 {inputName(file), format.caption, std::to_string(record)}));
     }
     return loaded;
 }
@@ -75,8 +79,8 @@ void noteCorrections(const fs::path& file, const std::vector<Correction>& correc
                      std::ostream& err)
 {
     for (const Correction& c : corrections)
-        writeMessage(
-            err, inputName(file) + ": field " + std::string(c.field->name) + ": " + describe(c));
+        writeMessage(err, filled(CliText::tr("%1: field %2: %3"),
+                                 {inputName(file), c.field->name, describe(c)}));
 }
 
 // The panel after "Załaduj" of FILE and the --set overrides, with the
@@ -107,8 +111,8 @@ std::vector<Block> encodeAll(const PanelState& panel, const std::string& source)
         for (const BlockCodec& encoder : panel.format().blocks)
             blocks.push_back(encoder.encode(panel));
     } catch (const ConversionError& e) {
-        throw badInput(source + ": field " + e.subject() + ": \"" + e.text() +
-                       "\" cannot be read as a value");
+        throw badInput(filled(CliText::tr("%1: field %2: \"%3\" cannot be read as a value"),
+                              {source, e.subject(), e.text()}));
     }
     return blocks;
 }
@@ -158,7 +162,7 @@ int frequencyIndex(const std::string& letter)
         if (at != std::string_view::npos)
             return static_cast<int>(at);
     }
-    throw badInput("frequency " + letter + ": expected A, B, C or D");
+    throw badInput(filled(CliText::tr("frequency %1: expected A, B, C or D"), {letter}));
 }
 
 QJsonArray blocksJson(const std::vector<Block>& blocks)
@@ -220,7 +224,8 @@ ExitCode encode(const Invocation& inv, std::ostream& out, std::ostream& err)
 void writeToStandardOutput(std::ostream& out, const std::vector<std::uint8_t>& record)
 {
     if (::isatty(STDOUT_FILENO))
-        throw badInput("save -: standard output is a terminal; send it to a file or a pipe");
+        throw badInput(filled(
+            CliText::tr("save -: standard output is a terminal; send it to a file or a pipe")));
     // Written and checked with the rest of the answer (standard_output.h).
     out.write(reinterpret_cast<const char*>(record.data()),
               static_cast<std::streamsize>(record.size()));
@@ -238,8 +243,8 @@ ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
     for (const FieldOverride& o : overrides) {
         const FieldDef* field = format.find(o.name);
         if (field && field->slot.kind == SlotKind::None)
-            throw badInput("--set " + o.name + "=" + o.value +
-                           ": settings files do not store this field");
+            throw badInput(filled(CliText::tr("--set %1=%2: settings files do not store this field"),
+                                  {o.name, o.value}));
         applyOverride(start.panel, o);
     }
     if (inv.from)
@@ -254,7 +259,7 @@ ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
         // be OLD itself.
         writeRecord(file, record);
     } catch (const FileError& e) {
-        throw badInput(e.what());
+        throw badInput(fileErrorText(e));
     }
     return ExitCode::Ok;
 }
@@ -267,10 +272,11 @@ void refuseCorrections(const fs::path& file, const SettingsToSend& settings, boo
         return;
     const Correction& c = settings.corrections.front();
     const std::string name(c.field->name);
-    throw badInput(inputName(file) + ": field " + name + ": " + describe(c) + "; give --set " +
-                   name + "=VALUE" +
-                   (asLoadedOption ? ", or --as-loaded to send the file as the window loads it"
-                                   : ""));
+    throw badInput(filled(asLoadedOption
+                              ? CliText::tr("%1: field %2: %3; give --set %2=VALUE, or --as-loaded "
+                                            "to send the file as the window loads it")
+                              : CliText::tr("%1: field %2: %3; give --set %2=VALUE"),
+                          {inputName(file), name, describe(c)}));
 }
 
 ExitCode program(const Invocation& inv, std::ostream& out, std::ostream& err)
@@ -387,7 +393,7 @@ ExitCode runCommand(const Invocation& inv, std::ostream& out, std::ostream& prog
     for (const CommandEntry& c : kCommands)
         if (c.name == inv.command)
             return c.run(inv, out, progress);
-    throw badInput("unknown command '" + inv.command + "'");
+    throw badInput(filled(CliText::tr("unknown command '%1'"), {inv.command}));
 }
 
 } // namespace kn330::cli

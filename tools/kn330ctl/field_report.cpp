@@ -5,6 +5,7 @@
 
 #include "json_output.h"
 
+#include "cli_text.h"
 #include "field_words.h"
 #include "qt_text.h"
 #include "terminal_text.h"
@@ -55,13 +56,13 @@ std::string displayValue(const PanelState& panel, const FieldDef& field)
     switch (field.kind) {
     case FieldKind::MaskEdit: {
         const std::string text = panel.text(field.name);
-        return text.empty() ? "(empty)" : text;
+        return text.empty() ? filled(CliText::tr("(empty)")) : text;
     }
     case FieldKind::CheckBox: return std::string(flagWord(panel.checked(field.name)));
     case FieldKind::RadioGroup: {
         const int item = panel.index(field.name);
         if (item < 0 || item > 1)
-            return "(none)";
+            return filled(CliText::tr("(none)"));
         if (const auto names = choiceNames(field))
             return std::string((*names)[static_cast<std::size_t>(item)]);
         return std::to_string(item);
@@ -115,7 +116,7 @@ std::string renderText(const PanelState& panel, const std::string& source,
             value += " " + qs(e.field->unit);
         QStringList notes;
         if (!e.stored)
-            notes << "not stored in settings files; the panel's initial value";
+            notes << CliText::tr("not stored in settings files; the panel's initial value");
         if (!e.problem.empty())
             notes << shown(e.problem);
         if (notes.isEmpty())

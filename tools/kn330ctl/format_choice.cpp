@@ -4,6 +4,7 @@
 #include "format_choice.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,11 +42,12 @@ const FormatDef* byExtension(const std::filesystem::path& file)
 CliError noKind(const std::filesystem::path& file)
 {
     if (file == "-")
-        return badInput("-: standard input and output have no extension to tell the kind; give "
-                        "--format (" +
-                        kindList() + ")");
-    return badInput(file.string() + ": cannot tell the kind from the extension; give --format (" +
-                    kindList() + ")");
+        return badInput(filled(CliText::tr("-: standard input and output have no extension to "
+                                           "tell the kind; give --format (%1)"),
+                               {kindList()}));
+    return badInput(
+        filled(CliText::tr("%1: cannot tell the kind from the extension; give --format (%2)"),
+               {file.string(), kindList()}));
 }
 
 } // namespace
@@ -56,7 +58,8 @@ const FormatDef& chooseFormat(const std::filesystem::path& file,
     if (format) {
         if (const FormatDef* f = bySuffix(*format))
             return *f;
-        throw badInput("--format " + *format + ": unknown kind (" + kindList() + ")");
+        throw badInput(
+            filled(CliText::tr("--format %1: unknown kind (%2)"), {*format, kindList()}));
     }
     if (const FormatDef* f = byExtension(file))
         return *f;
@@ -71,9 +74,9 @@ const FormatDef& chooseFormat(const std::filesystem::path& file, const std::file
     const FormatDef* target = byExtension(file);
     const FormatDef* source = byExtension(from);
     if (target && source && target != source)
-        throw badInput(file.string() + " is a *." + std::string(target->suffix) + " file and " +
-                       from.string() + " a *." + std::string(source->suffix) +
-                       " file; give --format to read and write both as one kind");
+        throw badInput(filled(CliText::tr("%1 is a *.%2 file and %3 a *.%4 file; give --format to "
+                                          "read and write both as one kind"),
+                              {file.string(), target->suffix, from.string(), source->suffix}));
     if (target)
         return *target;
     if (source)

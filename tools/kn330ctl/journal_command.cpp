@@ -4,6 +4,7 @@
 #include "journal_command.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "escaped_text.h"
 #include "journal_csv.h"
 #include "journal_json.h"
@@ -33,7 +34,8 @@ QDateTime sinceTime(const std::string& text)
         // A date alone: from its midnight, local time.
         return day.startOfDay().toUTC();
     }
-    throw badInput("--since " + text + ": expected a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM");
+    throw badInput(
+        filled(CliText::tr("--since %1: expected a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM"), {text}));
 }
 
 QString entryFormat(const std::string& kind)
@@ -41,7 +43,8 @@ QString entryFormat(const std::string& kind)
     const QString k = QString::fromLocal8Bit(kind.c_str()).toLower();
     const std::vector<QString> known = journal::entryFormats();
     if (std::find(known.begin(), known.end(), k) == known.end())
-        throw badInput("--format " + kind + ": expected okt, dec, vis, nok, mul or frequency");
+        throw badInput(filled(
+            CliText::tr("--format %1: expected okt, dec, vis, nok, mul or frequency"), {kind}));
     return k;
 }
 
@@ -125,7 +128,7 @@ ExitCode listJournal(const Invocation& inv, std::ostream& out)
                                        r.format, r.transmitter, r.outcome, r.port, r.device,
                                        r.program, r.settingsFile);
     } catch (const journal::JournalError& e) {
-        throw badInput(std::string("journal: ") + e.what());
+        throw badInput(filled(CliText::tr("journal: %1"), {e.what()}));
     }
     return ExitCode::Ok;
 }

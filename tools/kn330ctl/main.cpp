@@ -5,6 +5,7 @@
 // with the same core and run logic as the kn330 window.
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "command_line.h"
 #include "commands.h"
 #include "kn330_version.h"
@@ -64,7 +65,7 @@ int main(int argc, char* argv[])
         writeMessage(std::cerr, e.what());
         code = e.code();
     } catch (const std::exception& e) {
-        writeMessage(std::cerr, std::string("internal error: ") + e.what());
+        writeMessage(std::cerr, filled(CliText::tr("internal error: %1"), {e.what()}));
         code = ExitCode::Internal;
     }
     return toInt(afterOutput(code, answer.finish(), runEnded, std::cerr));

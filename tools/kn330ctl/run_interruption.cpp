@@ -4,6 +4,7 @@
 #include "run_interruption.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +21,7 @@ InterruptionWatch::Pipe InterruptionWatch::makePipe()
     // the reader takes what is there.
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         throw CliError(ExitCode::Internal,
-                       std::string("cannot watch for signals: ") + std::strerror(errno));
+                       filled(CliText::tr("cannot watch for signals: %1"), {systemErrorText(errno)}));
     return {UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 

@@ -4,6 +4,7 @@
 #include "serial_ports.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "com_port_link.h"
 #include "escaped_text.h"
 #include "json_output.h"
@@ -53,24 +54,55 @@ std::string upper(std::string text)
     return text;
 }
 
-constexpr std::string_view kAdvice = "use an adapter with a Prolific PL2303 or WCH CH340 chip, "
-                                     "or a built-in serial port";
+std::string advice()
+{
+    return filled(
+        CliText::tr("use an adapter with a Prolific PL2303 or WCH CH340 chip, or a built-in "
+                    "serial port"));
+}
+
+// The words of the listing that JSON gives as keys (binding sources,
+// verdicts), in kn330ctl's language for the text.
+std::string sourceWord(BindingSource source)
+{
+    switch (source) {
+    case BindingSource::Environment: return filled(CliText::tr("environment"));
+    case BindingSource::Stored: return filled(CliText::tr("stored"));
+    case BindingSource::Default: break;
+    }
+    return filled(CliText::tr("default"));
+}
+
+std::string verdictText(DriverVerdict verdict)
+{
+    switch (verdict) {
+    case DriverVerdict::Ok: return filled(CliText::tr("ok"));
+    case DriverVerdict::TooSlow: return filled(CliText::tr("too-slow"));
+    case DriverVerdict::Unknown: break;
+    }
+    return filled(CliText::tr("unknown"));
+}
 
 // "driver cp210x, Silicon Labs CP2102: too-slow (300 baud at the least)".
 // The driver name and the chip come from sysfs and the USB device: escaped.
 std::string driverLine(const SerialDeviceInfo& d)
 {
-    std::string line = "driver " + (d.driver.empty() ? "unknown" : escapeForTerminal(d.driver));
+    std::string line = filled(CliText::tr("driver %1"),
+                              {d.driver.empty() ? filled(CliText::tr("unknown"))
+                                                : escapeForTerminal(d.driver)});
     if (const std::string chip = d.chip(); !chip.empty())
         line += ", " + escapeForTerminal(chip);
     const DriverVerdict verdict = d.verdict(kTransmitterBaudrate);
-    line += ": " + std::string(verdictWord(verdict));
+    line += ": " + verdictText(verdict);
     switch (verdict) {
     case DriverVerdict::Ok: break;
     case DriverVerdict::TooSlow:
-        line += " (" + std::to_string(driverSpeed(d.driver)->slowest) + " baud at the least)";
+        line += filled(CliText::tr(" (%1 baud at the least)"),
+                       {std::to_string(driverSpeed(d.driver)->slowest)});
         break;
-    case DriverVerdict::Unknown: line += " (the speed is checked when the port opens)"; break;
+    case DriverVerdict::Unknown:
+        line += filled(CliText::tr(" (the speed is checked when the port opens)"));
+        break;
     }
     return line;
 }
@@ -98,11 +130,11 @@ std::string renderPortsText(const std::vector<ComPortEntry>& ports,
     const auto shown = [](std::string_view s) { return escapeForTerminal(s); };
     std::string out;
     for (const ComPortEntry& p : ports)
-        out += p.port.name + "  " + shown(p.port.device) + "  (" +
-            std::string(bindingSourceName(p.port.source)) + (p.exists ? "" : ", missing") + ")\n";
-    out += "\nSerial devices:\n";
+        out += p.port.name + "  " + shown(p.port.device) + "  (" + sourceWord(p.port.source) +
+            (p.exists ? "" : filled(CliText::tr(", missing"))) + ")\n";
+    out += filled(CliText::tr("\nSerial devices:\n"));
     if (devices.empty())
-        out += "  none found\n";
+        out += filled(CliText::tr("  none found\n"));
     for (const SerialDeviceInfo& d : devices) {
         out += "  " + shown(d.path);
         if (const std::string description = d.description(); !description.empty())
@@ -162,26 +194,27 @@ PortTarget portTarget(const std::string& argument, const QProcessEnvironment& en
             return {n, comPortName(n), resolvePort(n, environment, stored).device};
     if (name.rfind("COM", 0) == 0 && name.size() > 3 &&
         std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c); }))
-        throw badInput("--port " + argument +
-                       ": expected COM1, COM2, COM3 or COM4, a device path or a by-id name");
+        throw badInput(filled(CliText::tr("--port %1: expected COM1, COM2, COM3 or COM4, a device "
+                                          "path or a by-id name"),
+                              {argument}));
     if (argument.find('/') != std::string::npos)
         return {1, argument, argument};
     for (const fs::path& dir : {root.byId, root.dev})
         if (const std::string path = (dir / argument).string(); exists(path))
             return {1, argument, path};
     throw CliError(ExitCode::PortUnavailable,
-                   "--port " + argument + ": no such device in " + root.byId.string() + " or " +
-                       root.dev.string() + " (not connected?)");
+                   filled(CliText::tr("--port %1: no such device in %2 or %3 (not connected?)"),
+                          {argument, root.byId.string(), root.dev.string()}));
 }
 
 namespace {
 
 std::string cannotOpen(const PortTarget& target)
 {
-    std::string text = "cannot open " + target.name;
+    std::string name = target.name;
     if (target.device != target.name)
-        text += " (" + target.device + ")";
-    return text + ": ";
+        name += " (" + target.device + ")";
+    return filled(CliText::tr("cannot open %1: "), {name});
 }
 
 } // namespace
@@ -191,35 +224,39 @@ std::string portFailureText(const PortTarget& target, const SpeedRefusal& refusa
     const std::string asked = std::to_string(refusal.asked);
     const std::string actual = std::to_string(refusal.actual);
     if (refusal.kind == SpeedRefusal::Kind::DriverTooSlow)
-        return cannotOpen(target) + refusal.chip + " (driver " + refusal.driver +
-            ") cannot run at " + asked + " baud (" + actual + " at the least); " +
-            std::string(kAdvice);
-    return cannotOpen(target) + "the driver set " + actual + " baud instead of " + asked + "; " +
-        std::string(kAdvice);
+        return cannotOpen(target) +
+            filled(CliText::tr("%1 (driver %2) cannot run at %3 baud (%4 at the least); %5"),
+                   {refusal.chip, refusal.driver, asked, actual, advice()});
+    return cannotOpen(target) +
+        filled(CliText::tr("the driver set %1 baud instead of %2; %3"), {actual, asked, advice()});
 }
 
 std::string portFailureText(const PortTarget& target, int systemError)
 {
     std::string text = cannotOpen(target);
     switch (portProblemOf(systemError)) {
-    case PortProblem::Missing: return text + "no such device (not connected?)";
+    case PortProblem::Missing: return text + filled(CliText::tr("no such device (not connected?)"));
     case PortProblem::Busy:
         if (const auto holder = findDeviceHolder(target.device))
-            return text + "busy, held by " + holder->program + " (PID " +
-                std::to_string(holder->pid) + ")";
-        return text + "busy, held by another program";
+            return text +
+                filled(CliText::tr("busy, held by %1 (PID %2)"),
+                       {holder->program, std::to_string(holder->pid)});
+        return text + filled(CliText::tr("busy, held by another program"));
     case PortProblem::NoAccess:
         if (const auto group = accessGroup(target.device))
-            return text + "permission denied (add yourself to the group " + *group +
-                ": sudo usermod -aG " + *group + " $USER, then log in again)";
+            return text +
+                filled(CliText::tr("permission denied (add yourself to the group %1: sudo usermod "
+                                   "-aG %1 $USER, then log in again)"),
+                       {*group});
         return text +
-            "permission denied (only the device's owner may open it: "
-            "its permissions are the system administrator's to change)";
-    case PortProblem::NotSerial: return text + "not a serial device";
+            filled(CliText::tr("permission denied (only the device's owner may open it: its "
+                               "permissions are the system administrator's to change)"));
+    case PortProblem::NotSerial: return text + filled(CliText::tr("not a serial device"));
     case PortProblem::WrongSpeed: // has a refusal, not an errno
     case PortProblem::Other: break;
     }
-    return text + (systemError ? std::strerror(systemError) : "failed");
+    return text + (systemError ? systemErrorText(systemError)
+                               : filled(CliText::tr("failed")));
 }
 
 } // namespace kn330::cli

@@ -4,6 +4,7 @@
 #include "series_command.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "errors.h"
 #include "hex_text.h"
 #include "journal_location.h"
@@ -114,9 +115,14 @@ int seriesFirst(const FormatDef& format, const std::string& text)
     const SeriesNumbering& numbering = seriesNumbering(format);
     if (const auto number = numbering.parse(text))
         return *number;
-    throw badInput("--first " + text + ": expected a transmitter number of " +
-                   std::to_string(numbering.width) + " digits at most" +
-                   (numbering.base == 8 ? ", octal (0 to 7)" : ""));
+    throw badInput(filled(numbering.base == 8
+                              ? CliText::tr("--first %1: expected a transmitter number of %n "
+                                            "digits at most, octal (0 to 7)",
+                                            nullptr, numbering.width)
+                              : CliText::tr("--first %1: expected a transmitter number of %n "
+                                            "digits at most",
+                                            nullptr, numbering.width),
+                          {text}));
 }
 
 int seriesCount(const std::string& text)
@@ -124,7 +130,7 @@ int seriesCount(const std::string& text)
     int count = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (ec != std::errc() || end != text.data() + text.size() || count < 1)
-        throw badInput("--count " + text + ": expected a whole number from 1 on");
+        throw badInput(filled(CliText::tr("--count %1: expected a whole number from 1 on"), {text}));
     return count;
 }
 
@@ -135,7 +141,7 @@ FailurePolicy failurePolicy(const std::optional<std::string>& word)
     for (const auto& [name, policy] : kPolicies)
         if (name == *word)
             return policy;
-    throw badInput("--on-failure " + *word + ": expected stop, retry or skip");
+    throw badInput(filled(CliText::tr("--on-failure %1: expected stop, retry or skip"), {*word}));
 }
 
 void checkSeries(const FormatDef& format, int first, int count)
@@ -144,20 +150,23 @@ void checkSeries(const FormatDef& format, int first, int count)
     if (!problem)
         return;
     const SeriesNumbering& numbering = seriesNumbering(format);
-    const std::string range = numbering.text(0) + " to " + numbering.text(numbering.last);
-    const std::string field = std::string(numbering.field);
+    const std::string lowest = numbering.text(0);
+    const std::string highest = numbering.text(numbering.last);
+    const std::string_view field = numbering.field;
     switch (problem->kind) {
     case SeriesProblem::Kind::CountBelowOne:
-        throw badInput("--count: expected a whole number from 1 on");
+        throw badInput(filled(CliText::tr("--count: expected a whole number from 1 on")));
     case SeriesProblem::Kind::FirstOutOfRange:
-        throw badInput("--first " + numbering.text(first) + ": outside " + field + "'s range " +
-                       range);
+        throw badInput(filled(CliText::tr("--first %1: outside %2's range %3 to %4"),
+                              {numbering.text(first), field, lowest, highest}));
     case SeriesProblem::Kind::LastOutOfRange:
-        throw badInput("--first " + numbering.text(first) + " --count " + std::to_string(count) +
-                       ": the last number would be beyond " + field + "'s range " + range);
+        throw badInput(filled(CliText::tr("--first %1 --count %2: the last number would be beyond "
+                                          "%3's range %4 to %5"),
+                              {numbering.text(first), std::to_string(count), field, lowest,
+                               highest}));
     case SeriesProblem::Kind::RefusedByCheck:
-        throw badInput(field + " " + numbering.text(problem->number) +
-                       ": refused by the field's check: \"" + std::string(problem->message) + "\"");
+        throw badInput(filled(CliText::tr("%1 %2: refused by the field's check: \"%3\""),
+                              {field, numbering.text(problem->number), problem->message}));
     }
 }
 
@@ -165,8 +174,9 @@ UniqueFd waitingTerminal()
 {
     UniqueFd tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (!tty.valid())
-        throw badInput("series: no terminal to wait on between units (/dev/tty: " +
-                       std::string(std::strerror(errno)) + "); give --no-wait to go on at once");
+        throw badInput(filled(CliText::tr("series: no terminal to wait on between units "
+                                          "(/dev/tty: %1); give --no-wait to go on at once"),
+                              {systemErrorText(errno)}));
     return tty;
 }
 
@@ -178,36 +188,35 @@ int noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ost
         earlier = journal::likelyDuplicates(journal::locateJournal(programFolders()), panel, first,
                                             count);
     } catch (const journal::JournalError& e) {
-        writeMessage(err,
-                     std::string("the programming journal could not be read for numbers "
-                                 "programmed before: ") +
-                         e.what());
+        writeMessage(err, filled(CliText::tr("the programming journal could not be read for "
+                                             "numbers programmed before: %1"),
+                                 {e.what()}));
         return 0;
     }
     std::string site;
     for (const std::string_view name : numbering.siteFields)
         site += (site.empty() ? "" : ", ") + std::string(name) + "=" + panel.text(name);
     for (const journal::Entry& e : earlier)
-        writeMessage(err,
-                     "warning: transmitter " + e.transmitter().toStdString() +
-                         " was programmed before for this site (" + site + ") on " +
-                         journal::localTimeText(e.ended).toStdString() + ", journal entry " +
-                         std::to_string(e.id) + ": a likely duplicate");
+        writeMessage(err, filled(CliText::tr("warning: transmitter %1 was programmed before for "
+                                             "this site (%2) on %3, journal entry %4: a likely "
+                                             "duplicate"),
+                                 {e.transmitter().toStdString(), site,
+                                  journal::localTimeText(e.ended).toStdString(),
+                                  std::to_string(e.id)}));
     return static_cast<int>(earlier.size());
 }
 
 void confirmOnTerminal(const UniqueFd& terminal, std::ostream& err)
 {
     ::tcflush(terminal.get(), TCIFLUSH);
-    writeMessage(err,
-                 "press Enter to program the series all the same; type n and Enter, or "
-                 "Ctrl-C, to stop");
+    writeMessage(err, filled(CliText::tr("press Enter to program the series all the same; type n "
+                                         "and Enter, or Ctrl-C, to stop")));
     std::string line;
     char c = 0;
     while (::read(terminal.get(), &c, 1) == 1 && c != '\n')
         line.push_back(c);
     if (c != '\n' || !line.empty())
-        throw badInput("series: not started");
+        throw badInput(filled(CliText::tr("series: not started")));
 }
 
 ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretCode code,
@@ -221,9 +230,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     }
     const InterruptionWatch stop;
     const SeriesPlace mark{journal::newSeriesId(), 0};
-    writeMessage(err,
-                 "series " + mark.id.toStdString() + ": " + std::to_string(request.count) +
-                     " transmitters from " + series.numberText(request.first));
+    writeMessage(err, filled(CliText::tr("series %1: %n transmitters from %2", nullptr,
+                                         request.count),
+                             {mark.id.toStdString(), series.numberText(request.first)}));
     std::optional<ExitCode> firstFailure;
     int stopSignal = 0;
     bool first = true;
@@ -234,25 +243,25 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
             // What was typed before the prompt (during the run) is not
             // taken for the answer; what is typed after it is.
             ::tcflush(terminal.get(), TCIFLUSH);
-            writeMessage(err,
-                         "connect transmitter " + number + " (" + std::to_string(unit.place) +
-                             " of " + std::to_string(request.count) +
-                             ") and press Enter; Ctrl-C ends the series");
+            writeMessage(err, filled(CliText::tr("connect transmitter %1 (%2 of %3) and press "
+                                                 "Enter; Ctrl-C ends the series"),
+                                     {number, std::to_string(unit.place),
+                                      std::to_string(request.count)}));
             const Waited waited = waitForEnter(terminal.get(), stop);
             if (waited != Waited::Enter) {
                 stopSignal = stop.signal();
-                writeMessage(err,
-                             waited == Waited::Signal ? std::string("series stopped by ") +
-                                     signalName(stopSignal) + " before transmitter " + number
-                                                      : "series stopped: the terminal is gone");
+                writeMessage(err, waited == Waited::Signal
+                                 ? filled(CliText::tr("series stopped by %1 before transmitter %2"),
+                                          {signalName(stopSignal), number})
+                                 : filled(CliText::tr("series stopped: the terminal is gone")));
                 series.stop();
                 break;
             }
         }
         first = false;
-        writeMessage(err,
-                     "transmitter " + number + " (" + std::to_string(unit.place) + " of " +
-                         std::to_string(request.count) + ")");
+        writeMessage(err, filled(CliText::tr("transmitter %1 (%2 of %3)"),
+                                 {number, std::to_string(unit.place),
+                                  std::to_string(request.count)}));
         const RunReport report = programSeriesUnit(series.unitPanel(), port, series.code(), stop,
                                                    err, SeriesPlace{mark.id, unit.place},
                                                    request.settingsFile, request.pacing);
@@ -263,9 +272,10 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
             series.decide(request.onFailure);
             if (!series.ended())
                 writeMessage(err,
-                             series.current()->number == unit.number
-                                 ? "transmitter " + number + " is tried again"
-                                 : "transmitter " + number + " is skipped");
+                             filled(series.current()->number == unit.number
+                                        ? CliText::tr("transmitter %1 is tried again")
+                                        : CliText::tr("transmitter %1 is skipped"),
+                                    {number}));
         }
     }
 
@@ -284,9 +294,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     int programmed = 0;
     for (const SeriesUnit& u : series.units())
         programmed += u.programmed() ? 1 : 0;
-    writeMessage(err,
-                 "series " + mark.id.toStdString() + ": " + std::to_string(programmed) + " of " +
-                     std::to_string(request.count) + " programmed");
+    writeMessage(err, filled(CliText::tr("series %1: %2 of %3 programmed"),
+                             {mark.id.toStdString(), std::to_string(programmed),
+                              std::to_string(request.count)}));
     if (request.json) {
         QJsonArray units;
         for (const SeriesUnit& u : series.units())

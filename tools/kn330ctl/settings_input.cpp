@@ -4,6 +4,7 @@
 #include "settings_input.h"
 
 #include "cli_error.h"
+#include "cli_text.h"
 #include "edit_mask.h"
 #include "file_error.h"
 #include "io_loops.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -23,13 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 CliError tooShort(const std::string& name, std::uintmax_t size, const FormatDef& format)
 {
-    return badInput(name + ": " + std::to_string(size) + " bytes, but a " +
-                    std::string(format.caption) + " settings file (*." +
-                    std::string(format.suffix) + ") has " + std::to_string(format.recordSize));
+    return badInput(filled(CliText::tr("%1: %n bytes, but a %2 settings file (*.%3) has %4",
+                                       nullptr, static_cast<int>(std::min<std::uintmax_t>(
+                                                    size, std::numeric_limits<int>::max()))),
+                           {name, format.caption, format.suffix,
+                            std::to_string(format.recordSize)}));
 }
 
 struct RecordBytes {
@@ -42,8 +45,8 @@ struct RecordBytes {
 RecordBytes readStandardInput(const FormatDef& format)
 {
     if (::isatty(STDIN_FILENO))
-        throw badInput("standard input is a terminal; give a settings file, or send one into "
-                       "standard input");
+        throw badInput(filled(CliText::tr("standard input is a terminal; give a settings file, "
+                                          "or send one into standard input")));
     const auto recordSize = static_cast<std::size_t>(format.recordSize);
     RecordBytes bytes;
     bytes.record.resize(recordSize);
@@ -57,9 +60,10 @@ RecordBytes readStandardInput(const FormatDef& format)
             break;
     }
     if (got.error != 0)
-        throw badInput("cannot read standard input: " + std::string(std::strerror(got.error)));
+        throw badInput(filled(CliText::tr("cannot read standard input: %1"),
+                              {systemErrorText(got.error)}));
     if (got.count < recordSize)
-        throw tooShort("standard input", got.count, format);
+        throw tooShort(filled(CliText::tr("standard input")), got.count, format);
     return bytes;
 }
 
@@ -70,14 +74,14 @@ RecordBytes readFile(const fs::path& file, const FormatDef& format)
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (ec)
-        throw badInput(file.string() + ": " + ec.message());
+        throw badInput(file.string() + ": " + systemErrorText(ec.value()));
     if (fs::is_directory(status))
-        throw badInput(FileError::system(file, EISDIR).what());
+        throw badInput(fileErrorText(FileError::system(file, EISDIR)));
     if (!fs::is_regular_file(status))
-        throw badInput(FileError::notAFile(file).what());
+        throw badInput(fileErrorText(FileError::notAFile(file)));
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec)
-        throw badInput(file.string() + ": " + ec.message());
+        throw badInput(file.string() + ": " + systemErrorText(ec.value()));
     if (size < recordSize)
         throw tooShort(file.string(), size, format);
     RecordBytes bytes;
@@ -87,7 +91,7 @@ RecordBytes readFile(const fs::path& file, const FormatDef& format)
     } catch (const FileError& e) {
         if (e.reason() == FileError::Reason::TooShort) // shortened since we looked
             throw tooShort(file.string(), e.actualSize(), format);
-        throw badInput(e.what());
+        throw badInput(fileErrorText(e));
     }
     bytes.after = static_cast<std::size_t>(size - recordSize);
     return bytes;
@@ -139,7 +143,7 @@ bool isStandardStream(const fs::path& file) { return file == "-"; }
 
 std::string inputName(const fs::path& file)
 {
-    return isStandardStream(file) ? "standard input" : file.string();
+    return isStandardStream(file) ? filled(CliText::tr("standard input")) : file.string();
 }
 
 LoadedSettings readSettings(const fs::path& file, const FormatDef& format)
@@ -155,17 +159,24 @@ std::string describe(const Correction& c)
 {
     switch (c.by) {
     case CorrectedBy::Mask:
-        return inQuotes(c.fileText) + " does not fit the field's mask " + inQuotes(c.field->mask) +
-            "; loaded as " + inQuotes(c.sentText);
+        return filled(CliText::tr("\"%1\" does not fit the field's mask \"%2\"; loaded as \"%3\""),
+                      {c.fileText, c.field->mask, c.sentText});
     case CorrectedBy::LoadCheck:
-        return inQuotes(c.fileText) + " is refused by the field's check on load, which shows " +
-            inQuotes(c.message) + " and " +
-            (c.sentText.empty() ? "clears the field" : "puts " + inQuotes(c.sentText) + " in");
+        return c.sentText.empty()
+            ? filled(CliText::tr("\"%1\" is refused by the field's check on load, which shows "
+                                 "\"%2\" and clears the field"),
+                     {c.fileText, c.message})
+            : filled(CliText::tr("\"%1\" is refused by the field's check on load, which shows "
+                                 "\"%2\" and puts \"%3\" in"),
+                     {c.fileText, c.message, c.sentText});
     case CorrectedBy::ExitCheck:
-        return inQuotes(c.sentText) +
-            " stands as loaded; on leaving the field, its check would show " + inQuotes(c.message) +
-            " and " +
-            (c.checkText.empty() ? "clear the field" : "put " + inQuotes(c.checkText) + " in");
+        return c.checkText.empty()
+            ? filled(CliText::tr("\"%1\" stands as loaded; on leaving the field, its check would "
+                                 "show \"%2\" and clear the field"),
+                     {c.sentText, c.message})
+            : filled(CliText::tr("\"%1\" stands as loaded; on leaving the field, its check would "
+                                 "show \"%2\" and put \"%3\" in"),
+                     {c.sentText, c.message, c.checkText});
     }
     return {};
 }

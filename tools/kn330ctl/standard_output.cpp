@@ -3,6 +3,7 @@
 
 #include "standard_output.h"
 
+#include "cli_text.h"
 #include "io_loops.h"
 #include "terminal_text.h"
 
@@ -89,7 +90,8 @@ ExitCode afterOutput(ExitCode code, int writeError, bool runEnded, std::ostream&
 {
     if (writeError == 0 || writeError == EPIPE)
         return code;
-    writeMessage(err, std::string("standard output: ") + std::strerror(writeError));
+    writeMessage(err,
+                 filled(CliText::tr("standard output: %1"), {systemErrorText(writeError)}));
     return runEnded ? code : ExitCode::Internal;
 }
 

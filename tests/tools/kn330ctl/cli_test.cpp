@@ -5,6 +5,7 @@
 // worked examples, and every kind of bad input.
 
 #include "cli_runner.h"
+#include "command_line.h"
 #include "device_tree.h"
 #include "format.h"
 #include "pseudo_terminal.h"
@@ -903,6 +904,77 @@ TEST_F(Cli, PortsListsEachComWithItsDevice)
     EXPECT_EQ(ports[1].toObject()["source"], QJsonValue("environment"));
     EXPECT_EQ(ports[3].toObject()["exists"], QJsonValue(false));
     EXPECT_TRUE(json["devices"].isArray());
+}
+
+// One language a run: Polish under a Polish locale; under C, POSIX, en_* and
+// any other the English source byte for byte, so that scripts' logs and the
+// help (from which the man page and completion are made) never change with
+// the machine.
+TEST_F(Cli, SpeaksPolishUnderAPolishLocaleAndTheEnglishSourceUnderAnyOther)
+{
+    writeFile("port", {});
+    env_.insert("KN330_COM3", path("port")); // exists; the code is refused before it opens
+    const auto run = [this](const QString& locale, const QStringList& args,
+                            const QByteArray& input) {
+        QProcessEnvironment env = env_;
+        env.insert("LANGUAGE", "");
+        env.insert("LC_ALL", locale);
+        env.insert("LC_MESSAGES", "");
+        env.insert("LANG", locale);
+        return testing::runCli(args, dir_.path(), input, env);
+    };
+    struct Case {
+        QStringList args;
+        const char* polish; // what the Polish run says, whole or in part
+        QByteArray input = {};
+    };
+    const Case cases[] = {
+        {{"--help"}, "Użycie: kn330ctl POLECENIE [OPCJE]\n"},
+        {{"--bogus"}, "kn330ctl: Nieznana opcja 'bogus'.\n"},
+        {{"--format"}, "kn330ctl: Brak wartości po '--format'.\n"},
+        {{"show"}, "kn330ctl: show: brak FILE\n"},
+        {{"nonsense"}, "kn330ctl: nieznane polecenie 'nonsense' (zobacz --help)\n"},
+        {{"show", "missing.okt"}, "kn330ctl: missing.okt: Nie ma takiego pliku ani katalogu\n"},
+        {{"encode", "default.okt", "--set", "Nr_nad_okt=1"},
+         "kn330ctl: --set Nr_nad_okt=1: nie wypełnia maski pola \"000;1;_\"\n"},
+        {{"encode", "default.okt", "--set", "Nr_nad_okt=018"},
+         "odrzucone przez kontrolę pola: \"Wartość oktalna 000-777\""},
+        {{"frequency", "A", "--port", "COM3", "--code-stdin"},
+         "kn330ctl: kod dostępu (standardowe wejście): potrzeba dokładnie 4 znaków",
+         "XX\n"},
+        {{"series", "default.okt", "--port", "COM3", "--first", "8", "--count", "2"},
+         "kn330ctl: --first 8: oczekiwano numeru nadajnika o najwyżej 3 cyfrach, ósemkowych"},
+        {{"ports"}, "  (środowisko, brak)\n\nUrządzenia szeregowe:\n  nie znaleziono żadnego\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult source = run("C", c.args, c.input);
+        EXPECT_FALSE((source.out + source.err).isEmpty());
+        for (const char* other : {"POSIX", "C.UTF-8", "en_US.UTF-8", "en_GB", "de_DE.UTF-8"}) {
+            SCOPED_TRACE(other);
+            const CliResult r = run(other, c.args, c.input);
+            EXPECT_EQ(r.exitCode, source.exitCode);
+            EXPECT_EQ(r.out, source.out);
+            EXPECT_EQ(r.err, source.err);
+        }
+        const CliResult polish = run("pl_PL.UTF-8", c.args, c.input);
+        EXPECT_EQ(polish.exitCode, source.exitCode);
+        EXPECT_TRUE((polish.out + polish.err).contains(c.polish))
+            << (polish.out + polish.err).toStdString();
+    }
+
+    // The help is the source text itself; in Polish it keeps to 80 columns
+    // and leaves no English paragraph behind.
+    EXPECT_EQ(run("C", {"--help"}, {}).out.toStdString(), usageText());
+    const QString help = QString::fromUtf8(run("pl_PL.UTF-8", {"--help"}, {}).out);
+    for (const QString& line : help.split('\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    static const QRegularExpression sentence("[a-z]{3,} [a-z]{3,} [a-z]{3,}");
+    for (const QString& line : QString::fromStdString(usageText()).split('\n')) {
+        if (line.contains(sentence)) {
+            EXPECT_FALSE(help.contains(line)) << "left in English: " << line.toStdString();
+        }
+    }
 }
 
 } // namespace

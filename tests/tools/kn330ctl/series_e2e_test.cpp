@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,64 @@ TEST_F(CtlSeries, OnATerminalTheInstallerDecidesOnLikelyDuplicates)
     ::close(master);
     EXPECT_EQ(p.exitCode(), 2) << (err + p.readAllStandardError()).toStdString();
     EXPECT_TRUE(sim.stop("command").empty());
+}
+
+// Under a Polish locale the series speaks Polish from its question to its
+// end, as the run's own texts do; its JSON words stay as they are.
+TEST_F(CtlSeries, SpeaksPolishUnderAPolishLocale)
+{
+    {
+        Simulator sim(com1(), {});
+        ASSERT_EQ(series({"obiekt.okt", "--first", "007", "--count", "1"}).exitCode, 0);
+    }
+    env_.insert("LANGUAGE", "");
+    env_.insert("LC_ALL", "pl_PL.UTF-8");
+    env_.insert("LC_MESSAGES", "");
+    env_.insert("LANG", "pl_PL.UTF-8");
+    Simulator sim(com1(), {});
+    QProcess p;
+    const int master = startOnTerminal(p,
+                                       {"series", "obiekt.okt", "--first", "006", "--count", "3",
+                                        "--port", "COM1", "--code-stdin", "--json", "--quick"});
+    ASSERT_GE(master, 0);
+    QByteArray err;
+    const auto waitFor = [&](const QByteArray& text) {
+        while (!err.contains(text) && p.waitForReadyRead(kDeadlineMs))
+            err += p.readAllStandardError();
+        return err.contains(text);
+    };
+    ASSERT_TRUE(waitFor("kn330ctl: naciśnij Enter, by mimo to zaprogramować serię; wpisz n i "
+                        "Enter lub naciśnij Ctrl-C, by przerwać\n"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("kn330ctl: uwaga: nadajnik 007 był już programowany dla tego "
+                             "obiektu"))
+        << err.toStdString();
+    ASSERT_EQ(::write(master, "\n", 1), 1);
+    ASSERT_TRUE(waitFor("kn330ctl: podłącz nadajnik 007 (2 z 3) i naciśnij Enter; Ctrl-C kończy "
+                        "serię\n"))
+        << err.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    ::close(master);
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 130) << err.toStdString();
+
+    const QString text = QString::fromUtf8(err);
+    EXPECT_TRUE(QRegularExpression("kn330ctl: seria \\S+: 3 nadajniki od 006\n").match(text).hasMatch())
+        << err.toStdString();
+    EXPECT_TRUE(text.contains("kn330ctl: nadajnik 006 (1 z 3)\n"));
+    EXPECT_TRUE(text.contains("kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n"));
+    EXPECT_TRUE(text.contains("kn330ctl: seria przerwana sygnałem SIGINT przed nadajnikiem 007\n"));
+    EXPECT_TRUE(QRegularExpression("kn330ctl: seria \\S+: zaprogramowano 1 z 3\n$").match(text).hasMatch());
+    // Not one of kn330ctl's English series words is left.
+    for (const char* english : {"series", "transmitter", "press", "warning", "programmed"})
+        EXPECT_FALSE(text.contains(english)) << english << " in:\n" << err.toStdString();
+
+    const QJsonObject answer = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_EQ(answer["command"].toString(), "series");
+    EXPECT_EQ(answer["onFailure"].toString(), "stop");
+    EXPECT_EQ(answer["units"].toArray()[0].toObject()["outcome"].toString(), "programmed");
+    EXPECT_EQ(sim.stop("block").size(), 1u);
 }
 
 } // namespace
