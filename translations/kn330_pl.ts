@@ -802,7 +802,7 @@ Urządzenia szeregowe:
     </message>
     <message>
         <source>warning: transmitter %1 was programmed before for this site (%2) on %3, journal entry %4: a likely duplicate</source>
-        <translation>uwaga: nadajnik %1 był już programowany dla tego obiektu (%2) %3, wpis dziennika %4: prawdopodobny duplikat</translation>
+        <translation>uwaga: nadajnik %1 był już programowany dla tego obiektu (%2) dnia %3, wpis dziennika %4: prawdopodobny duplikat</translation>
     </message>
     <message>
         <source>press Enter to program the series all the same; type n and Enter, or Ctrl-C, to stop</source>
