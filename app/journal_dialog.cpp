@@ -43,10 +43,10 @@ namespace journal = kn330::journal;
 namespace {
 
 // The list's column headings, translated where they are shown.
-const std::array<const char*, 4> kHeadings = {
-    QT_TRANSLATE_NOOP("JournalDialog", "Czas"), QT_TRANSLATE_NOOP("JournalDialog", "Format"),
-    QT_TRANSLATE_NOOP("JournalDialog", "Numer nadajnika"),
-    QT_TRANSLATE_NOOP("JournalDialog", "Wynik")};
+const std::array<const char*, 4> kHeadings = {QT_TRANSLATE_NOOP("JournalDialog", "Czas"),
+                                              QT_TRANSLATE_NOOP("JournalDialog", "Format"),
+                                              QT_TRANSLATE_NOOP("JournalDialog", "Numer nadajnika"),
+                                              QT_TRANSLATE_NOOP("JournalDialog", "Wynik")};
 
 QString text(const char* source) { return QCoreApplication::translate("JournalDialog", source); }
 
@@ -233,8 +233,8 @@ JournalDialog::JournalDialog(const QString& path, QWidget* parent) : QDialog(par
     askExportPath = [this] {
         return QFileDialog::getSaveFileName(
             this, tr("Eksportuj dziennik do pliku CSV"),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                QLatin1Char('/') + tr("dziennik-kn330.csv"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') +
+                tr("dziennik-kn330.csv"),
             tr("Pliki CSV (*.csv)"));
     };
 
@@ -364,8 +364,7 @@ QString JournalDialog::describe(const journal::Entry& e)
     lines << tr("Początek: %1").arg(journal::localTimeText(e.started))
           << tr("Koniec: %1").arg(journal::localTimeText(e.ended))
           << tr("Program: %1 %2").arg(e.program, e.version)
-          << tr("Port: %1 (%2)").arg(e.port, e.device)
-          << tr("Format: %1").arg(formatText(e.format))
+          << tr("Port: %1 (%2)").arg(e.port, e.device) << tr("Format: %1").arg(formatText(e.format))
           << tr("Plik ustawień: %1").arg(e.settingsFile.isEmpty() ? tr("brak") : e.settingsFile)
           << tr("Wynik: %1").arg(resultText(e.outcome));
     if (!e.series.isEmpty())
@@ -375,10 +374,11 @@ QString JournalDialog::describe(const journal::Entry& e)
     if (!e.message.isEmpty())
         // Kept as the run wrote it, shown in the window's language.
         lines << tr("Komunikat: %1")
-                     .arg(QString::fromStdString(kn330::texts::translatedJournalMessage(
-                                                     e.message.toStdString(), kn330::translatedUtf8))
-                              .split(QLatin1Char('\n'))
-                              .join(QStringLiteral(" / ")));
+                     .arg(
+                         QString::fromStdString(kn330::texts::translatedJournalMessage(
+                                                    e.message.toStdString(), kn330::translatedUtf8))
+                             .split(QLatin1Char('\n'))
+                             .join(QStringLiteral(" / ")));
     lines << QString() << tr("Pola:");
     for (const journal::Field& f : e.fields)
         lines << QStringLiteral("  %1: %2").arg(fieldLabel(e.format, f.name), valueText(f.value));

@@ -42,8 +42,9 @@ bool installCommandLineTexts(QCoreApplication& app, UiLanguage language)
 
 QLocale textLocale()
 {
-    return installedLanguage == UiLanguage::Polish ? QLocale(QLocale::Polish, QLocale::Poland)
-                                                   : QLocale(QLocale::English, QLocale::UnitedStates);
+    return installedLanguage == UiLanguage::Polish
+        ? QLocale(QLocale::Polish, QLocale::Poland)
+        : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString translated(std::string_view source)

@@ -59,7 +59,8 @@ QLocale secondsLocale()
 QString runTimeText(qint64 milliseconds)
 {
     const double seconds = static_cast<double>(milliseconds) / 1000.0;
-    return QCoreApplication::translate("RunSummary", "%1 s").arg(secondsLocale().toString(seconds, 'f', 1));
+    return QCoreApplication::translate("RunSummary", "%1 s")
+        .arg(secondsLocale().toString(seconds, 'f', 1));
 }
 
 QString runProgressText(qint64 milliseconds, int block, int blockCount)

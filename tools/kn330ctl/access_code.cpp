@@ -85,10 +85,11 @@ void warnWhenExposed(int fd, const std::string& path, std::ostream& notes)
         return;
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    writeMessage(notes, filled(CliText::tr("warning: permissions %1 for '%2' are too open: others "
-                                           "may read the access code; make the file its owner's "
-                                           "only (chmod 600)"),
-                               {mode, path}));
+    writeMessage(notes,
+                 filled(CliText::tr("warning: permissions %1 for '%2' are too open: others "
+                                    "may read the access code; make the file its owner's "
+                                    "only (chmod 600)"),
+                        {mode, path}));
 }
 
 // What a file is, in kn330ctl's language (describe() says it in English).
@@ -134,9 +135,9 @@ SecretCode checkedCode(std::string text, const std::string& source)
     const bool printable =
         std::all_of(t.begin(), t.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
     if (t.size() != kCodeLength || !printable)
-        throw badInput(filled(
-            CliText::tr("access code from %1: needs exactly 4 characters, printable ASCII"),
-            {source}));
+        throw badInput(
+            filled(CliText::tr("access code from %1: needs exactly 4 characters, printable ASCII"),
+                   {source}));
     if (t == kCancelMarker)
         throw badInput(
             filled(CliText::tr("access code from %1: \"****\" would cancel the run"), {source}));
@@ -158,8 +159,8 @@ std::string readFirstLine(int fd, const std::string& source)
             break;
         if (line.size() >= kMaxLine) {
             wipe(line);
-            throw badInput(filled(
-                CliText::tr("access code from %1: the first line is too long"), {source}));
+            throw badInput(
+                filled(CliText::tr("access code from %1: the first line is too long"), {source}));
         }
         line.push_back(static_cast<char>(c));
     }

@@ -53,9 +53,7 @@ std::string fileErrorText(const FileError& error)
 {
     std::string why;
     switch (error.reason()) {
-    case FileError::Reason::System:
-        why = systemErrorText(error.code().value());
-        break;
+    case FileError::Reason::System: why = systemErrorText(error.code().value()); break;
     case FileError::Reason::ReadOnly: why = filled(CliText::tr("the file is read-only")); break;
     case FileError::Reason::NotAFile: why = filled(CliText::tr("not a regular file")); break;
     case FileError::Reason::TooShort:

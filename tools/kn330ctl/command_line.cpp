@@ -82,8 +82,8 @@ std::string toBytes(const QString& text)
     std::string bytes;
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool carried = i < text.size() && text[i].unicode() >= 0xDC80 &&
-            text[i].unicode() <= 0xDCFF;
+        const bool carried =
+            i < text.size() && text[i].unicode() >= 0xDC80 && text[i].unicode() <= 0xDCFF;
         if (!carried && i < text.size())
             continue;
         bytes += text.mid(from, i - from).toStdString();
@@ -115,6 +115,7 @@ std::vector<std::string> toBytes(const QStringList& list)
 
 // The help in sections, each translated as a whole: a command, an option,
 // a paragraph. Each keeps to 80 columns in every language.
+// clang-format off: one line of the help a line of the source
 constexpr const char* kUsage[] = {
     QT_TRANSLATE_NOOP("kn330ctl",
                       "Usage: kn330ctl COMMAND [OPTIONS]\n"
@@ -123,80 +124,91 @@ constexpr const char* kUsage[] = {
                       "window.\n"
                       "\n"
                       "Commands:\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  show FILE [--format KIND] [--json]\n"
-                      "      Print a settings file field by field, with the panel's labels and\n"
-                      "      units, as \"Załaduj\" puts it into the panel, with a note at each value\n"
-                      "      the panel changes or would change.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]\n"
-                      "      Print in hex the block(s) that \"Programuj\" would send for the file as\n"
-                      "      the window loads it (MILCOL D: three lines). The checks the panel runs\n"
-                      "      when the installer leaves a field do not run on load, as in the window:\n"
-                      "      for each loaded value such a check would have corrected when typed, a\n"
-                      "      note on standard error names the field and the value the check would\n"
-                      "      put back.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]\n"
-                      "      Write a settings file: the values of OLD as the window loads them\n"
-                      "      (without --from, the panel's initial values), plus the overrides.\n"
-                      "      Writing over an existing file keeps its bytes after the record, so FILE\n"
-                      "      may be OLD itself to change one field in place.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]\n"
-                      "                [--as-loaded] [--code-file PATH | --code-stdin] [--json]\n"
-                      "                [--quick]\n"
-                      "      Program a transmitter with the settings of FILE (progress on standard\n"
-                      "      error). A file holding a value the panel changes on load, or one a\n"
-                      "      check would have corrected when typed, is refused; with --as-loaded it\n"
-                      "      is sent as the window sends it after \"Załaduj\", exactly what \"encode\"\n"
-                      "      prints.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  show FILE [--format KIND] [--json]\n"
+        "      Print a settings file field by field, with the panel's labels and\n"
+        "      units, as \"Załaduj\" puts it into the panel, with a note at each value\n"
+        "      the panel changes or would change.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  encode FILE [--format KIND] [--set NAME=VALUE ...] [--json]\n"
+        "      Print in hex the block(s) that \"Programuj\" would send for the file as\n"
+        "      the window loads it (MILCOL D: three lines). The checks the panel runs\n"
+        "      when the installer leaves a field do not run on load, as in the window:\n"
+        "      for each loaded value such a check would have corrected when typed, a\n"
+        "      note on standard error names the field and the value the check would\n"
+        "      put back.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  save FILE [--from OLD] [--format KIND] [--set NAME=VALUE ...]\n"
+        "      Write a settings file: the values of OLD as the window loads them\n"
+        "      (without --from, the panel's initial values), plus the overrides.\n"
+        "      Writing over an existing file keeps its bytes after the record, so FILE\n"
+        "      may be OLD itself to change one field in place.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  program FILE --port PORT [--format KIND] [--set NAME=VALUE ...]\n"
+        "                [--as-loaded] [--code-file PATH | --code-stdin] [--json]\n"
+        "                [--quick]\n"
+        "      Program a transmitter with the settings of FILE (progress on standard\n"
+        "      error). A file holding a value the panel changes on load, or one a\n"
+        "      check would have corrected when typed, is refused; with --as-loaded it\n"
+        "      is sent as the window sends it after \"Załaduj\", exactly what \"encode\"\n"
+        "      prints.\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  frequency A|B|C|D --port PORT [--code-file PATH | --code-stdin] [--json]\n"
                       "                [--quick]\n"
                       "      Set the transmitter's radio frequency.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]\n"
-                      "               [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]\n"
-                      "               [--format KIND] [--set NAME=VALUE ...]\n"
-                      "      Program K transmitters one after the other with the settings of FILE,\n"
-                      "      numbered from N on (the transmitter number field only, in the field's\n"
-                      "      own digits: octal for okt and vis). The access code is read once.\n"
-                      "      Between units it waits for Enter on the terminal, with a prompt naming\n"
-                      "      the next number. Numbers already programmed for the same site (journal)\n"
-                      "      are named before the series starts. Exit status: 0 when every unit\n"
-                      "      ended programmed, else that of the first unit that did not.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  ports [--json]\n"
-                      "      List COM1 to COM4 with their devices and where each binding comes from\n"
-                      "      (environment, stored, default), and the serial devices present.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]\n"
-                      "          [--transmitter N] [--series ID]\n"
-                      "      List the programming journal, newest first: every program and\n"
-                      "      frequency run of the window and of kn330ctl. --export writes it as a\n"
-                      "      CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same\n"
-                      "      table.\n"
-                      "\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "Settings files are read as the window's \"Załaduj\" reads them: a file marked\n"
-                      "read-only is fine; of a file longer than one record the first record is used\n"
-                      "(said on standard error); a shorter one is refused. FILE \"-\" is standard input\n"
-                      "(save: standard output; give --format).\n"
-                      "\n"
-                      "Options:\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --format KIND       okt, dec, vis, nok or mul; default: the file's extension\n"
-                      "                      (save --from: FILE's extension, else OLD's;\n"
-                      "                      journal: also frequency)\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --set NAME=VALUE    set the field NAME (its control name, as \"show\" lists\n"
-                      "                      it) as the installer would type it; the panel's checks\n"
-                      "                      apply, and a refused value is an error. Check boxes:\n"
-                      "                      1/0/true/false; input groups: 0/1 or NC/NO, B/P.\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --from OLD          save: start from the settings file OLD (\"-\": standard\n"
-                      "                      input)\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  series FILE --port PORT --first N --count K [--code-file PATH | --code-stdin]\n"
+        "               [--no-wait] [--on-failure stop|retry|skip] [--quick] [--json]\n"
+        "               [--format KIND] [--set NAME=VALUE ...]\n"
+        "      Program K transmitters one after the other with the settings of FILE,\n"
+        "      numbered from N on (the transmitter number field only, in the field's\n"
+        "      own digits: octal for okt and vis). The access code is read once.\n"
+        "      Between units it waits for Enter on the terminal, with a prompt naming\n"
+        "      the next number. Numbers already programmed for the same site (journal)\n"
+        "      are named before the series starts. Exit status: 0 when every unit\n"
+        "      ended programmed, else that of the first unit that did not.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  ports [--json]\n"
+        "      List COM1 to COM4 with their devices and where each binding comes from\n"
+        "      (environment, stored, default), and the serial devices present.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  journal [--json | --csv | --export FILE] [--since DATE] [--format KIND]\n"
+        "          [--transmitter N] [--series ID]\n"
+        "      List the programming journal, newest first: every program and\n"
+        "      frequency run of the window and of kn330ctl. --export writes it as a\n"
+        "      CSV file for a spreadsheet (UTF-8, semicolons); --csv prints the same\n"
+        "      table.\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "Settings files are read as the window's \"Załaduj\" reads them: a file marked\n"
+        "read-only is fine; of a file longer than one record the first record is used\n"
+        "(said on standard error); a shorter one is refused. FILE \"-\" is standard input\n"
+        "(save: standard output; give --format).\n"
+        "\n"
+        "Options:\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --format KIND       okt, dec, vis, nok or mul; default: the file's extension\n"
+        "                      (save --from: FILE's extension, else OLD's;\n"
+        "                      journal: also frequency)\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --set NAME=VALUE    set the field NAME (its control name, as \"show\" lists\n"
+        "                      it) as the installer would type it; the panel's checks\n"
+        "                      apply, and a refused value is an error. Check boxes:\n"
+        "                      1/0/true/false; input groups: 0/1 or NC/NO, B/P.\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --from OLD          save: start from the settings file OLD (\"-\": standard\n"
+        "                      input)\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  --as-loaded         program: send the file as the window loads it\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
@@ -210,63 +222,67 @@ constexpr const char* kUsage[] = {
                       "  --code-stdin        read the access code from the first line of standard\n"
                       "                      input (without either, it is asked for on the\n"
                       "                      terminal, not echoed)\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or\n"
-                      "                      YYYY-MM-DDTHH:MM[:SS]; local time)\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --transmitter N     journal: runs of transmitter number N\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --since DATE        journal: runs started on or after DATE (YYYY-MM-DD, or\n"
+        "                      YYYY-MM-DDTHH:MM[:SS]; local time)\n"),
+    QT_TRANSLATE_NOOP("kn330ctl", "  --transmitter N     journal: runs of transmitter number N\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  --series ID         journal: runs of the series ID (its CSV: the site's\n"
                       "                      handover list)\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --first N           series: the first transmitter number\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --count K           series: how many transmitters\n"),
+    QT_TRANSLATE_NOOP("kn330ctl", "  --first N           series: the first transmitter number\n"),
+    QT_TRANSLATE_NOOP("kn330ctl", "  --count K           series: how many transmitters\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  --no-wait           series: go on to the next unit without waiting for\n"
                       "                      Enter (scripts); without it a terminal is needed\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --on-failure WHAT   series: after a unit that failed, stop (default), retry\n"
-                      "                      it (at most 3 runs in all), or skip it; a wrong access\n"
-                      "                      code always ends the series\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --on-failure WHAT   series: after a unit that failed, stop (default), retry\n"
+        "                      it (at most 3 runs in all), or skip it; a wrong access\n"
+        "                      code always ends the series\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  --csv               journal: the CSV table on standard output\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --export FILE       journal: write the CSV table to FILE, for a spreadsheet\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --quick             quick programming: a wait ends as soon as the\n"
-                      "                      transmitter's answer is complete and good; any other\n"
-                      "                      answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,\n"
-                      "                      so a quick run decides as the fixed waits do\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  --json              one JSON object on standard output, {\"schema\": 1,\n"
-                      "                      \"command\": ...}; its keys are described in json.md in\n"
-                      "                      /usr/share/doc/kn330\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "  -h, --help          this text\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --export FILE       journal: write the CSV table to FILE, for a spreadsheet\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --quick             quick programming: a wait ends as soon as the\n"
+        "                      transmitter's answer is complete and good; any other\n"
+        "                      answer is waited for the fixed 1.5 s, 1.5 s or 2.5 s,\n"
+        "                      so a quick run decides as the fixed waits do\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "  --json              one JSON object on standard output, {\"schema\": 1,\n"
+        "                      \"command\": ...}; its keys are described in json.md in\n"
+        "                      /usr/share/doc/kn330\n"),
+    QT_TRANSLATE_NOOP("kn330ctl", "  -h, --help          this text\n"),
     QT_TRANSLATE_NOOP("kn330ctl",
                       "  -V, --version       the version\n"
                       "\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "Every line on standard error starts with \"kn330ctl: \": errors, notes, and the\n"
-                      "run's progress and messages (the window's Polish texts).\n"
-                      "\n"),
-    QT_TRANSLATE_NOOP("kn330ctl",
-                      "Exit status:\n"
-                      "  0   done (programmed and verified)\n"
-                      "  1   internal error, or output that could not be written (after a run, the\n"
-                      "      run's own status stands instead)\n"
-                      "  2   bad input: command line, field or value, settings file, port name,\n"
-                      "      access code\n"
-                      "  3   port cannot be opened: not connected, busy (the holder named), not a\n"
-                      "      serial device, refused, or an adapter that cannot run at 150 baud\n"
-                      "  4   no communication, or the connection to the transmitter lost\n"
-                      "  5   faulty answer\n"
-                      "  6   unsupported transmitter series\n"
-                      "  7   wrong access code\n"
-                      "  8   echo mismatch\n"
-                      "  130 run stopped by SIGINT (Ctrl-C); 143 by SIGTERM: answered and journalled\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "Every line on standard error starts with \"kn330ctl: \": errors, notes, and the\n"
+        "run's progress and messages (the window's Polish texts).\n"
+        "\n"),
+    QT_TRANSLATE_NOOP(
+        "kn330ctl",
+        "Exit status:\n"
+        "  0   done (programmed and verified)\n"
+        "  1   internal error, or output that could not be written (after a run, the\n"
+        "      run's own status stands instead)\n"
+        "  2   bad input: command line, field or value, settings file, port name,\n"
+        "      access code\n"
+        "  3   port cannot be opened: not connected, busy (the holder named), not a\n"
+        "      serial device, refused, or an adapter that cannot run at 150 baud\n"
+        "  4   no communication, or the connection to the transmitter lost\n"
+        "  5   faulty answer\n"
+        "  6   unsupported transmitter series\n"
+        "  7   wrong access code\n"
+        "  8   echo mismatch\n"
+        "  130 run stopped by SIGINT (Ctrl-C); 143 by SIGTERM: answered and journalled\n"),
 };
+// clang-format on
 
 } // namespace
 
@@ -381,11 +397,12 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments)
     if (int(inv.json) + int(inv.csv) + int(inv.exportFile.has_value()) > 1)
         throw badInput(filled(CliText::tr("give one of --json, --csv and --export")));
     if (inv.codeFile && inv.codeStdin)
-        throw badInput(filled(
-            CliText::tr("give the access code either by --code-file or by --code-stdin, not both")));
+        throw badInput(filled(CliText::tr(
+            "give the access code either by --code-file or by --code-stdin, not both")));
     if (inv.codeStdin && inv.operands.front() == "-")
-        throw badInput(filled(CliText::tr("standard input cannot carry both the settings file and the "
-                                          "access code; use --code-file or the terminal")));
+        throw badInput(
+            filled(CliText::tr("standard input cannot carry both the settings file and the "
+                               "access code; use --code-file or the terminal")));
     return inv;
 }
 

@@ -65,12 +65,14 @@ LoadedSettings loadSettings(const fs::path& file, const FormatDef& format, std::
     if (loaded.bytesAfterRecord > 0) {
         const auto record = static_cast<std::size_t>(format.recordSize);
         const std::size_t size = record + loaded.bytesAfterRecord;
-        writeMessage(err, filled(CliText::tr("%1: %n bytes, longer than one %2 settings record "
-                                             "(%3); the first record is used, as the window "
-                                             "loads it",
-                                             nullptr, static_cast<int>(std::min<std::size_t>(
-                                                          size, std::numeric_limits<int>::max()))),
-                                 {inputName(file), format.caption, std::to_string(record)}));
+        writeMessage(err,
+                     filled(CliText::tr("%1: %n bytes, longer than one %2 settings record "
+                                        "(%3); the first record is used, as the window "
+                                        "loads it",
+                                        nullptr,
+                                        static_cast<int>(std::min<std::size_t>(
+                                            size, std::numeric_limits<int>::max()))),
+                            {inputName(file), format.caption, std::to_string(record)}));
     }
     return loaded;
 }
@@ -79,8 +81,9 @@ void noteCorrections(const fs::path& file, const std::vector<Correction>& correc
                      std::ostream& err)
 {
     for (const Correction& c : corrections)
-        writeMessage(err, filled(CliText::tr("%1: field %2: %3"),
-                                 {inputName(file), c.field->name, describe(c)}));
+        writeMessage(
+            err,
+            filled(CliText::tr("%1: field %2: %3"), {inputName(file), c.field->name, describe(c)}));
 }
 
 // The panel after "Załaduj" of FILE and the --set overrides, with the
@@ -243,8 +246,9 @@ ExitCode save(const Invocation& inv, std::ostream& out, std::ostream& err)
     for (const FieldOverride& o : overrides) {
         const FieldDef* field = format.find(o.name);
         if (field && field->slot.kind == SlotKind::None)
-            throw badInput(filled(CliText::tr("--set %1=%2: settings files do not store this field"),
-                                  {o.name, o.value}));
+            throw badInput(
+                filled(CliText::tr("--set %1=%2: settings files do not store this field"),
+                       {o.name, o.value}));
         applyOverride(start.panel, o);
     }
     if (inv.from)

@@ -26,10 +26,11 @@ std::string typeInto(const FieldDef& field, const FieldOverride& o)
     const EditMask mask(field.mask);
     const std::string_view maskText = field.mask;
     if (o.value.size() > static_cast<std::size_t>(mask.length()))
-        throw refused(o, filled(CliText::tr("longer than the field's mask \"%1\" allows (%n "
-                                            "characters)",
-                                            nullptr, mask.length()),
-                                {maskText}));
+        throw refused(o,
+                      filled(CliText::tr("longer than the field's mask \"%1\" allows (%n "
+                                         "characters)",
+                                         nullptr, mask.length()),
+                             {maskText}));
     std::string shown = mask.emptyShown();
     for (std::size_t i = 0; i < o.value.size(); ++i) {
         const int pos = static_cast<int>(i);
@@ -37,17 +38,18 @@ std::string typeInto(const FieldDef& field, const FieldOverride& o)
         const EditMask::Position& p = mask.position(pos);
         if (p.kind == EditMask::Kind::Literal) {
             if (typed != p.literal)
-                throw refused(o, filled(CliText::tr("the field's mask \"%1\" has \"%2\" at "
-                                                    "position %3"),
-                                        {maskText, character(p.literal),
-                                         std::to_string(pos + 1)}));
+                throw refused(o,
+                              filled(CliText::tr("the field's mask \"%1\" has \"%2\" at "
+                                                 "position %3"),
+                                     {maskText, character(p.literal), std::to_string(pos + 1)}));
             continue;
         }
         const char c = mask.accept(pos, typed);
         if (c == '\0')
-            throw refused(o, filled(CliText::tr("the field's mask \"%1\" does not take \"%2\" "
-                                                "at position %3"),
-                                    {maskText, character(typed), std::to_string(pos + 1)}));
+            throw refused(o,
+                          filled(CliText::tr("the field's mask \"%1\" does not take \"%2\" "
+                                             "at position %3"),
+                                 {maskText, character(typed), std::to_string(pos + 1)}));
         shown[i] = c;
     }
     if (!mask.isComplete(shown))
@@ -88,8 +90,8 @@ void applyOverride(PanelState& panel, const FieldOverride& o)
     case FieldKind::MaskEdit:
         panel.setValue(index, typeInto(field, o));
         if (const auto message = checkRefusal(field, panel.text(field.name)))
-            throw refused(o, filled(CliText::tr("refused by the field's check: \"%1\""),
-                                    {*message}));
+            throw refused(o,
+                          filled(CliText::tr("refused by the field's check: \"%1\""), {*message}));
         return;
     case FieldKind::CheckBox:
         if (const auto on = parseFlag(o.value)) {
@@ -103,8 +105,9 @@ void applyOverride(PanelState& panel, const FieldOverride& o)
             return;
         }
         if (const auto names = choiceNames(field))
-            throw refused(o, filled(CliText::tr("the group takes 0 or 1, %1 or %2"),
-                                    {(*names)[0], (*names)[1]}));
+            throw refused(o,
+                          filled(CliText::tr("the group takes 0 or 1, %1 or %2"),
+                                 {(*names)[0], (*names)[1]}));
         throw refused(o, filled(CliText::tr("the group takes 0 or 1")));
     }
 }

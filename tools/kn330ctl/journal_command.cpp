@@ -34,8 +34,8 @@ QDateTime sinceTime(const std::string& text)
         // A date alone: from its midnight, local time.
         return day.startOfDay().toUTC();
     }
-    throw badInput(
-        filled(CliText::tr("--since %1: expected a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM"), {text}));
+    throw badInput(filled(
+        CliText::tr("--since %1: expected a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM"), {text}));
 }
 
 QString entryFormat(const std::string& kind)

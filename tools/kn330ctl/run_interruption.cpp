@@ -20,8 +20,9 @@ InterruptionWatch::Pipe InterruptionWatch::makePipe()
     // Non-blocking both ways: the handler never waits on a full pipe, and
     // the reader takes what is there.
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw CliError(ExitCode::Internal,
-                       filled(CliText::tr("cannot watch for signals: %1"), {systemErrorText(errno)}));
+        throw CliError(
+            ExitCode::Internal,
+            filled(CliText::tr("cannot watch for signals: %1"), {systemErrorText(errno)}));
     return {UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 

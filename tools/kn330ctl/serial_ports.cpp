@@ -87,9 +87,9 @@ std::string verdictText(DriverVerdict verdict)
 // The driver name and the chip come from sysfs and the USB device: escaped.
 std::string driverLine(const SerialDeviceInfo& d)
 {
-    std::string line = filled(CliText::tr("driver %1"),
-                              {d.driver.empty() ? filled(CliText::tr("unknown"))
-                                                : escapeForTerminal(d.driver)});
+    std::string line =
+        filled(CliText::tr("driver %1"),
+               {d.driver.empty() ? filled(CliText::tr("unknown")) : escapeForTerminal(d.driver)});
     if (const std::string chip = d.chip(); !chip.empty())
         line += ", " + escapeForTerminal(chip);
     const DriverVerdict verdict = d.verdict(kTransmitterBaudrate);
@@ -255,8 +255,7 @@ std::string portFailureText(const PortTarget& target, int systemError)
     case PortProblem::WrongSpeed: // has a refusal, not an errno
     case PortProblem::Other: break;
     }
-    return text + (systemError ? systemErrorText(systemError)
-                               : filled(CliText::tr("failed")));
+    return text + (systemError ? systemErrorText(systemError) : filled(CliText::tr("failed")));
 }
 
 } // namespace kn330::cli

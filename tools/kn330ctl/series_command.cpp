@@ -130,7 +130,8 @@ int seriesCount(const std::string& text)
     int count = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (ec != std::errc() || end != text.data() + text.size() || count < 1)
-        throw badInput(filled(CliText::tr("--count %1: expected a whole number from 1 on"), {text}));
+        throw badInput(
+            filled(CliText::tr("--count %1: expected a whole number from 1 on"), {text}));
     return count;
 }
 
@@ -160,10 +161,10 @@ void checkSeries(const FormatDef& format, int first, int count)
         throw badInput(filled(CliText::tr("--first %1: outside %2's range %3 to %4"),
                               {numbering.text(first), field, lowest, highest}));
     case SeriesProblem::Kind::LastOutOfRange:
-        throw badInput(filled(CliText::tr("--first %1 --count %2: the last number would be beyond "
-                                          "%3's range %4 to %5"),
-                              {numbering.text(first), std::to_string(count), field, lowest,
-                               highest}));
+        throw badInput(
+            filled(CliText::tr("--first %1 --count %2: the last number would be beyond "
+                               "%3's range %4 to %5"),
+                   {numbering.text(first), std::to_string(count), field, lowest, highest}));
     case SeriesProblem::Kind::RefusedByCheck:
         throw badInput(filled(CliText::tr("%1 %2: refused by the field's check: \"%3\""),
                               {field, numbering.text(problem->number), problem->message}));
@@ -188,29 +189,31 @@ int noteLikelyDuplicates(const PanelState& panel, int first, int count, std::ost
         earlier = journal::likelyDuplicates(journal::locateJournal(programFolders()), panel, first,
                                             count);
     } catch (const journal::JournalError& e) {
-        writeMessage(err, filled(CliText::tr("the programming journal could not be read for "
-                                             "numbers programmed before: %1"),
-                                 {e.what()}));
+        writeMessage(err,
+                     filled(CliText::tr("the programming journal could not be read for "
+                                        "numbers programmed before: %1"),
+                            {e.what()}));
         return 0;
     }
     std::string site;
     for (const std::string_view name : numbering.siteFields)
         site += (site.empty() ? "" : ", ") + std::string(name) + "=" + panel.text(name);
     for (const journal::Entry& e : earlier)
-        writeMessage(err, filled(CliText::tr("warning: transmitter %1 was programmed before for "
-                                             "this site (%2) on %3, journal entry %4: a likely "
-                                             "duplicate"),
-                                 {e.transmitter().toStdString(), site,
-                                  journal::localTimeText(e.ended).toStdString(),
-                                  std::to_string(e.id)}));
+        writeMessage(err,
+                     filled(CliText::tr("warning: transmitter %1 was programmed before for "
+                                        "this site (%2) on %3, journal entry %4: a likely "
+                                        "duplicate"),
+                            {e.transmitter().toStdString(), site,
+                             journal::localTimeText(e.ended).toStdString(), std::to_string(e.id)}));
     return static_cast<int>(earlier.size());
 }
 
 void confirmOnTerminal(const UniqueFd& terminal, std::ostream& err)
 {
     ::tcflush(terminal.get(), TCIFLUSH);
-    writeMessage(err, filled(CliText::tr("press Enter to program the series all the same; type n "
-                                         "and Enter, or Ctrl-C, to stop")));
+    writeMessage(err,
+                 filled(CliText::tr("press Enter to program the series all the same; type n "
+                                    "and Enter, or Ctrl-C, to stop")));
     std::string line;
     char c = 0;
     while (::read(terminal.get(), &c, 1) == 1 && c != '\n')
@@ -230,9 +233,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     }
     const InterruptionWatch stop;
     const SeriesPlace mark{journal::newSeriesId(), 0};
-    writeMessage(err, filled(CliText::tr("series %1: %n transmitters from %2", nullptr,
-                                         request.count),
-                             {mark.id.toStdString(), series.numberText(request.first)}));
+    writeMessage(err,
+                 filled(CliText::tr("series %1: %n transmitters from %2", nullptr, request.count),
+                        {mark.id.toStdString(), series.numberText(request.first)}));
     std::optional<ExitCode> firstFailure;
     int stopSignal = 0;
     bool first = true;
@@ -243,14 +246,16 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
             // What was typed before the prompt (during the run) is not
             // taken for the answer; what is typed after it is.
             ::tcflush(terminal.get(), TCIFLUSH);
-            writeMessage(err, filled(CliText::tr("connect transmitter %1 (%2 of %3) and press "
-                                                 "Enter; Ctrl-C ends the series"),
-                                     {number, std::to_string(unit.place),
-                                      std::to_string(request.count)}));
+            writeMessage(
+                err,
+                filled(CliText::tr("connect transmitter %1 (%2 of %3) and press "
+                                   "Enter; Ctrl-C ends the series"),
+                       {number, std::to_string(unit.place), std::to_string(request.count)}));
             const Waited waited = waitForEnter(terminal.get(), stop);
             if (waited != Waited::Enter) {
                 stopSignal = stop.signal();
-                writeMessage(err, waited == Waited::Signal
+                writeMessage(err,
+                             waited == Waited::Signal
                                  ? filled(CliText::tr("series stopped by %1 before transmitter %2"),
                                           {signalName(stopSignal), number})
                                  : filled(CliText::tr("series stopped: the terminal is gone")));
@@ -259,9 +264,9 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
             }
         }
         first = false;
-        writeMessage(err, filled(CliText::tr("transmitter %1 (%2 of %3)"),
-                                 {number, std::to_string(unit.place),
-                                  std::to_string(request.count)}));
+        writeMessage(err,
+                     filled(CliText::tr("transmitter %1 (%2 of %3)"),
+                            {number, std::to_string(unit.place), std::to_string(request.count)}));
         const RunReport report = programSeriesUnit(series.unitPanel(), port, series.code(), stop,
                                                    err, SeriesPlace{mark.id, unit.place},
                                                    request.settingsFile, request.pacing);
@@ -294,9 +299,10 @@ ExitCode runSeries(const SeriesRequest& request, const PortChoice& port, SecretC
     int programmed = 0;
     for (const SeriesUnit& u : series.units())
         programmed += u.programmed() ? 1 : 0;
-    writeMessage(err, filled(CliText::tr("series %1: %2 of %3 programmed"),
-                             {mark.id.toStdString(), std::to_string(programmed),
-                              std::to_string(request.count)}));
+    writeMessage(
+        err,
+        filled(CliText::tr("series %1: %2 of %3 programmed"),
+               {mark.id.toStdString(), std::to_string(programmed), std::to_string(request.count)}));
     if (request.json) {
         QJsonArray units;
         for (const SeriesUnit& u : series.units())

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace kn330::cli {
 
@@ -25,14 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 CliError tooShort(const std::string& name, std::uintmax_t size, const FormatDef& format)
 {
-    return badInput(filled(CliText::tr("%1: %n bytes, but a %2 settings file (*.%3) has %4",
-                                       nullptr, static_cast<int>(std::min<std::uintmax_t>(
-                                                    size, std::numeric_limits<int>::max()))),
-                           {name, format.caption, format.suffix,
-                            std::to_string(format.recordSize)}));
+    return badInput(
+        filled(CliText::tr("%1: %n bytes, but a %2 settings file (*.%3) has %4", nullptr,
+                           static_cast<int>(
+                               std::min<std::uintmax_t>(size, std::numeric_limits<int>::max()))),
+               {name, format.caption, format.suffix, std::to_string(format.recordSize)}));
 }
 
 struct RecordBytes {
@@ -60,8 +59,8 @@ RecordBytes readStandardInput(const FormatDef& format)
             break;
     }
     if (got.error != 0)
-        throw badInput(filled(CliText::tr("cannot read standard input: %1"),
-                              {systemErrorText(got.error)}));
+        throw badInput(
+            filled(CliText::tr("cannot read standard input: %1"), {systemErrorText(got.error)}));
     if (got.count < recordSize)
         throw tooShort(filled(CliText::tr("standard input")), got.count, format);
     return bytes;

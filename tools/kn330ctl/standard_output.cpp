@@ -90,8 +90,7 @@ ExitCode afterOutput(ExitCode code, int writeError, bool runEnded, std::ostream&
 {
     if (writeError == 0 || writeError == EPIPE)
         return code;
-    writeMessage(err,
-                 filled(CliText::tr("standard output: %1"), {systemErrorText(writeError)}));
+    writeMessage(err, filled(CliText::tr("standard output: %1"), {systemErrorText(writeError)}));
     return runEnded ? code : ExitCode::Internal;
 }
 

@@ -417,12 +417,14 @@ TEST_F(CtlSeries, SpeaksPolishUnderAPolishLocale)
     EXPECT_EQ(p.exitCode(), 130) << err.toStdString();
 
     const QString text = QString::fromUtf8(err);
-    EXPECT_TRUE(QRegularExpression("kn330ctl: seria \\S+: 3 nadajniki od 006\n").match(text).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("kn330ctl: seria \\S+: 3 nadajniki od 006\n").match(text).hasMatch())
         << err.toStdString();
     EXPECT_TRUE(text.contains("kn330ctl: nadajnik 006 (1 z 3)\n"));
     EXPECT_TRUE(text.contains("kn330ctl: Parametry pracy KN330 zaprogramowane poprawnie !!!\n"));
     EXPECT_TRUE(text.contains("kn330ctl: seria przerwana sygnałem SIGINT przed nadajnikiem 007\n"));
-    EXPECT_TRUE(QRegularExpression("kn330ctl: seria \\S+: zaprogramowano 1 z 3\n$").match(text).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("kn330ctl: seria \\S+: zaprogramowano 1 z 3\n$").match(text).hasMatch());
     // Not one of kn330ctl's English series words is left.
     for (const char* english : {"series", "transmitter", "press", "warning", "programmed"})
         EXPECT_FALSE(text.contains(english)) << english << " in:\n" << err.toStdString();
