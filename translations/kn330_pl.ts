@@ -952,5 +952,29 @@ Urządzenia szeregowe:
             <numerusform>%1: %n bajtów, a plik ustawień %2 (*.%3) ma %4</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>Nie ma takiego urządzenia ani adresu</translation>
+    </message>
+    <message>
+        <source>No such device</source>
+        <translation>Nie ma takiego urządzenia</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Błąd wejścia/wyjścia</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Operacja niedozwolona</translation>
+    </message>
+    <message>
+        <source>Inappropriate ioctl for device</source>
+        <translation>Nieodpowiednia operacja ioctl dla urządzenia</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Plik istnieje</translation>
+    </message>
 </context>
 </TS>

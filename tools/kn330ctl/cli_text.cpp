@@ -42,6 +42,12 @@ std::string systemErrorText(int errnoValue)
         {ENOSPC, QT_TRANSLATE_NOOP("kn330ctl", "No space left on device")},
         {ENAMETOOLONG, QT_TRANSLATE_NOOP("kn330ctl", "File name too long")},
         {EBUSY, QT_TRANSLATE_NOOP("kn330ctl", "Device or resource busy")},
+        {ENXIO, QT_TRANSLATE_NOOP("kn330ctl", "No such device or address")},
+        {ENODEV, QT_TRANSLATE_NOOP("kn330ctl", "No such device")},
+        {EIO, QT_TRANSLATE_NOOP("kn330ctl", "Input/output error")},
+        {EPERM, QT_TRANSLATE_NOOP("kn330ctl", "Operation not permitted")},
+        {ENOTTY, QT_TRANSLATE_NOOP("kn330ctl", "Inappropriate ioctl for device")},
+        {EEXIST, QT_TRANSLATE_NOOP("kn330ctl", "File exists")},
     };
     for (const auto& [value, text] : kTexts)
         if (value == errnoValue)
