@@ -3,6 +3,7 @@
 
 #include "file_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,9 +33,10 @@ bool TFileDialog::execute(QWidget* parent, const QString& initialDir, const QStr
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     // Qt's Polish word for saving, "Zachowaj", would differ from the
-    // panel's button that opened the dialog.
+    // panel's button that opened the dialog: the button's word, in the
+    // window's language.
     if (mode_ == Mode::Save)
-        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Zapisz"));
+        dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("kn330", "Zapisz"));
     dialog.setNameFilter(nameFilter());
     dialog.setDefaultSuffix(extension_);
     dialog.setDirectory(initialDir);
