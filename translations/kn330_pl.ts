@@ -337,8 +337,9 @@ Opcje:
 </source>
         <translation>  --port PORT         COM1 do COM4, ścieżka urządzenia lub nazwa w
                       /dev/serial/by-id. COMn to urządzenie z $KN330_COMn,
-                      gdy jest ustawiona, inaczej urządzenie powiązane z COMn
-                      w &quot;Opcje&quot; okna, a w końcu /dev/ttyS&lt;n-1&gt;
+                      gdy ta zmienna jest ustawiona, inaczej urządzenie
+                      powiązane z COMn w &quot;Opcje&quot; okna, a w końcu
+                      /dev/ttyS&lt;n-1&gt;
 </translation>
     </message>
     <message>
