@@ -78,7 +78,8 @@ QString fieldLabel(const QString& format, const QString& name)
     if (format == qs(journal::kFrequencyFormat)) {
         for (std::size_t i = 0; i < kn330::kFrequencyButtonNames.size(); ++i)
             if (qs(kn330::kFrequencyButtonNames[i]) == name)
-                return qs(kn330::texts::kFrequencyCaptions[i]).remove(QLatin1Char(':'));
+                return kn330::translated(kn330::texts::kFrequencyCaptions[i])
+                    .remove(QLatin1Char(':'));
         return name;
     }
     for (const kn330::FormatDef* f : kn330::allFormats()) {
@@ -90,7 +91,7 @@ QString fieldLabel(const QString& format, const QString& name)
         const auto field = static_cast<std::size_t>(i);
         QString label = kn330::a11y::fieldName(*f, field);
         if (label.isEmpty())
-            label = qs(f->fields[field].label);
+            label = kn330::translated(f->fields[field].label);
         // The labels' own colons would stand beside the one before the value.
         return label.remove(QLatin1Char(':')).simplified();
     }

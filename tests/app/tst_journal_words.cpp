@@ -11,9 +11,11 @@
 #include "frequency.h"
 #include "journal_entry.h"
 #include "journal_store.h"
+#include "ui_translations.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,32 @@ private slots:
         QVERIFY(format >= 0 && number >= 0 && number != format);
         QCOMPARE(row.value(format), QString("okt"));
         QCOMPARE(row.value(number), QString("017"));
+    }
+
+    // Last: the English texts stay installed. The entry, stored with its
+    // Polish message, is described wholly in English.
+    void describedInTheWindowsLanguage()
+    {
+        QVERIFY(installWindowTexts(*QCoreApplication::instance(), UiLanguage::English));
+        journal::Entry e = oktEntry();
+        e.message = QStringLiteral("Parametry pracy KN330 zaprogramowane poprawnie !!!");
+        const QString text = JournalDialog::describe(e);
+        for (const char* line : {"\nResult: programmed\n", "\nFields:\n", "\nBlocks (hex):\n",
+                                 "\n  no block was sent"})
+            QVERIFY2(text.contains(line), qPrintable(QString(line) + " not in\n" + text));
+        static const QRegularExpression polish(QStringLiteral(
+            "[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]|\\b(Początek|Koniec|Plik|Wynik|Komunikat|Pola|Bloki|brak|tak|"
+            "nie|Numer|nadajnika|zaprogramowany)\\b"));
+        const QRegularExpressionMatch found = polish.match(text);
+        QVERIFY2(!found.hasMatch(), qPrintable(found.captured() + " in\n" + text));
+        QVERIFY2(text.contains("\n  Transmitter number (000-777): \"017\"\n"), qPrintable(text));
+
+        journal::Entry f = oktEntry();
+        f.format = QString::fromUtf8(journal::kFrequencyFormat.data());
+        f.fields = {{QString::fromUtf8(kFrequencyButtonNames[2].data()), QJsonValue(true)}};
+        const QString frequency = JournalDialog::describe(f);
+        QVERIFY2(frequency.contains("\nFormat: Frequency\n"), qPrintable(frequency));
+        QVERIFY2(frequency.contains("\n  Frequency C: yes\n"), qPrintable(frequency));
     }
 };
 
