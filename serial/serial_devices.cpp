@@ -3,9 +3,12 @@
 
 #include "serial_devices.h"
 
+#include "escaped_text.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
 
 namespace kn330 {
 
@@ -145,6 +148,11 @@ std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root)
             continue;
         SerialDeviceInfo d;
         d.path = (root.dev / entry.path().filename()).string();
+        // On unplugging, the kernel removes the /dev node before the sysfs
+        // entry: a listing woken by the node's removal would keep the
+        // adapter until the next change.
+        if (!fs::exists(d.path, linkEc))
+            continue;
         const auto [first, last] = names.equal_range(resolved(d.path));
         for (auto it = first; it != last; ++it)
             d.byId.push_back(it->second);
@@ -156,6 +164,21 @@ std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root)
     std::sort(devices.begin(), devices.end(),
               [](const SerialDeviceInfo& a, const SerialDeviceInfo& b) { return a.path < b.path; });
     return devices;
+}
+
+std::optional<std::string> byIdLabel(const fs::path& device)
+{
+    if (device.parent_path().filename() != "by-id" || !device.has_filename())
+        return std::nullopt;
+    // udev names a serial adapter <bus>-<ID_SERIAL>-if<interface>[-port<n>],
+    // ID_SERIAL being maker, product and serial number joined by "_" with
+    // their own spaces made "_" too.
+    static const std::regex kUdevName("^[a-z]+-(.+)-if[0-9A-Fa-f]+(-port[0-9]+)?$");
+    const std::string name = device.filename().string();
+    std::smatch m;
+    std::string label = std::regex_match(name, m, kUdevName) ? m[1].str() : name;
+    std::replace(label.begin(), label.end(), '_', ' ');
+    return escapeForTerminal(label);
 }
 
 std::optional<SerialDeviceInfo> findSerialDevice(const DeviceRoot& root, const std::string& device)

@@ -66,9 +66,16 @@ struct SerialDeviceInfo {
 
 // The ttys backed by hardware, as the kernel lists them (an entry with a
 // "device" link; a legacy serial slot whose "type" is 0 has no UART behind
-// it and is left out), with their by-id names and USB attributes. Sorted by
-// path.
+// it and is left out) and whose /dev node is there, with their by-id names
+// and USB attributes. Sorted by path.
 std::vector<SerialDeviceInfo> listSerialDevices(const DeviceRoot& root);
+
+// How an installer recognises an adapter known only by the by-id name a
+// binding keeps, while it is unplugged: udev's name without its bus and
+// interface, "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0" reading
+// "FTDI FT232R USB UART A50285BI". None for a path outside a by-id folder.
+// The name is outside text: what comes back is escaped (escaped_text.h).
+std::optional<std::string> byIdLabel(const std::filesystem::path& device);
 
 // The device of the list that `device` names (a path, a by-id name, or a
 // link to either); none for a device the kernel does not list (a

@@ -51,6 +51,8 @@ class SerialPortsTest : public QObject {
 
 private slots:
     void listsHardwareTtysAsInstallersKnowThem();
+    void unpluggedAdapterReadsByItsByIdName_data();
+    void unpluggedAdapterReadsByItsByIdName();
     void resolvesEnvironmentThenStoredThenDefault_data();
     void resolvesEnvironmentThenStoredThenDefault();
     void bindingsLiveInThePortsGroup();
@@ -73,6 +75,11 @@ void SerialPortsTest::listsHardwareTtysAsInstallersKnowThem()
     tree.addBuiltIn("ttyS0", true);  // a UART
     tree.addBuiltIn("ttyS1", false); // an empty legacy slot: left out
     std::filesystem::create_directories(tree.root() / "sys/class/tty/tty1"); // a console: left out
+    // Being unplugged: the kernel has taken the node away, not yet the
+    // sysfs entry. Left out.
+    PseudoTerminal c;
+    tree.plug(kn330::testing::ch340("ttyUSB1"), c.device());
+    std::filesystem::remove(tree.dev() / "ttyUSB1");
 
     const std::vector<SerialDeviceInfo> devices = listSerialDevices(DeviceRoot::under(tree.root()));
     QCOMPARE(devices.size(), std::size_t(3));
@@ -96,6 +103,41 @@ void SerialPortsTest::listsHardwareTtysAsInstallersKnowThem()
     QVERIFY(!devices[1].usb);
 
     QVERIFY(listSerialDevices(DeviceRoot::under(tree.root() / "nothing")).empty());
+}
+
+void SerialPortsTest::unpluggedAdapterReadsByItsByIdName_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("label"); // "-" for none
+    const struct {
+        const char* row;
+        const char* device;
+        const char* label;
+    } rows[] = {
+        {"usb-serial port", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+         "FTDI FT232R USB UART A50285BI"},
+        {"cdc_acm, no port", "/tmp/x/dev/serial/by-id/usb-Example_USB_Serial_0042-if00",
+         "Example USB Serial 0042"},
+        {"not as udev names", "/dev/serial/by-id/my adapter", "my adapter"},
+        // The name is whatever the USB device said of itself.
+        {"escape sequence", "/dev/serial/by-id/usb-Z\xc5\x82\x1b]0;x\x07_1-if00",
+         "Z\xc5\x82\\x1b]0;x\\x07 1"},
+        {"a node", "/dev/ttyUSB0", "-"},
+        {"by-path", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0", "-"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.row) << QString::fromUtf8(r.device) << QString::fromUtf8(r.label);
+}
+
+void SerialPortsTest::unpluggedAdapterReadsByItsByIdName()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, label);
+    const auto got = byIdLabel(device.toStdString());
+    if (label == "-")
+        QVERIFY(!got);
+    else
+        QCOMPARE(QString::fromStdString(got.value_or("(none)")), label);
 }
 
 void SerialPortsTest::resolvesEnvironmentThenStoredThenDefault_data()
