@@ -6,7 +6,9 @@
 // present, each as an installer recognises it (the adapter's maker, product
 // and serial number, or its by-id name) with its /dev path, and "Inny…",
 // which turns the box into a field for typing a path. The device COMn uses
-// now is selected; when KN330_COMn decides it, the box only shows it.
+// now is selected; when nothing is bound to COMn and exactly one adapter
+// present can run the line, that adapter is. When KN330_COMn decides the
+// device, the box only shows it.
 
 #include "port_bindings.h"
 #include "serial_devices.h"
@@ -23,9 +25,11 @@ public:
     explicit PortDeviceBox(QWidget* parent = nullptr);
 
     // Lists `devices` for the port `current` resolves to, selecting its
-    // device (listed first when it is not among them). `keepChoice`: a
-    // device the user picked and that is still there, or a path being typed,
-    // stays chosen (the list changed under the user's hands).
+    // device (listed first when it is not among them: an unplugged adapter
+    // by the name its by-id link gives it), or, with nothing bound, the one
+    // device that can run the line. `keepChoice`: a device chosen in the
+    // box that is still there, or a path being typed, stays chosen (the
+    // list changed under the user's hands).
     void setDevices(const std::vector<SerialDeviceInfo>& devices, const ResolvedPort& current,
                     bool keepChoice);
 
@@ -41,8 +45,16 @@ public:
     // Its tooltip: the whole description, the path, and the mark if any.
     static QString tooltipOf(const SerialDeviceInfo& device);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void choiceChanged();
+    // An entry whose note ("(brak urządzenia)") must show whole in the
+    // closed box: its name gives way instead.
+    void addNotedItem(const QString& name, const QString& note, const QString& device,
+                      const QString& tooltip, int at);
+    void fitNotedItems();
 };
 
 } // namespace kn330

@@ -15,6 +15,8 @@
 #include "journal_dialog.h"
 #include "kodpin.h"
 #include "mask_edit.h"
+#include "port_device_box.h"
+#include "preferences.h"
 #include "pseudo_terminal.h"
 #include "test.h"
 #include "ui_translations.h"
@@ -33,6 +35,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +106,16 @@ QString textFault(const QWidget* w)
         return button->width() >= hint.width() && button->height() >= hint.height()
             ? QString()
             : describe(w) + QStringLiteral(" is cut");
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(w)) {
+        // The closed box's text, drawn a pixel in from each side of its field.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        if (fm.horizontalAdvance(box->currentText()) > field.width() - 2)
+            return describe(w) + " cuts \"" + box->currentText() + "\"";
+        return {};
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
         // Frame and QLineEdit's margins: at least 4 pixels on each side.
@@ -190,6 +204,7 @@ private slots:
     void textsFit_data() { insideItsPanel_data(); }
     void textsFit();
     void drawnSizeWhereTextFits();
+    void unpluggedAdapterKeepsItsNoteWhole();
     void oneFont();
     void journalDialogFitsTheScreen();
 };
@@ -320,6 +335,29 @@ void LayoutTest::drawnSizeWhereTextFits()
     QVERIFY(dialog->width() >= 335 && dialog->height() >= 108);
     QVERIFY(form_->frequencyPanel()->width() >= 473 && form_->frequencyPanel()->height() >= 213);
     QVERIFY(form_->portPanel()->width() >= 473 && form_->portPanel()->height() >= 165);
+}
+
+// COM1 bound to an adapter with a long name that is not plugged in: the
+// device list shows "(brak urządzenia)" whole in the closed box.
+void LayoutTest::unpluggedAdapterKeepsItsNoteWhole()
+{
+    const QTemporaryDir machine; // where the adapter's by-id link was
+    const QByteArray com1 = qgetenv("KN330_COM1");
+    qunsetenv("KN330_COM1");
+    kn330::openPreferences(dir_->path())
+        ->setValue("ports/COM1",
+                   machine.filePath("dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_Bridge_"
+                                    "Controller_0001-if00-port0"));
+    form_->Opcje2Click();
+    QCoreApplication::processEvents();
+    const QComboBox* box = form_->portDeviceBox();
+    const QString fault = textFault(box);
+    const QString shown = box->currentText();
+    qputenv("KN330_COM1", com1);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY2(shown.startsWith("Silicon Labs"), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QCoreApplication::translate("kn330", " (brak urządzenia)")),
+             qPrintable(shown));
 }
 
 // The window, the access-code dialog and the message boxes show one font.

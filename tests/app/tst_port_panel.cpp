@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "modal_answerer.h"
 #include "port_device_box.h"
+#include "port_names.h"
 #include "port_texts.h"
 #include "preferences.h"
 #include "pseudo_terminal.h"
@@ -23,11 +24,15 @@
 #include "uCiaComport.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 using kn330::qs;
@@ -57,6 +62,10 @@ private slots:
     void adapterChosenInThePanelProgramsAndFollowsThePlug();
     void typedPathAndTheEnvironmentsOverride();
     void adapterTooSlowForTheLineIsMarkedAndRefused();
+    void oneAdapterThatCanRunTheLineIsPreselected_data();
+    void oneAdapterThatCanRunTheLineIsPreselected();
+    void openListFollowsThePlugAndKeepsTheChoice();
+    void unpluggedBoundAdapterShowsByItsName();
 
 private:
     QString binding(int port) const
@@ -69,6 +78,16 @@ private:
     {
         auto form = std::make_unique<TForm1>(programDir_->path());
         form->show();
+        return form;
+    }
+    // Started on a path that is not there, so that no start opens
+    // /dev/ttyS0; from then on nothing binds COM1 and no variable names it.
+    std::unique_ptr<TForm1> startUnbound()
+    {
+        qputenv("KN330_COM1", "/nonexistent/kn330-com1");
+        kn330::openPreferences(programDir_->path())->remove(QStringLiteral("ports/COM1"));
+        auto form = start();
+        qunsetenv("KN330_COM1");
         return form;
     }
     QString state(const TForm1& form) const { return form.portStateText(); }
@@ -114,7 +133,9 @@ void PortPanelTest::adapterChosenInThePanelProgramsAndFollowsThePlug()
     // Plugged in while the window runs: the open list follows.
     form->Opcje2Click();
     kn330::PortDeviceBox* box = form->portDeviceBox();
-    QVERIFY(box->itemText(0).startsWith(kUnplugged)); // what COM1 uses now, listed first
+    // What COM1 uses now, listed first.
+    QCOMPARE(box->itemData(0).toString(), QString::fromUtf8(kUnplugged));
+    QVERIFY(box->itemText(0).endsWith(qs(kn330::texts::kDeviceMissingNote)));
     tree_->plug(kFtdi, transmitter.devicePath().toStdString());
     const QString label =
         QString::fromUtf8("FTDI FT232R USB UART (A50285BI) – ") + q(tree_->devicePath(kFtdi));
@@ -296,6 +317,142 @@ void PortPanelTest::adapterTooSlowForTheLineIsMarkedAndRefused()
     QCOMPARE(state(*form), QString::fromUtf8("COM1: otwarty"));
     form->formatPanel("okt")->programButton()->click();
     QCOMPARE(boxes.messages, QStringList{qs(kn330::texts::kProgrammedOk)});
+}
+
+// With nothing bound to COMn, the one adapter present that can run the line
+// is chosen when "Opcje" opens, so that "Wybierz" binds it; with more than
+// one, or only one that cannot, COMn's default stays; a binding decides
+// over any adapter.
+void PortPanelTest::oneAdapterThatCanRunTheLineIsPreselected_data()
+{
+    QTest::addColumn<QStringList>("adapters"); // plugged in, ttyUSB0 first
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<int>("chosen"); // of the adapters; -1 the default, -2 the binding
+    // An FT232R goes no slower than 183 baud, a CP2102 no slower than 300.
+    QTest::newRow("one that can") << QStringList{"ch340"} << false << 0;
+    QTest::newRow("one that can, two that cannot")
+        << QStringList{"ft232r", "cp2102", "pl2303"} << false << 2;
+    QTest::newRow("two that can") << QStringList{"ch340", "pl2303"} << false << -1;
+    QTest::newRow("one that cannot") << QStringList{"cp2102"} << false << -1;
+    QTest::newRow("bound elsewhere") << QStringList{"ch340"} << true << -2;
+}
+
+void PortPanelTest::oneAdapterThatCanRunTheLineIsPreselected()
+{
+    QFETCH(QStringList, adapters);
+    QFETCH(bool, bound);
+    QFETCH(int, chosen);
+    ModalAnswerer boxes;
+    auto form = bound ? start() : startUnbound();
+    const std::map<QString, kn330::testing::FakeAdapter (*)(const std::string&)> kinds = {
+        {"ft232r", kn330::testing::ft232r},
+        {"ch340", kn330::testing::ch340},
+        {"pl2303", kn330::testing::pl2303},
+        {"cp2102", kn330::testing::cp2102}};
+    std::vector<FakeAdapter> plugged;
+    std::vector<std::unique_ptr<kn330::testing::PseudoTerminal>> lines;
+    for (const QString& kind : adapters) {
+        plugged.push_back(kinds.at(kind)("ttyUSB" + std::to_string(plugged.size())));
+        lines.push_back(std::make_unique<kn330::testing::PseudoTerminal>());
+        tree_->plug(plugged.back(), lines.back()->device());
+    }
+    boxes.clear();
+
+    form->Opcje2Click();
+    const kn330::PortDeviceBox* box = form->portDeviceBox();
+    const std::string expected = chosen >= 0 ? tree_->byIdPath(plugged[chosen])
+        : chosen == -1                       ? kn330::defaultComDevice(1)
+                                             : std::string(kUnplugged);
+    QCOMPARE(box->chosenDevice(), expected);
+    if (chosen < 0)
+        return; // "Wybierz" would open the default or the unplugged device
+
+    form->findChild<QPushButton*>("Button13")->click();
+    QVERIFY(boxes.messages.isEmpty());
+    QCOMPARE(binding(1), q(expected));
+    QVERIFY(form->CiaComPort1().Active());
+}
+
+// Adapters plugged in and pulled out while "Opcje" is open: the list follows
+// at once, and the adapter chosen in it stays chosen.
+void PortPanelTest::openListFollowsThePlugAndKeepsTheChoice()
+{
+    ModalAnswerer boxes;
+    auto form = startUnbound();
+    boxes.clear();
+    kn330::testing::PseudoTerminal first, second;
+    const FakeAdapter pl2303 = kn330::testing::pl2303("ttyUSB0");
+    const FakeAdapter ch340 = kn330::testing::ch340("ttyUSB1");
+    const auto listed = [&](const FakeAdapter& a) {
+        return indexOf(form->portDeviceBox(), q(tree_->devicePath(a))) >= 0;
+    };
+    tree_->plug(pl2303, first.device());
+    form->Opcje2Click();
+    kn330::PortDeviceBox* box = form->portDeviceBox();
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(pl2303));
+
+    // A second adapter: listed, and the first, chosen before it came, stays.
+    tree_->plug(ch340, second.device());
+    QVERIFY(QTest::qWaitFor([&] { return listed(ch340); }, kWaitMs));
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(pl2303));
+
+    // The installer takes the second and pulls the first out. The kernel
+    // takes its node away first and its sysfs entry a moment later: gone
+    // from the list with the node.
+    box->setCurrentIndex(indexOf(box, q(tree_->devicePath(ch340))));
+    std::filesystem::remove(tree_->dev() / pl2303.tty);
+    QVERIFY(QTest::qWaitFor([&] { return !listed(pl2303); }, kWaitMs));
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(ch340));
+    tree_->unplug(pl2303);
+
+    // Back in: listed again, the choice still the second.
+    tree_->plug(pl2303, first.device());
+    QVERIFY(QTest::qWaitFor([&] { return listed(pl2303); }, kWaitMs));
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(ch340));
+    QVERIFY(form->portPanel()->isVisible());
+
+    // The chosen adapter pulled out: the one left that can run the line
+    // takes its place, as when the panel opens.
+    tree_->unplug(ch340);
+    QVERIFY(QTest::qWaitFor([&] { return !listed(ch340); }, kWaitMs));
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(pl2303));
+    QVERIFY(boxes.messages.isEmpty());
+}
+
+// The adapter bound to COM1 is not plugged in: "Opcje" names it as its
+// by-id name reads, not by the link's path, and "(brak urządzenia)" shows
+// whole in the closed box however long the name.
+void PortPanelTest::unpluggedBoundAdapterShowsByItsName()
+{
+    ModalAnswerer boxes;
+    const FakeAdapter cp2102 = kn330::testing::cp2102("ttyUSB0");
+    kn330::openPreferences(programDir_->path())->setValue("ports/COM1", q(tree_->byIdPath(cp2102)));
+    auto form = start();
+    boxes.clear();
+    form->Opcje2Click();
+    kn330::PortDeviceBox* box = form->portDeviceBox();
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(cp2102)); // still what COM1 is bound to
+    const QString note = qs(kn330::texts::kDeviceMissingNote);
+    const QString shown = box->currentText();
+    QVERIFY2(shown.startsWith("Silicon Labs CP2102") && shown.endsWith(note), qPrintable(shown));
+    QVERIFY2(!shown.contains("by-id") && !shown.contains('_'), qPrintable(shown));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(shown) <= field.width() - 2, qPrintable(shown));
+    // The tooltip says it all, the link included.
+    QCOMPARE(box->itemData(box->currentIndex(), Qt::ToolTipRole).toString(),
+             "Silicon Labs CP2102 USB to UART Bridge Controller 0001 – " +
+                 q(tree_->byIdPath(cp2102)) + note);
+
+    // Plugged in: listed by what it says of itself, and still the one chosen.
+    kn330::testing::PseudoTerminal line;
+    tree_->plug(cp2102, line.device());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return box->currentText().endsWith(q(tree_->devicePath(cp2102))); }, kWaitMs));
+    QCOMPARE(box->chosenDevice(), tree_->byIdPath(cp2102));
+    QCOMPARE(box->count(), 2); // the adapter and "Inny…"
 }
 
 int main(int argc, char** argv)
