@@ -88,7 +88,7 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     // list, before the panel grows to its texts.
     ports_ = std::make_unique<PortController>(*this, port_.buttons, *port_.deviceBox);
     kn330::fitToText(port_.panel);
-    addQuickOption();
+    setUpQuickOption();
     buildMenu();
     statusPanels_ = kn330::buildStatusPanels(*statusBar());
     addRunStatusControls();

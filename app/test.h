@@ -222,9 +222,9 @@ public:
     void Button11Click(); // "Programuj": Centurion MULTI
     void Button7Click();  // "Ustaw": the frequency run
     void SetCzest();
-    // "Szybkie programowanie" below the port panel's controls, set from and
-    // kept in the preferences file.
-    void addQuickOption();
+    // "Szybkie programowanie" of the port panel, set from and kept in the
+    // preferences file.
+    void setUpQuickOption();
     // Its state put to use ("Wybierz") and kept for the next start (close).
     void applyQuickOption();
     void storeQuickOption();

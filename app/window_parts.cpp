@@ -5,6 +5,7 @@
 
 #include "fit_to_text.h"
 #include "left_caption.h"
+#include "messages.h"
 #include "mnemonics.h"
 #include "port_device_box.h"
 #include "port_texts.h"
@@ -13,6 +14,7 @@
 #include "texts.h"
 #include "ui_translations.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -46,10 +48,13 @@ constexpr std::array<PortButtonDef, kPortCount> kPortButtons = {{
     {"RadioButton7", {358, 46}},
 }};
 
-// The device behind the selected COMn, between the radio buttons and the
-// panel's buttons.
+// The device behind the selected COMn and the quick option under it, both
+// choices taking effect on "Wybierz", between the radio buttons and the
+// panel's buttons; these sit lower than the form drew them, to make room.
 constexpr QPoint kDeviceLabelPos{62, 79};
 constexpr QRect kDeviceBoxRect{140, 74, 317, 24};
+constexpr QPoint kQuickOptionPos{140, 104};
+constexpr int kPortButtonsTop = 130;
 
 constexpr std::array<QPoint, 4> kFrequencyButtonPos = {QPoint(172, 36), QPoint(172, 64),
                                                        QPoint(172, 92), QPoint(172, 120)};
@@ -148,8 +153,15 @@ PortPanelParts buildPortPanel(QWidget* parent)
     parts.deviceBox->setObjectName("DeviceBox");
     parts.deviceBox->setGeometry(kDeviceBoxRect);
     deviceLabel->setBuddy(parts.deviceBox);
-    parts.choose = boldButton("Button13", texts::kChooseCaption, {118, 106}, parts.panel);
-    parts.cancel = boldButton("Button14", texts::kCancelCaption, {288, 106}, parts.panel);
+    // Made before the buttons: the Tab key reaches it right after the list.
+    parts.quick = new QCheckBox(kn330::translated(texts::kQuickOptionCaption), parts.panel);
+    parts.quick->setObjectName("CheckBoxQuick");
+    parts.quick->move(kQuickOptionPos);
+    parts.quick->adjustSize();
+    parts.choose =
+        boldButton("Button13", texts::kChooseCaption, {118, kPortButtonsTop}, parts.panel);
+    parts.cancel =
+        boldButton("Button14", texts::kCancelCaption, {288, kPortButtonsTop}, parts.panel);
     return parts;
 }
 

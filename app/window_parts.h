@@ -14,6 +14,7 @@
 #include <array>
 #include <string_view>
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -47,12 +48,13 @@ struct FrequencyPanelParts {
 FrequencyPanelParts buildFrequencyPanel(QWidget* parent);
 
 // "Opcje" (GroupBox7): COM1..COM4 with COM1 checked, the device list,
-// "Wybierz" and "Anuluj". Not yet grown to its texts: the device list is
-// filled first (fitToText).
+// "Szybkie programowanie" under it, "Wybierz" and "Anuluj". Not yet grown
+// to its texts: the device list is filled first (fitToText).
 struct PortPanelParts {
     QGroupBox* panel = nullptr;
     std::array<QRadioButton*, kPortCount> buttons{};
     PortDeviceBox* deviceBox = nullptr;
+    QCheckBox* quick = nullptr;    // CheckBoxQuick
     QPushButton* choose = nullptr; // Button13
     QPushButton* cancel = nullptr; // Button14
 };

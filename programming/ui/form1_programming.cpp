@@ -21,7 +21,11 @@ std::shared_ptr<RunController> TForm1::makeRunController(TForm1& window)
     return std::make_shared<RunController>(window);
 }
 
-void TForm1::addQuickOption() { quickOption_ = runs_->addQuickOption(*port_.panel, programDir_); }
+void TForm1::setUpQuickOption()
+{
+    quickOption_ = port_.quick;
+    runs_->setUpQuickOption(*quickOption_, programDir_);
+}
 
 void TForm1::applyQuickOption() { runs_->applyQuickOption(); }
 

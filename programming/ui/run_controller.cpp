@@ -173,32 +173,15 @@ void RunController::sendFrequencyBlock(std::optional<int> frequency)
 
 // --- "Szybkie programowanie" -----------------------------------------------------------
 
-QCheckBox* RunController::addQuickOption(QGroupBox& portPanel, const QString& programDir)
+void RunController::setUpQuickOption(QCheckBox& option, const QString& programDir)
 {
-    // Below whatever the port panel holds, at the left edge of its controls;
-    // the panel grows only where the check box would not fit in it.
-    int left = portPanel.width();
-    int bottom = 0;
-    for (const QWidget* w : portPanel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        left = std::min(left, w->x());
-        bottom = std::max(bottom, w->geometry().bottom());
-    }
-    auto* option = new QCheckBox(kn330::translated(kn330::texts::kQuickOptionCaption), &portPanel);
-    option->setObjectName("CheckBoxQuick");
-    option->adjustSize();
-    option->move(left, bottom + 1 + kn330::kControlGap);
-    const QRect room = option->geometry().adjusted(0, 0, left, kn330::kControlGap);
-    portPanel.resize(std::max(portPanel.width(), room.right() + 1),
-                     std::max(portPanel.height(), room.bottom() + 1));
-
-    option->setToolTip(QCoreApplication::translate(
+    option.setToolTip(QCoreApplication::translate(
         "kn330", "Kończy każde oczekiwanie na nadajnik, gdy tylko jego odpowiedź nadeszła, "
                  "zamiast czekać pełny czas: programowanie trwa krócej. Działa po „Wybierz”."));
-    quickOption_ = option;
+    quickOption_ = &option;
     programDir_ = programDir;
-    option->setChecked(kn330::openPreferences(programDir)->value(kQuickKey, false).toBool());
+    option.setChecked(kn330::openPreferences(programDir)->value(kQuickKey, false).toBool());
     applyQuickOption();
-    return option;
 }
 
 void RunController::applyQuickOption()

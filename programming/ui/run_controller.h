@@ -54,12 +54,12 @@ public:
     void sendBlock(const FormatPanel& panel, std::size_t block);
     void sendFrequencyBlock(std::optional<int> frequency);
 
-    // "Szybkie programowanie" under the port panel's controls: off unless
-    // the installer turned it on, and kept in the preferences from then on.
+    // "Szybkie programowanie", the port panel's check box: off unless the
+    // installer turned it on, and kept in the preferences from then on.
     // Like the port's radio buttons it takes effect on "Wybierz"
     // (applyQuickOption); "Anuluj" leaves it as set, and the window's close
     // stores it (storeQuickOption).
-    QCheckBox* addQuickOption(QGroupBox& portPanel, const QString& programDir);
+    void setUpQuickOption(QCheckBox& option, const QString& programDir);
     void applyQuickOption();
     void storeQuickOption();
 

@@ -11,6 +11,7 @@
 #include "kodpin.h"
 #include "mask_edit.h"
 #include "message_box.h"
+#include "preferences.h"
 #include "series_controller.h"
 #include "series_dialog.h"
 #include "test.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +126,7 @@ private slots:
     void f5PressesProgramujOfTheShownPanel();
     void tabStaysOnWhatIsShown();
     void tabFromTheLastFieldGoesToTheButtons();
+    void portPanelTabTakesTheChoicesBeforeTheButtons();
     void enterInTheJournalLoadsTheEntry();
 };
 
@@ -276,6 +279,27 @@ void KeyboardTest::tabFromTheLastFieldGoesToTheButtons()
         QCOMPARE(visited, expected);
         QVERIFY(rig_->boxes.messages.isEmpty()); // no check held the focus
     }
+}
+
+// In "Opcje", Tab goes from the port to the device, to "Szybkie
+// programowanie" and only then to "Wybierz" and "Anuluj".
+void KeyboardTest::portPanelTabTakesTheChoicesBeforeTheButtons()
+{
+    // COM1 bound here, not named by its variable: the list takes input.
+    const QByteArray com1 = qgetenv("KN330_COM1");
+    qunsetenv("KN330_COM1");
+    const auto restore = qScopeGuard([&] { qputenv("KN330_COM1", com1); });
+    openPreferences(rig_->dir.path())->setValue("ports/COM1", "/nonexistent/kn330-adapter");
+    form().Opcje2Click();
+    QWidget* portButton = form().findChild<QWidget*>("RadioButton5");
+    portButton->setFocus();
+    QCOMPARE(QApplication::focusWidget(), portButton);
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"DeviceBox", "CheckBoxQuick", "Button13", "Button14"}));
 }
 
 void KeyboardTest::enterInTheJournalLoadsTheEntry()

@@ -13,6 +13,7 @@
 #include "mask_edit.h"
 #include "messages.h"
 #include "modal_answerer.h"
+#include "port_device_box.h"
 #include "preferences.h"
 #include "pty_transmitter.h"
 #include "qt_text.h"
@@ -436,12 +437,11 @@ void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
     QCOMPARE(quick->parentWidget(), rig.form->portPanel());
     QCOMPARE(quick->text(), qs(kn330::texts::kQuickOptionCaption));
     QVERIFY(!quick->isChecked()); // off until the installer turns it on
-    // Below every other control of the panel, and inside it.
-    for (const QWidget* w :
-         rig.form->portPanel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w != quick)
-            QVERIFY2(quick->y() > w->geometry().bottom(), qPrintable(w->objectName()));
-    }
+    // With the other choices: under the device list, above "Wybierz" and
+    // "Anuluj", and inside the panel.
+    QVERIFY(quick->y() > rig.form->portDeviceBox()->geometry().bottom());
+    for (const char* button : {"Button13", "Button14"})
+        QVERIFY2(quick->geometry().bottom() < rig.form->findChild<QWidget*>(button)->y(), button);
     QVERIFY(rig.form->portPanel()->rect().contains(quick->geometry()));
 
     // Set, it takes effect on "Wybierz" and is kept when the window closes.
