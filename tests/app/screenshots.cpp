@@ -88,6 +88,12 @@ int main(int argc, char** argv)
     box->setDevices({uart, ftdi, cp2102},
                     {1, "COM1", cp2102.stableName(), kn330::BindingSource::Stored}, false);
     save(form.portPanel(), "panel-port-slow-adapter");
+    // The adapter bound to COM1 unplugged: named as its by-id link reads.
+    box->setDevices({uart},
+                    {1, "COM1", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                     kn330::BindingSource::Stored},
+                    false);
+    save(form.portPanel(), "panel-port-unplugged");
 
     // The access-code dialog as a run shows it, over the window; then with
     // two characters typed and "OK" pressed, showing its hint.
