@@ -73,6 +73,30 @@ QStringList buttonTexts(const QWidget& window)
     return texts;
 }
 
+// Shows `dialog` modal, as the window shows it, and presses each visible
+// button's Alt letter in turn, the dialog shown again for each: every
+// letter must click its own button and close the dialog. Returns what is
+// wrong.
+QStringList lettersPressTheirButtons(const QString& where, QDialog& dialog)
+{
+    QStringList faults;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(&dialog))
+            continue;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return {where + ": not active"};
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        QTest::keySequence(&dialog, QKeySequence::mnemonic(b->text()));
+        // An Alt letter clicks its button the way a mouse does, a moment later.
+        if (!QTest::qWaitFor([&] { return clicked.count() == 1; }) || dialog.isVisible())
+            faults << where + ": its Alt letter does not press \"" + b->text() + "\"";
+        dialog.hide();
+    }
+    return faults;
+}
+
 QStringList itemTexts(const QMenu& menu)
 {
     QStringList texts;
@@ -166,32 +190,25 @@ void KeyboardTest::dialogsHaveTheirLetters()
     QCOMPARE(buttonTexts(journal).size(), 4); // three buttons and the filter's label
 
     // The access-code dialog, the series' own and the window between its
-    // units, in both of its states.
+    // units, in both of its states; shown here, not answered.
+    rig_->boxes.policy = {};
+    rig_->boxes.policy.codeDialog = [](TForm2&) {};
+    rig_->boxes.policy.otherDialog = [](QDialog&) {};
     TForm2 code(&form());
     faults << mnemonicFaults("access code", buttonTexts(code));
     QCOMPARE(buttonTexts(code).size(), 2);
+    faults << lettersPressTheirButtons("access code", code);
     SeriesDialog series(*allFormats().front(), "001", false, &form());
     faults << mnemonicFaults("series", buttonTexts(series));
     QCOMPARE(buttonTexts(series).size(), 2);
+    faults << lettersPressTheirButtons("series", series);
     SeriesStepDialog step(&form());
     for (const bool afterFailure : {false, true}) {
         const QString where = afterFailure ? "between units, after a failure" : "between units";
         step.present("Podłącz nadajnik 001 i naciśnij Programuj", afterFailure);
         faults << mnemonicFaults(where, buttonTexts(step));
         QCOMPARE(buttonTexts(step).size(), afterFailure ? 3 : 2);
-        // Each letter presses its own button, which ends the window.
-        for (QPushButton* b : step.findChildren<QPushButton*>()) {
-            if (!b->isVisibleTo(&step))
-                continue;
-            step.show();
-            QVERIFY(QTest::qWaitForWindowActive(&step));
-            QSignalSpy clicked(b, &QPushButton::clicked);
-            QTest::keySequence(&step, QKeySequence::mnemonic(b->text()));
-            // An Alt letter clicks its button the way a mouse does, a moment later.
-            if (!QTest::qWaitFor([&] { return clicked.count() == 1; }) || step.isVisible())
-                faults << where + ": its Alt letter does not press \"" + b->text() + "\"";
-            step.hide();
-        }
+        faults << lettersPressTheirButtons(where, step);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
