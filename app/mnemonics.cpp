@@ -30,6 +30,9 @@ constexpr Marked kMarked[] = {
     {"Anuluj", KN330_TR_NOOP("kn330", "&Anuluj")},
     {"Ustaw", KN330_TR_NOOP("kn330", "&Ustaw")},
     {"Wybierz", KN330_TR_NOOP("kn330", "W&ybierz")},
+    // The port panel's choices, beside its buttons.
+    {"Urządzenie:", KN330_TR_NOOP("kn330", "&Urządzenie:")},
+    {"Szybkie programowanie", KN330_TR_NOOP("kn330", "&Szybkie programowanie")},
     // "Wybór systemu".
     {"KN330 - LARS Oktalny", KN330_TR_NOOP("kn330", "KN330 - &LARS Oktalny")},
     {"KN330 - LARS1 Dziesiętny", KN330_TR_NOOP("kn330", "KN330 - LARS1 &Dziesiętny")},

@@ -153,8 +153,12 @@ PortPanelParts buildPortPanel(QWidget* parent)
     parts.deviceBox->setObjectName("DeviceBox");
     parts.deviceBox->setGeometry(kDeviceBoxRect);
     deviceLabel->setBuddy(parts.deviceBox);
+    // Alt+U: the list. Its "&" is a letter of the text only until the label
+    // has its buddy, so sized after.
+    deviceLabel->setText(withMnemonic(texts::kDeviceLabel));
+    deviceLabel->adjustSize();
     // Made before the buttons: the Tab key reaches it right after the list.
-    parts.quick = new QCheckBox(kn330::translated(texts::kQuickOptionCaption), parts.panel);
+    parts.quick = new QCheckBox(withMnemonic(texts::kQuickOptionCaption), parts.panel);
     parts.quick->setObjectName("CheckBoxQuick");
     parts.quick->move(kQuickOptionPos);
     parts.quick->adjustSize();

@@ -1385,5 +1385,13 @@ The transmitter confirmed %1 of %2 blocks. Program the transmitter again.</trans
         <source>&amp;Zakończ</source>
         <translation>&amp;Finish</translation>
     </message>
+    <message>
+        <source>&amp;Urządzenie:</source>
+        <translation>&amp;Device:</translation>
+    </message>
+    <message>
+        <source>&amp;Szybkie programowanie</source>
+        <translation>&amp;Quick programming</translation>
+    </message>
 </context>
 </TS>

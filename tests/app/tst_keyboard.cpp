@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -70,6 +71,9 @@ QStringList buttonTexts(const QWidget& window)
     for (const QLabel* l : window.findChildren<QLabel*>())
         if (l->buddy() != nullptr && l->isVisibleTo(&window) && l->text().contains('&'))
             texts << l->text();
+    for (const QCheckBox* c : window.findChildren<QCheckBox*>())
+        if (c->isVisibleTo(&window) && c->text().contains('&'))
+            texts << c->text();
     return texts;
 }
 
@@ -299,7 +303,8 @@ void KeyboardTest::tabFromTheLastFieldGoesToTheButtons()
 }
 
 // In "Opcje", Tab goes from the port to the device, to "Szybkie
-// programowanie" and only then to "Wybierz" and "Anuluj".
+// programowanie" and only then to "Wybierz" and "Anuluj"; the two choices
+// have Alt letters of their own.
 void KeyboardTest::portPanelTabTakesTheChoicesBeforeTheButtons()
 {
     // COM1 bound here, not named by its variable: the list takes input.
@@ -317,6 +322,14 @@ void KeyboardTest::portPanelTabTakesTheChoicesBeforeTheButtons()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, QStringList({"DeviceBox", "CheckBoxQuick", "Button13", "Button14"}));
+
+    // Alt+U goes to the device list, Alt+S turns the quick option on.
+    auto* quick = form().findChild<QCheckBox*>("CheckBoxQuick");
+    QVERIFY(!quick->isChecked());
+    QTest::keyClick(&form(), Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DeviceBox"));
+    QTest::keyClick(&form(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(quick->isChecked()); // the check box's press shows for a moment first
 }
 
 void KeyboardTest::enterInTheJournalLoadsTheEntry()

@@ -435,7 +435,7 @@ void TestWindowRuns::quickOptionIsKeptAndTheRunTimed()
     Rig rig;
     QCheckBox* quick = rig.form->quickOption();
     QCOMPARE(quick->parentWidget(), rig.form->portPanel());
-    QCOMPARE(quick->text(), qs(kn330::texts::kQuickOptionCaption));
+    QCOMPARE(quick->text().remove('&'), qs(kn330::texts::kQuickOptionCaption)); // '&': Alt letter
     QVERIFY(!quick->isChecked()); // off until the installer turns it on
     // With the other choices: under the device list, above "Wybierz" and
     // "Anuluj", and inside the panel.
