@@ -8,7 +8,6 @@
 #include "raw_rows.h"
 #include "record_file.h"
 #include "stored_json.h"
-#include "stored_json_bytes.h"
 
 #include <QSet>
 #include <QStringList>
@@ -164,6 +163,13 @@ bool isValidUtf8(std::string_view text)
     return QUtf8StringView(text.data(), qsizetype(text.size())).isValidUtf8();
 }
 
+bool hasEscape(const std::vector<StoredField>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [](const StoredField& f) {
+        return f.name.find('\\') != std::string_view::npos;
+    });
+}
+
 // The listing's way over the bytes SQLite hands out (raw_rows.h): the same
 // table as entryText of the row's entry for a row of valid UTF-8 whose JSON
 // is as the store writes it; any other row takes entryText.
@@ -172,16 +178,20 @@ public:
     // Each format's field names in the order they first appear.
     bool add(const RawRow& row)
     {
-        if (!isValidUtf8(row[RawRow::Format]) || !isValidUtf8(row[RawRow::Fields]) ||
-            !storedFieldBytes(row[RawRow::Fields], stored_))
+        const std::string_view format = row[RawRow::Format];
+        if (!isValidUtf8(format) || !isValidUtf8(row[RawRow::Fields]) ||
+            !storedFields(row[RawRow::Fields], stored_))
             return false;
-        if (sameNames(row[RawRow::Format]))
+        if (format == lastFormat_ && names_.same(stored_))
             return true;
-        Names& names = byFormat_[std::string(row[RawRow::Format])];
-        for (const StoredFieldBytes& f : stored_)
+        if (hasEscape(stored_))
+            return false;
+        Names& names = byFormat_[std::string(format)];
+        for (const StoredField& f : stored_)
             if (names.seen.emplace(f.name).second)
                 names.order.emplace_back(f.name);
-        remember(row[RawRow::Format]);
+        lastFormat_.assign(format);
+        names_.remember(stored_);
         return true;
     }
     void add(const QString& format, const QString& name)
@@ -189,8 +199,6 @@ public:
         Names& names = byFormat_[format.toStdString()];
         if (names.seen.insert(name.toStdString()).second)
             names.order.push_back(name.toStdString());
-        lastFormat_.clear();
-        lastNames_.clear();
     }
     std::vector<FieldColumn> columns() const
     {
@@ -202,31 +210,16 @@ public:
         return columns;
     }
 
-    std::vector<StoredFieldBytes>& stored() { return stored_; }
-    // The names of `stored()` are those of the row remembered last, of `format`.
-    bool sameNames(std::string_view format) const
-    {
-        return format == lastFormat_ && lastNames_.size() == stored_.size() &&
-            std::equal(lastNames_.begin(), lastNames_.end(), stored_.begin(),
-                       [](const std::string& n, const StoredFieldBytes& f) { return n == f.name; });
-    }
-    void remember(std::string_view format)
-    {
-        lastFormat_.assign(format);
-        lastNames_.clear();
-        for (const StoredFieldBytes& f : stored_)
-            lastNames_.emplace_back(f.name);
-    }
-
 private:
     struct Names {
         std::unordered_set<std::string> seen;
         std::vector<std::string> order;
     };
     std::map<std::string, Names> byFormat_;
-    std::vector<StoredFieldBytes> stored_;
+    std::vector<StoredField> stored_;
+    // The last row's format and names, all of them among byFormat_'s.
     std::string lastFormat_;
-    std::vector<std::string> lastNames_;
+    StoredNames names_;
 };
 
 void appendCell(std::string& out, std::string_view cell)
@@ -383,11 +376,13 @@ public:
 
     bool append(std::string& out, const RawRow& row)
     {
-        if (!row.isValidUtf8() || !storedFieldBytes(row[RawRow::Fields], columns_.stored()))
+        if (!row.isValidUtf8() || !storedFields(row[RawRow::Fields], stored_))
             return false;
-        const std::vector<StoredFieldBytes>& stored = columns_.stored();
+        const std::vector<StoredField>& stored = stored_;
         const std::string_view format = row[RawRow::Format];
-        if (!columns_.sameNames(format)) {
+        if (format != lastFormat_ || !known_.same(stored)) {
+            if (hasEscape(stored))
+                return false;
             // Where each column's value is among the row's fields (the first
             // of a repeated name), worked out again when the names change.
             where_.assign(fields_.size(), kNone);
@@ -403,7 +398,8 @@ public:
             for (std::size_t i = 0; i < stored.size() && transmitter_ == kNone; ++i)
                 if (stored[i].name == number)
                     transmitter_ = i;
-            columns_.remember(format);
+            lastFormat_.assign(format);
+            known_.remember(stored);
         }
         if (!blockTexts(row[RawRow::Blocks], sent_, echo_))
             return false;
@@ -452,7 +448,10 @@ private:
     static constexpr std::size_t kNone = std::size_t(-1);
     const std::vector<FieldColumn>& fields_;
     std::vector<std::string> formats_, names_;
-    ByteColumns columns_; // for its row-by-row memory of the names
+    std::vector<StoredField> stored_;
+    // The format and names where_ and transmitter_ were worked out for.
+    std::string lastFormat_;
+    StoredNames known_;
     std::vector<std::size_t> where_;
     std::size_t transmitter_ = kNone;
     std::string sent_, echo_;

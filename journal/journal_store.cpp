@@ -176,6 +176,25 @@ std::vector<Field> fieldsOfJson(const QString& text)
     return fields;
 }
 
+// The fields of a text as the store writes it read without a document of
+// them; any other text through Qt's reader.
+std::vector<Field> storedFieldsOf(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::vector<StoredField> stored;
+    if (!storedFields(std::string_view(utf8.constData(), std::size_t(utf8.size())), stored))
+        return fieldsOfJson(text);
+    std::vector<Field> fields;
+    fields.reserve(stored.size());
+    for (const StoredField& f : stored) {
+        std::optional<QString> name = nameText(f.name);
+        if (!name)
+            return fieldsOfJson(text);
+        fields.push_back({*std::move(name), scalarValue(f.value)});
+    }
+    return fields;
+}
+
 QString blocksJson(const std::vector<Exchange>& blocks)
 {
     QJsonArray array;
@@ -362,13 +381,7 @@ Entry entryOf(const StoredRow& row)
     e.port = row.port;
     e.device = row.device;
     e.format = row.format;
-    if (const auto fields = storedFields(row.fieldsJson)) {
-        e.fields.reserve(fields->size());
-        for (const StoredField& f : *fields)
-            e.fields.push_back({f.name, scalarValue(f.value)});
-    } else {
-        e.fields = fieldsOfJson(row.fieldsJson);
-    }
+    e.fields = storedFieldsOf(row.fieldsJson);
     e.blocks = blocksOfJson(row.blocksJson);
     e.settingsFile = row.settingsFile;
     e.outcome = row.outcome;

@@ -7,219 +7,275 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 
 namespace kn330::journal {
 
 namespace {
 
-bool isLiteral(QStringView s, qsizetype i, QStringView word)
+// The bytes a string's scan stops at: its closing quote, an escape, a
+// control character. A table, as the scan passes every byte a listing
+// writes.
+constexpr std::array<bool, 256> kStringStops = [] {
+    std::array<bool, 256> stops{};
+    for (int c = 0; c < 0x20; ++c)
+        stops[std::size_t(c)] = true;
+    stops['"'] = stops['\\'] = true;
+    return stops;
+}();
+
+// The bytes of a number as Qt's writer writes one.
+constexpr std::array<bool, 256> kNumberBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (const char c : std::string_view("0123456789-+.eE"))
+        bytes[std::size_t(static_cast<unsigned char>(c))] = true;
+    return bytes;
+}();
+
+bool stopsString(char c)
 {
-    return s.sliced(i).startsWith(word);
+    return kStringStops[static_cast<unsigned char>(c)];
 }
 
 // Moves `i` past the string starting at it; false if it does not end.
-bool skipString(QStringView s, qsizetype& i)
+bool skipString(std::string_view s, std::size_t& i)
 {
-    for (++i; i < s.size(); ++i) {
-        if (s[i] == u'\\')
-            ++i;
-        else if (s[i] == u'"') {
-            ++i;
-            return true;
-        } else if (s[i].unicode() < 0x20)
+    const char* p = s.data() + i + 1;
+    const char* const end = s.data() + s.size();
+    for (;;) {
+        while (p < end && !stopsString(*p))
+            ++p;
+        if (p >= end)
             return false;
+        if (*p == '"') {
+            i = std::size_t(p + 1 - s.data());
+            return true;
+        }
+        if (*p != '\\' || ++p == end)
+            return false; // a control character, or an escape cut short
+        ++p;
     }
-    return false;
 }
 
 // Moves `i` past the compact value starting at it; false for anything else.
-bool skipValue(QStringView s, qsizetype& i, int depth = 0)
+bool skipValue(std::string_view s, std::size_t& i, int depth = 0)
 {
     if (i >= s.size() || depth > 64)
         return false;
-    const QChar c = s[i];
-    if (c == u'"')
+    const char c = s[i];
+    switch (c) {
+    case '"':
         return skipString(s, i);
-    if (c == u'[' || c == u'{') {
-        const QChar close = c == u'[' ? u']' : u'}';
-        ++i;
-        if (i < s.size() && s[i] == close) {
-            ++i;
-            return true;
-        }
-        for (;;) {
-            if (close == u'}') {
-                if (i >= s.size() || s[i] != u'"' || !skipString(s, i) || i >= s.size() ||
-                    s[i] != u':')
-                    return false;
-                ++i;
-            }
-            if (!skipValue(s, i, depth + 1) || i >= s.size())
-                return false;
-            if (s[i] == close) {
-                ++i;
+    case 't':
+    case 'f':
+    case 'n':
+        for (const std::string_view word : {"true", "false", "null"})
+            if (s.substr(i).starts_with(word)) {
+                i += word.size();
                 return true;
             }
-            if (s[i] != u',')
+        return false;
+    case '[':
+    case '{':
+        break;
+    default: {
+        const std::size_t start = i;
+        while (i < s.size() && kNumberBytes[static_cast<unsigned char>(s[i])])
+            ++i;
+        return i > start;
+    }
+    }
+    const char close = c == '[' ? ']' : '}';
+    ++i;
+    if (i < s.size() && s[i] == close) {
+        ++i;
+        return true;
+    }
+    for (;;) {
+        if (close == '}') {
+            if (i >= s.size() || s[i] != '"' || !skipString(s, i) || i >= s.size() ||
+                s[i] != ':')
                 return false;
             ++i;
         }
-    }
-    for (const QStringView word : {u"true", u"false", u"null"})
-        if (isLiteral(s, i, word)) {
-            i += word.size();
+        if (!skipValue(s, i, depth + 1) || i >= s.size())
+            return false;
+        if (s[i] == close) {
+            ++i;
             return true;
         }
-    const qsizetype start = i;
-    while (i < s.size() &&
-           (s[i].isDigit() || s[i] == u'-' || s[i] == u'+' || s[i] == u'.' || s[i] == u'e' ||
-            s[i] == u'E'))
+        if (s[i] != ',')
+            return false;
         ++i;
-    return i > start;
-}
-
-void indent(QString& out, int depth)
-{
-    static constexpr QStringView kSpaces = u"                                ";
-    for (int n = 4 * depth; n > 0; n -= static_cast<int>(kSpaces.size()))
-        out.append(kSpaces.left(std::min<qsizetype>(n, kSpaces.size())));
+    }
 }
 
 } // namespace
 
-std::optional<std::vector<StoredField>> storedFields(QStringView json)
+void appendIndent(std::string& out, int depth)
 {
-    std::vector<StoredField> fields;
-    fields.reserve(64);
-    qsizetype i = 0;
-    if (json.size() < 2 || json[0] != u'[')
-        return std::nullopt;
+    out.append(std::size_t(4 * std::max(depth, 0)), ' ');
+}
+
+bool storedFields(std::string_view json, std::vector<StoredField>& fields)
+{
+    fields.clear();
+    std::size_t i = 0;
+    if (json.size() < 2 || json[0] != '[')
+        return false;
     ++i;
-    if (json[i] == u']')
-        return i + 1 == json.size() ? std::optional(fields) : std::nullopt;
+    if (json[i] == ']')
+        return i + 1 == json.size();
     for (;;) {
-        if (i >= json.size() || json[i] != u'[')
-            return std::nullopt;
-        const qsizetype nameStart = ++i;
-        if (i >= json.size() || json[i] != u'"' || !skipString(json, i))
-            return std::nullopt;
-        const QStringView nameText = json.sliced(nameStart, i - nameStart);
-        if (i >= json.size() || json[i] != u',')
-            return std::nullopt;
-        const qsizetype valueStart = ++i;
-        if (!skipValue(json, i) || i >= json.size() || json[i] != u']')
-            return std::nullopt;
-        const QStringView value = json.sliced(valueStart, i - valueStart);
+        if (i >= json.size() || json[i] != '[')
+            return false;
+        const std::size_t nameStart = ++i;
+        if (i >= json.size() || json[i] != '"' || !skipString(json, i))
+            return false;
+        const std::string_view name = json.substr(nameStart + 1, i - nameStart - 2);
+        if (i >= json.size() || json[i] != ',')
+            return false;
+        const std::size_t valueStart = ++i;
+        if (!skipValue(json, i) || i >= json.size() || json[i] != ']')
+            return false;
+        fields.push_back({name, json.substr(valueStart, i - valueStart)});
         ++i;
-        if (nameText.contains(u'\\')) {
-            const QJsonValue name = scalarValue(nameText);
-            if (!name.isString())
-                return std::nullopt;
-            fields.push_back({name.toString(), value});
-        } else {
-            fields.push_back({nameText.sliced(1, nameText.size() - 2).toString(), value});
-        }
-        if (i < json.size() && json[i] == u',') {
+        if (i < json.size() && json[i] == ',') {
             ++i;
             continue;
         }
-        if (i + 1 == json.size() && json[i] == u']')
-            return fields;
-        return std::nullopt;
+        return i + 1 == json.size() && json[i] == ']';
     }
 }
 
-bool appendIndented(QString& out, QStringView json, int depth)
+bool StoredNames::same(const std::vector<StoredField>& fields) const
 {
-    qsizetype end = 0;
+    if (!known_)
+        return false;
+    std::string_view rest = names_;
+    for (const StoredField& f : fields) {
+        if (rest.size() <= f.name.size() || rest[f.name.size()] != '\0' ||
+            !rest.starts_with(f.name))
+            return false;
+        rest.remove_prefix(f.name.size() + 1);
+    }
+    return rest.empty();
+}
+
+void StoredNames::remember(const std::vector<StoredField>& fields)
+{
+    names_.clear();
+    for (const StoredField& f : fields) {
+        names_.append(f.name);
+        names_.push_back('\0');
+    }
+    known_ = true;
+}
+
+std::optional<QString> nameText(std::string_view name)
+{
+    if (name.find('\\') == std::string_view::npos)
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    const QJsonValue value = scalarValue("\"" + std::string(name) + "\"");
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+bool appendIndented(std::string& out, std::string_view json, int depth)
+{
+    std::size_t end = 0;
     if (!skipValue(json, end) || end != json.size())
         return false;
     // Valid compact JSON from here on: only the layout is added.
-    for (qsizetype i = 0; i < json.size();) {
-        const QChar c = json[i];
-        if (c == u'"') {
-            const qsizetype start = i;
+    for (std::size_t i = 0; i < json.size();) {
+        const char c = json[i];
+        if (c == '"') {
+            const std::size_t start = i;
             skipString(json, i);
-            out.append(json.sliced(start, i - start));
+            out.append(json.data() + start, i - start);
             continue;
         }
         ++i;
-        if (c == u'[' || c == u'{') {
-            out.append(c);
-            out.append(u'\n');
-            if (json[i] == u']' || json[i] == u'}') {
-                indent(out, depth);
-                out.append(json[i++]);
+        if (c == '[' || c == '{') {
+            out.push_back(c);
+            out.push_back('\n');
+            if (json[i] == ']' || json[i] == '}') {
+                appendIndent(out, depth);
+                out.push_back(json[i++]);
                 continue;
             }
-            indent(out, ++depth);
-        } else if (c == u']' || c == u'}') {
-            out.append(u'\n');
-            indent(out, --depth);
-            out.append(c);
-        } else if (c == u',') {
-            out.append(u",\n");
-            indent(out, depth);
-        } else if (c == u':') {
-            out.append(u": ");
+            appendIndent(out, ++depth);
+        } else if (c == ']' || c == '}') {
+            out.push_back('\n');
+            appendIndent(out, --depth);
+            out.push_back(c);
+        } else if (c == ',') {
+            out.append(",\n", 2);
+            appendIndent(out, depth);
+        } else if (c == ':') {
+            out.append(": ", 2);
         } else {
-            out.append(c);
+            out.push_back(c);
         }
     }
     return true;
 }
 
-void appendJsonString(QString& out, QStringView text)
+void appendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.append(u'"');
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out.append(text.sliced(plain, i - plain));
-        plain = i + 1;
-        out.append(u'\\');
+    out.push_back('"');
+    const char* plain = text.data();
+    const char* const end = text.data() + text.size();
+    for (const char* p = plain;; ++p) {
+        while (p < end && !stopsString(*p))
+            ++p;
+        out.append(plain, std::size_t(p - plain));
+        if (p == end)
+            break;
+        plain = p + 1;
+        const auto c = static_cast<unsigned char>(*p);
+        out.push_back('\\');
         switch (c) {
-        case u'"': out.append(u'"'); break;
-        case u'\\': out.append(u'\\'); break;
-        case u'\b': out.append(u'b'); break;
-        case u'\f': out.append(u'f'); break;
-        case u'\n': out.append(u'n'); break;
-        case u'\r': out.append(u'r'); break;
-        case u'\t': out.append(u't'); break;
+        case '"': out.push_back('"'); break;
+        case '\\': out.push_back('\\'); break;
+        case '\b': out.push_back('b'); break;
+        case '\f': out.push_back('f'); break;
+        case '\n': out.push_back('n'); break;
+        case '\r': out.push_back('r'); break;
+        case '\t': out.push_back('t'); break;
         default:
-            out.append(u"u00");
-            out.append(QLatin1Char(kHex[c >> 4]));
-            out.append(QLatin1Char(kHex[c & 0xf]));
+            out.append("u00", 3);
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xf]);
         }
     }
-    out.append(text.sliced(plain));
-    out.append(u'"');
+    out.push_back('"');
 }
 
-QJsonValue scalarValue(QStringView json)
+QJsonValue scalarValue(std::string_view json)
 {
-    if (json == u"true")
+    if (json == "true")
         return true;
-    if (json == u"false")
+    if (json == "false")
         return false;
-    if (json == u"null")
+    if (json == "null")
         return QJsonValue::Null;
-    if (json.isEmpty() || json.front() == u'[' || json.front() == u'{')
+    if (json.empty() || json.front() == '[' || json.front() == '{')
         return QJsonValue::Undefined;
-    if (json.front() == u'"' && !json.contains(u'\\'))
-        return json.sliced(1, json.size() - 2).toString();
-    const bool integer = json.size() <= 15 &&
-        std::all_of(json.begin(), json.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
-    if (bool ok = false; integer) {
-        const qint64 n = json.toLongLong(&ok);
-        if (ok)
+    if (json.front() == '"' && json.find('\\') == std::string_view::npos)
+        return QString::fromUtf8(json.data() + 1, qsizetype(json.size()) - 2);
+    const bool integer = json.size() <= 15 && std::all_of(json.begin(), json.end(), [](char c) {
+                             return (c >= '0' && c <= '9') || c == '-';
+                         });
+    if (qint64 n = 0; integer) {
+        const char* end = json.data() + json.size();
+        if (const auto [ptr, ec] = std::from_chars(json.data(), end, n); ec == std::errc() && ptr == end)
             return n;
     }
     // Escapes and other numbers as Qt's reader takes them, wrapped in an array.
-    const QJsonDocument doc = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(json).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + QByteArray(json.data(), qsizetype(json.size())) + "]");
     return doc.isArray() && doc.array().size() == 1 ? doc.array().at(0) : QJsonValue::Undefined;
 }
 

@@ -2,43 +2,68 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The JSON texts a journal row keeps (its fields and blocks), read without
-// building a document of them. The store writes them compact, as Qt's writer
-// does; listing a large journal passes their strings and numbers through as
-// they are and only lays them out, which is what keeps `kn330ctl journal`
-// fast. A text of another shape (a file edited by hand) is reported as such,
-// and the caller takes the slow, general way.
+// The JSON texts a journal row keeps (its fields and blocks), read as the
+// UTF-8 bytes SQLite hands out (raw_rows.h) without building a document of
+// them. The store writes them compact, as Qt's writer does; listing a large
+// journal passes their strings and numbers through as they are and only lays
+// them out, which is what keeps `kn330ctl journal` fast. A text of another
+// shape (a file edited by hand) is reported as such, and the caller takes
+// the slow, general way through Qt's reader.
 
 #include <QJsonValue>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kn330::journal {
 
-// One [name, value] pair of a fields text: the name decoded, the value as
-// its JSON text.
+// One [name, value] pair of a fields text: the name's text between its
+// quotes (escapes as stored), the value as its JSON text.
 struct StoredField {
-    QString name;
-    QStringView value;
+    std::string_view name;
+    std::string_view value;
 };
 
-// The pairs of a fields text ([["name", value], ...]) in stored order;
-// nothing when the text is no compact array of such pairs.
-std::optional<std::vector<StoredField>> storedFields(QStringView json);
+// The pairs of a fields text ([["name", value], ...]) in stored order, into
+// `fields` (cleared first, so that one vector serves every row); false when
+// the text is no compact array of such pairs.
+bool storedFields(std::string_view json, std::vector<StoredField>& fields);
+
+// The names of the last row's fields, kept to tell whether the next row's
+// are the same: row after row they mostly are, and what is worked out from
+// them (an order, the columns' places) is then worked out once.
+class StoredNames {
+public:
+    bool same(const std::vector<StoredField>& fields) const;
+    void remember(const std::vector<StoredField>& fields);
+    void forget() { known_ = false; }
+
+private:
+    bool known_ = false;
+    std::string names_; // each followed by a zero byte, which no stored name holds
+};
+
+// A stored name as its text: its bytes, or Qt's reading of its escapes;
+// nothing for escapes Qt does not read.
+std::optional<QString> nameText(std::string_view name);
 
 // Appends compact JSON `json` laid out as QJsonDocument::Indented lays out a
-// value `depth` levels deep (four spaces a level). False, with `out` as it
-// was, when the text is no compact JSON.
-bool appendIndented(QString& out, QStringView json, int depth);
+// value `depth` levels deep (four spaces a level). False, with `out` to be
+// cut back, when the text is no compact JSON.
+bool appendIndented(std::string& out, std::string_view json, int depth);
 
-// Appends `text` as a JSON string, escaped as Qt's writer escapes it.
-void appendJsonString(QString& out, QStringView text);
+// Appends the bytes of valid UTF-8 `text` as a JSON string, escaped as Qt's
+// writer escapes it.
+void appendJsonString(std::string& out, std::string_view text);
+
+// Appends four spaces a level.
+void appendIndent(std::string& out, int depth);
 
 // The value of a compact JSON text of a string, number, true, false or
 // null; an undefined value for anything else.
-QJsonValue scalarValue(QStringView json);
+QJsonValue scalarValue(std::string_view json);
 
 } // namespace kn330::journal

@@ -6,258 +6,225 @@
 #include "json_output.h"
 #include "raw_rows.h"
 #include "stored_json.h"
-#include "stored_json_bytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace kn330::cli {
 
 namespace {
 
-using journal::appendIndented;
-using journal::appendJsonString;
+using journal::RawRow;
 
 // An entry is an element of "entries": two levels deep, its members three.
 constexpr int kEntryDepth = 2;
+constexpr int kMember = kEntryDepth + 1;
 
-void indent(QString& out, int depth)
+// A member's start, "<indent>\"name\": ", with its indent: one append.
+std::string memberKey(std::string_view name, int depth = kMember)
 {
-    static constexpr QStringView kSpaces = u"                                ";
-    for (int n = 4 * depth; n > 0; n -= static_cast<int>(kSpaces.size()))
-        out.append(kSpaces.left(std::min<qsizetype>(n, kSpaces.size())));
+    std::string key;
+    journal::appendIndent(key, depth);
+    key += '"';
+    key += name;
+    key += "\": ";
+    return key;
 }
 
 // A time as the entry's QDateTime would print it: the stored text as it is
 // when the store wrote it (UTC, milliseconds).
-QString timeJson(const QString& stored)
+void appendTime(std::string& out, std::string_view stored)
 {
-    static constexpr qsizetype kStoredLength = 24; // 2026-03-01T14:05:09.123Z
-    if (stored.size() == kStoredLength && stored.endsWith(u'Z'))
-        return stored;
-    return QDateTime::fromString(stored, Qt::ISODateWithMs).toUTC().toString(Qt::ISODateWithMs);
+    if (stored.size() == 24 && stored.back() == 'Z') {
+        journal::appendJsonString(out, stored);
+        return;
+    }
+    const QString time = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+    journal::appendJsonString(
+        out, QDateTime::fromString(time, Qt::ISODateWithMs).toUTC().toString(Qt::ISODateWithMs).toStdString());
 }
 
-// The fields as an object, as QJsonObject keeps one: by name, the last of
-// a repeated name. False for a text not as the store writes it.
-bool appendFields(QString& out, const QString& json, int depth)
+// The place in a series as the entry's number: the stored text when it is
+// one as Qt writes it.
+void appendSeriesPlace(std::string& out, std::string_view stored)
 {
-    std::optional<std::vector<journal::StoredField>> fields = journal::storedFields(json);
-    if (!fields)
-        return false;
-    std::stable_sort(fields->begin(), fields->end(),
-                     [](const auto& a, const auto& b) { return a.name < b.name; });
-    const auto last = std::unique(fields->rbegin(), fields->rend(),
-                                  [](const auto& a, const auto& b) { return a.name == b.name; });
-    fields->erase(fields->begin(), last.base());
-    out.append(u"{\n");
-    for (std::size_t i = 0; i < fields->size(); ++i) {
-        if (i > 0)
-            out.append(u",\n");
-        indent(out, depth + 1);
-        appendJsonString(out, (*fields)[i].name);
-        out.append(u": ");
-        if (!appendIndented(out, (*fields)[i].value, depth + 1))
+    const bool written = !stored.empty() && stored.size() <= 9 &&
+        (stored == "0" || stored.front() != '0') &&
+        std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (written)
+        out.append(stored);
+    else
+        out.append(std::to_string(QString::fromUtf8(stored.data(), qsizetype(stored.size())).toInt()));
+}
+
+// Lays out rows whose texts are valid UTF-8 and whose JSON is as the store
+// writes it. The stored order of the fields is the panel's, the same row
+// after row: their order by name (QJsonObject's: UTF-16 units, the last of a
+// repeated name), and each one's start, are worked out again only when the
+// names change.
+class EntryLayout {
+public:
+    // False, with `out` to be cut back, for a row not so written.
+    bool append(std::string& out, const RawRow& row)
+    {
+        static const std::string kBlocks = memberKey("blocks"), kDevice = memberKey("device"),
+                                 kEnded = memberKey("ended"), kFields = memberKey("fields"),
+                                 kFormat = memberKey("format"), kId = memberKey("id"),
+                                 kMessage = memberKey("message"), kOutcome = memberKey("outcome"),
+                                 kPort = memberKey("port"), kProgram = memberKey("program"),
+                                 kSeries = memberKey("series"),
+                                 kSeriesPlace = memberKey("series_place"),
+                                 kSettingsFile = memberKey("settings_file"),
+                                 kStarted = memberKey("started"),
+                                 kTransmitter = memberKey("transmitter"),
+                                 kVersion = memberKey("version");
+        static const std::string kOpen = [] {
+            std::string open;
+            journal::appendIndent(open, kEntryDepth);
+            return open + "{\n";
+        }();
+        static const std::string kFieldsClose = [] {
+            std::string close;
+            journal::appendIndent(close, kMember);
+            return close + "},\n";
+        }();
+        static const std::string kClose = [] {
+            std::string close = "\n";
+            journal::appendIndent(close, kEntryDepth);
+            return close + "}";
+        }();
+        if (!row.isValidUtf8() || !journal::storedFields(row[RawRow::Fields], stored_) ||
+            (!names_.same(stored_) && !orderByName()))
             return false;
+        const auto text = [&](const std::string& key, RawRow::Text t) {
+            out.append(key);
+            journal::appendJsonString(out, row[t]);
+            out.append(",\n", 2);
+        };
+        // The members in QJsonObject's order: by name.
+        out.append(kOpen);
+        out.append(kBlocks);
+        if (!journal::appendIndented(out, row[RawRow::Blocks], kMember))
+            return false;
+        out.append(",\n", 2);
+        text(kDevice, RawRow::Device);
+        out.append(kEnded);
+        appendTime(out, row[RawRow::Ended]);
+        out.append(",\n", 2);
+        out.append(kFields);
+        out.append("{\n", 2);
+        for (std::size_t i = 0; i < byName_.size(); ++i) {
+            out.append(starts_[i]);
+            // A scalar (all but a few values) is laid out as it is stored.
+            const std::string_view value = stored_[byName_[i]].value;
+            if (value.front() != '[' && value.front() != '{')
+                out.append(value);
+            else if (!journal::appendIndented(out, value, kMember + 1))
+                return false;
+        }
+        if (!byName_.empty())
+            out.push_back('\n');
+        out.append(kFieldsClose);
+        text(kFormat, RawRow::Format);
+        out.append(kId);
+        out.append(std::to_string(row.id));
+        out.append(",\n", 2);
+        text(kMessage, RawRow::Message);
+        text(kOutcome, RawRow::Outcome);
+        text(kPort, RawRow::Port);
+        text(kProgram, RawRow::Program);
+        text(kSeries, RawRow::Series);
+        out.append(kSeriesPlace);
+        appendSeriesPlace(out, row[RawRow::SeriesPlace]);
+        out.append(",\n", 2);
+        text(kSettingsFile, RawRow::SettingsFile);
+        out.append(kStarted);
+        appendTime(out, row[RawRow::Started]);
+        out.append(",\n", 2);
+        text(kTransmitter, RawRow::Transmitter);
+        out.append(kVersion);
+        journal::appendJsonString(out, row[RawRow::Version]);
+        out.append(kClose);
+        return true;
     }
-    if (!fields->empty())
-        out.append(u'\n');
-    indent(out, depth);
-    out.append(u'}');
-    return true;
+
+private:
+    bool orderByName()
+    {
+        names_.forget();
+        byName_.clear();
+        starts_.clear();
+        std::vector<QString> decoded;
+        for (std::size_t i = 0; i < stored_.size(); ++i) {
+            std::optional<QString> name = journal::nameText(stored_[i].name);
+            if (!name)
+                return false;
+            decoded.push_back(*std::move(name));
+            byName_.push_back(i);
+        }
+        std::stable_sort(byName_.begin(), byName_.end(),
+                         [&](std::size_t a, std::size_t b) { return decoded[a] < decoded[b]; });
+        const auto last = std::unique(byName_.rbegin(), byName_.rend(), [&](std::size_t a, std::size_t b) {
+            return decoded[a] == decoded[b];
+        });
+        byName_.erase(byName_.begin(), last.base());
+        for (const std::size_t i : byName_) {
+            std::string start = starts_.empty() ? "" : ",\n";
+            journal::appendIndent(start, kMember + 1);
+            journal::appendJsonString(start, decoded[i].toStdString());
+            start += ": ";
+            starts_.push_back(std::move(start));
+        }
+        names_.remember(stored_);
+        return true;
+    }
+
+    std::vector<journal::StoredField> stored_;
+    journal::StoredNames names_;      // of the row the order was worked out for
+    std::vector<std::size_t> byName_; // indexes into `stored_`
+    std::vector<std::string> starts_; // each member's start, in `byName_`'s order
+};
+
+// A row's texts as valid UTF-8: what a QString made of each holds.
+struct Utf8Row {
+    explicit Utf8Row(const RawRow& raw)
+    {
+        row.id = raw.id;
+        for (std::size_t i = 0; i < RawRow::TextCount; ++i) {
+            texts[i] = QString::fromUtf8(raw.text[i].data(), qsizetype(raw.text[i].size())).toStdString();
+            row.text[i] = texts[i];
+        }
+    }
+    std::array<std::string, RawRow::TextCount> texts;
+    RawRow row;
+};
+
+void indent(QByteArray& out, int depth)
+{
+    out.append(4 * depth, ' ');
 }
 
 // The general way, for a row whose JSON texts are not as the store writes
 // them: the entry rebuilt and rendered by Qt, then moved to its depth.
-QString renderedEntry(const journal::StoredRow& row)
+void appendRendered(std::string& out, const RawRow& row)
 {
     const QByteArray whole =
-        QJsonDocument(journal::toJson(journal::entryOf(row))).toJson(QJsonDocument::Indented);
-    QString out;
+        QJsonDocument(journal::toJson(journal::entryOf(row.stored()))).toJson(QJsonDocument::Indented);
+    QByteArray moved;
     for (const QByteArray& line : whole.trimmed().split('\n')) {
-        if (!out.isEmpty())
-            out.append(u'\n');
-        indent(out, kEntryDepth);
-        out.append(QString::fromUtf8(line));
+        if (!moved.isEmpty())
+            moved.append('\n');
+        indent(moved, kEntryDepth);
+        moved.append(line);
     }
-    return out;
-}
-
-// The bytes of appendEntryJson for a row whose texts are valid UTF-8 and
-// whose JSON is as the store writes it; false, with `out` to be cut back,
-// for any other row.
-bool appendEntryBytes(std::string& out, const journal::RawRow& row)
-{
-    using journal::RawRow;
-    using journal::appendIndent;
-    constexpr int member = kEntryDepth + 1;
-    if (!row.isValidUtf8())
-        return false;
-    appendIndent(out, kEntryDepth);
-    out.append("{\n", 2);
-    const auto key = [&](std::string_view name) {
-        appendIndent(out, member);
-        out.push_back('"');
-        out.append(name.data(), name.size());
-        out.append("\": ", 3);
-    };
-    const auto text = [&](std::string_view name, std::string_view value) {
-        key(name);
-        journal::appendJsonStringBytes(out, value);
-        out.append(",\n", 2);
-    };
-    // The stored time as it is when the store wrote it (UTC, milliseconds).
-    const auto isStoredTime = [](std::string_view t) {
-        return t.size() == 24 && t.back() == 'Z';
-    };
-    if (!isStoredTime(row[RawRow::Started]) || !isStoredTime(row[RawRow::Ended]))
-        return false;
-    key("blocks");
-    if (!journal::appendIndentedBytes(out, row[RawRow::Blocks], member))
-        return false;
-    out.append(",\n", 2);
-    text("device", row[RawRow::Device]);
-    text("ended", row[RawRow::Ended]);
-    key("fields");
-    // The stored order is the panel's, the same row after row: the order by
-    // name (as QJsonObject orders its keys, the last of a repeated name) is
-    // worked out again only when the names change.
-    static std::vector<journal::StoredFieldBytes> stored;
-    static std::vector<std::string> names;     // of the row the order was worked out for
-    static std::vector<std::size_t> byName; // indexes into `stored`
-    if (!journal::storedFieldBytes(row[RawRow::Fields], stored))
-        return false;
-    const bool sameNames = names.size() == stored.size() &&
-        std::equal(names.begin(), names.end(), stored.begin(),
-                   [](const std::string& n, const auto& f) { return n == f.name; });
-    if (!sameNames) {
-        // UTF-16 units' order, the same as the bytes' for names below U+0080,
-        // the only ones taken here.
-        for (const journal::StoredFieldBytes& f : stored)
-            for (const char c : f.name)
-                if (static_cast<unsigned char>(c) >= 0x80)
-                    return false;
-        names.clear();
-        byName.clear();
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            names.emplace_back(stored[i].name);
-            byName.push_back(i);
-        }
-        std::stable_sort(byName.begin(), byName.end(),
-                         [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-        const auto last = std::unique(byName.rbegin(), byName.rend(), [&](std::size_t a, std::size_t b) {
-            return names[a] == names[b];
-        });
-        byName.erase(byName.begin(), last.base());
-    }
-    out.append("{\n", 2);
-    for (std::size_t i = 0; i < byName.size(); ++i) {
-        if (i > 0)
-            out.append(",\n", 2);
-        appendIndent(out, member + 1);
-        // A name holds no escape, quote or control character (storedFieldBytes).
-        const journal::StoredFieldBytes& f = stored[byName[i]];
-        out.push_back('"');
-        out.append(f.name);
-        out.append("\": ", 3);
-        // A scalar (all but a few values) is laid out as it is stored.
-        if (f.value.front() != '[' && f.value.front() != '{')
-            out.append(f.value);
-        else if (!journal::appendIndentedBytes(out, f.value, member + 1))
-            return false;
-    }
-    if (!byName.empty())
-        out.push_back('\n');
-    appendIndent(out, member);
-    out.append("},\n", 3);
-    text("format", row[RawRow::Format]);
-    key("id");
-    out.append(std::to_string(row.id));
-    out.append(",\n", 2);
-    text("message", row[RawRow::Message]);
-    text("outcome", row[RawRow::Outcome]);
-    text("port", row[RawRow::Port]);
-    text("program", row[RawRow::Program]);
-    text("series", row[RawRow::Series]);
-    key("series_place");
-    out.append(row[RawRow::SeriesPlace]);
-    out.append(",\n", 2);
-    text("settings_file", row[RawRow::SettingsFile]);
-    text("started", row[RawRow::Started]);
-    text("transmitter", row[RawRow::Transmitter]);
-    key("version");
-    journal::appendJsonStringBytes(out, row[RawRow::Version]);
-    out.push_back('\n');
-    appendIndent(out, kEntryDepth);
-    out.push_back('}');
-    return true;
+    out.append(moved.constData(), std::size_t(moved.size()));
 }
 
 } // namespace
-
-QString entryJson(const journal::StoredRow& row)
-{
-    QString out;
-    appendEntryJson(out, row);
-    return out;
-}
-
-void appendEntryJson(QString& whole, const journal::StoredRow& row)
-{
-    constexpr int member = kEntryDepth + 1;
-    const qsizetype start = whole.size();
-    QString& out = whole;
-    const auto general = [&] {
-        whole.truncate(start);
-        whole.append(renderedEntry(row));
-    };
-    indent(out, kEntryDepth);
-    out.append(u"{\n");
-    // The members in QJsonObject's order: by name.
-    const auto key = [&](const char16_t* name) {
-        indent(out, member);
-        out.append(u'"');
-        out.append(QStringView(name));
-        out.append(u"\": ");
-    };
-    const auto text = [&](const char16_t* name, QStringView value) {
-        key(name);
-        appendJsonString(out, value);
-        out.append(u",\n");
-    };
-    key(u"blocks");
-    if (!appendIndented(out, row.blocksJson, member))
-        return general();
-    out.append(u",\n");
-    text(u"device", row.device);
-    text(u"ended", timeJson(row.ended));
-    key(u"fields");
-    if (!appendFields(out, row.fieldsJson, member))
-        return general();
-    out.append(u",\n");
-    text(u"format", row.format);
-    key(u"id");
-    out.append(QString::number(row.id));
-    out.append(u",\n");
-    text(u"message", row.message);
-    text(u"outcome", row.outcome);
-    text(u"port", row.port);
-    text(u"program", row.program);
-    text(u"series", row.series);
-    key(u"series_place");
-    out.append(QString::number(row.seriesPlace.toInt()));
-    out.append(u",\n");
-    text(u"settings_file", row.settingsFile);
-    text(u"started", timeJson(row.started));
-    text(u"transmitter", row.transmitter);
-    key(u"version");
-    appendJsonString(out, row.version);
-    out.append(u'\n');
-    indent(out, kEntryDepth);
-    out.append(u'}');
-}
 
 bool writeJournalJson(const QString& path, const journal::Filter& filter,
                       const std::function<bool(const QByteArray&)>& write)
@@ -270,19 +237,25 @@ bool writeJournalJson(const QString& path, const journal::Filter& filter,
     if (!write(QByteArray::fromStdString(frame.substr(0, split))))
         return false;
     bool first = true;
+    EntryLayout layout;
     std::string page; // kept between pages with its capacity
     for (journal::RawRowReader reader(path, filter); !reader.atEnd();) {
         // A page's entries in one write.
         page.clear();
-        reader.nextPage([&](const journal::RawRow& row) {
+        reader.nextPage([&](const RawRow& row) {
             if (!first)
                 page.append(",\n", 2);
             first = false;
             const std::size_t start = page.size();
-            if (!appendEntryBytes(page, row)) {
-                page.resize(start);
-                page.append(entryJson(row.stored()).toStdString());
-            }
+            if (layout.append(page, row))
+                return true;
+            page.resize(start);
+            // Bytes that are no UTF-8 as Qt reads them; then, if the JSON is
+            // not as the store writes it, Qt's rendering.
+            if (!row.isValidUtf8() && layout.append(page, Utf8Row(row).row))
+                return true;
+            page.resize(start);
+            appendRendered(page, row);
             return true;
         });
         if (!write(QByteArray::fromRawData(page.data(), qsizetype(page.size()))))

@@ -22,9 +22,4 @@ namespace kn330::cli {
 bool writeJournalJson(const QString& path, const journal::Filter& filter,
                       const std::function<bool(const QByteArray&)>& write);
 
-// One row as an element of the answer's "entries", laid out at its depth.
-QString entryJson(const journal::StoredRow& row);
-// The same, appended to `out`.
-void appendEntryJson(QString& out, const journal::StoredRow& row);
-
 } // namespace kn330::cli
