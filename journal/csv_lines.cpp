@@ -30,33 +30,99 @@ constexpr std::array<bool, 256> kQuoted = [] {
     return quoted;
 }();
 
-void appendCell(std::string& out, std::string_view cell)
+void appendCell(ByteBuffer& out, std::string_view cell)
 {
     if (std::none_of(cell.begin(), cell.end(),
                      [](char c) { return kQuoted[static_cast<unsigned char>(c)]; })) {
-        out.append(cell);
+        out.put(cell);
         return;
     }
-    out.push_back('"');
+    out.put('"');
     for (const char c : cell) {
         if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
+            out.put('"');
+        out.put(c);
     }
-    out.push_back('"');
+    out.put('"');
 }
+
+// The calendar's fields of a second counted from 1970-01-01 00:00 (a
+// proleptic Gregorian date, no leap seconds).
+void civilTime(std::time_t t, std::tm& fields)
+{
+    const std::time_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
+    const std::time_t seconds = t - days * 86400;
+    const std::time_t z = days + 719468;
+    const std::time_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::time_t doe = z - era * 146097;
+    const std::time_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::time_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::time_t mp = (5 * doy + 2) / 153;
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    fields.tm_year = int(yoe + era * 400 + (month <= 2)) - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = int(doy - (153 * mp + 2) / 5 + 1);
+    fields.tm_hour = int(seconds / 3600);
+    fields.tm_min = int(seconds / 60 % 60);
+    fields.tm_sec = int(seconds % 60);
+}
+
+bool sameFields(const std::tm& a, const std::tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+        a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+} // namespace
+
+// The C library's local time of a UTC second, its offset from UTC asked for
+// once an hour: a zone changes its offset at most once within an hour, so
+// an offset that holds at an hour's first and last second holds all through
+// it. An hour where it does not, or where the offset alone does not give the
+// library's time (a zone that counts leap seconds), asks for every second.
+bool LocalClock::at(std::time_t utc, std::tm& local)
+{
+    const std::time_t hour = utc - ((utc % 3600) + 3600) % 3600;
+    if (hour != hour_) {
+        hour_ = hour;
+        steady_ = true;
+        for (const std::time_t t : {hour, hour + 3599}) {
+            std::tm library{}, computed{};
+            if (!::localtime_r(&t, &library)) {
+                steady_ = false;
+                break;
+            }
+            if (t == hour)
+                offset_ = library.tm_gmtoff;
+            civilTime(t + offset_, computed);
+            steady_ = steady_ && library.tm_gmtoff == offset_ && sameFields(library, computed);
+        }
+    }
+    if (!steady_)
+        return ::localtime_r(&utc, &local) != nullptr;
+    civilTime(utc + offset_, local);
+    return true;
+}
+
+namespace {
 
 // localTimeText of a time as the store writes it ("2026-03-01T14:05:09.123Z"),
 // through the C library's local time as QDateTime's own local time is; false
 // for any other text or a time outside 1970 to 2037.
-bool appendLocalTime(std::string& out, std::string_view stored)
+bool appendLocalTime(ByteBuffer& out, std::string_view stored, LocalClock& clock)
 {
     if (stored.size() != 24 || stored[4] != '-' || stored[7] != '-' || stored[10] != 'T' ||
         stored[13] != ':' || stored[16] != ':' || stored[19] != '.' || stored[23] != 'Z')
         return false;
     const auto number = [&](std::size_t at, std::size_t digits, int& value) {
-        const char* end = stored.data() + at + digits;
-        return std::from_chars(stored.data() + at, end, value).ptr == end;
+        value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) {
+            const unsigned digit = unsigned(stored[i]) - '0';
+            if (digit > 9)
+                return false;
+            value = value * 10 + int(digit);
+        }
+        return true;
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
     if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) ||
@@ -73,7 +139,7 @@ bool appendLocalTime(std::string& out, std::string_view stored)
     const std::time_t utc =
         (std::time_t(era) * 146097 + doe - 719468) * 86400 + hour * 3600 + minute * 60 + second;
     std::tm local{};
-    if (!::localtime_r(&utc, &local))
+    if (!clock.at(utc, local))
         return false;
     if (local.tm_year + 1900 > 9999)
         return false;
@@ -89,18 +155,18 @@ bool appendLocalTime(std::string& out, std::string_view stored)
     put(11, 2, local.tm_hour);
     put(14, 2, local.tm_min);
     put(17, 2, local.tm_sec);
-    out.append(text, 19);
+    out.put(std::string_view(text, 19));
     return true;
 }
 
 // valueText of a stored scalar: false for what only Qt's reader reads
 // (an escape, a fraction, a long number).
-bool appendValue(std::string& out, std::string_view json)
+bool appendValue(ByteBuffer& out, std::string_view json)
 {
     if (json == "true")
-        out.push_back('1');
+        out.put('1');
     else if (json == "false")
-        out.push_back('0');
+        out.put('0');
     else if (json == "null")
         ;
     else if (json.front() == '"') {
@@ -115,7 +181,9 @@ bool appendValue(std::string& out, std::string_view json)
         if (json.size() > 10 || std::from_chars(json.data(), end, n).ptr != end)
             return false;
         // toInt(): a number beyond an int is 0.
-        out.append(std::to_string(n < INT_MIN || n > INT_MAX ? 0 : n));
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, n < INT_MIN || n > INT_MAX ? 0 : n);
+        out.put(std::string_view(digits, std::size_t(written.ptr - digits)));
     }
     return true;
 }
@@ -225,7 +293,7 @@ bool CsvLines::place(std::string_view format)
     return true;
 }
 
-bool CsvLines::append(std::string& out, const RawRow& row, PartialLine& line)
+bool CsvLines::append(ByteBuffer& out, const RawRow& row, PartialLine& line)
 {
     if (!row.isValidUtf8() || !storedFields(row[RawRow::Fields], stored_))
         return false;
@@ -236,17 +304,18 @@ bool CsvLines::append(std::string& out, const RawRow& row, PartialLine& line)
         return false;
     const auto cell = [&](std::string_view text) {
         appendCell(out, text);
-        out.push_back(kCsvSeparator);
+        out.put(kCsvSeparator);
     };
     const std::size_t start = out.size();
-    out.append(std::to_string(row.id));
-    out.push_back(kCsvSeparator);
-    if (!appendLocalTime(out, row[RawRow::Started]))
+    char id[24];
+    out.put(std::string_view(id, std::size_t(std::to_chars(id, id + sizeof id, row.id).ptr - id)));
+    out.put(kCsvSeparator);
+    if (!appendLocalTime(out, row[RawRow::Started], startedClock_))
         return false;
-    out.push_back(kCsvSeparator);
-    if (!appendLocalTime(out, row[RawRow::Ended]))
+    out.put(kCsvSeparator);
+    if (!appendLocalTime(out, row[RawRow::Ended], endedClock_))
         return false;
-    out.push_back(kCsvSeparator);
+    out.put(kCsvSeparator);
     for (const RawRow::Text t :
          {RawRow::Program, RawRow::Version, RawRow::Port, RawRow::Device, RawRow::Format})
         cell(row[t]);
@@ -259,7 +328,7 @@ bool CsvLines::append(std::string& out, const RawRow& row, PartialLine& line)
             appendCell(out, number.substr(1, number.size() - 2));
         }
     }
-    out.push_back(kCsvSeparator);
+    out.put(kCsvSeparator);
     for (const RawRow::Text t : {RawRow::SettingsFile, RawRow::Outcome, RawRow::Message})
         cell(row[t]);
     cell(sent_);
@@ -271,7 +340,7 @@ bool CsvLines::append(std::string& out, const RawRow& row, PartialLine& line)
     line.cells = std::uint32_t(where_.size());
     line.facts = std::uint32_t(out.size() - start);
     for (const std::size_t i : where_) {
-        out.push_back(kCsvSeparator);
+        out.put(kCsvSeparator);
         if (i != kNone && !appendValue(out, stored_[i].value))
             return false;
     }
@@ -287,7 +356,7 @@ std::vector<FieldColumn> CsvLines::columns() const
     return columns;
 }
 
-void CsvLines::complete(std::string& out, std::string_view text, const PartialLine& line)
+void CsvLines::complete(ByteBuffer& out, std::string_view text, const PartialLine& line)
 {
     if (offsets_.empty()) {
         for (const Names& names : names_) {
@@ -296,11 +365,11 @@ void CsvLines::complete(std::string& out, std::string_view text, const PartialLi
         }
     }
     const std::size_t before = line.format < offsets_.size() ? offsets_[line.format] : 0;
-    out.append(text.substr(0, line.facts));
-    out.append(before, kCsvSeparator);
-    out.append(text.substr(line.facts));
-    out.append(columnCount_ - before - line.cells, kCsvSeparator);
-    out.append("\r\n", 2);
+    out.put(text.substr(0, line.facts));
+    out.fill(before, kCsvSeparator);
+    out.put(text.substr(line.facts));
+    out.fill(columnCount_ - before - line.cells, kCsvSeparator);
+    out.put("\r\n");
 }
 
 } // namespace kn330::journal

@@ -10,6 +10,7 @@
 // out each row's entry once all columns are known, for a row of valid UTF-8
 // whose JSON is as the store writes it; any other row takes that way.
 
+#include "byte_buffer.h"
 #include "journal_csv.h"
 #include "raw_rows.h"
 #include "stored_json.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -36,6 +38,17 @@ struct PartialLine {
     std::uint32_t facts = 0;  // the bytes of its facts
 };
 
+// The local time of a UTC second as localtime_r gives it (csv_lines.cpp).
+class LocalClock {
+public:
+    bool at(std::time_t utc, std::tm& local);
+
+private:
+    std::time_t hour_ = -1;
+    bool steady_ = false;
+    long offset_ = 0;
+};
+
 class CsvLines {
 public:
     CsvLines();
@@ -43,7 +56,7 @@ public:
     // Appends the row's facts and its own format's cells, each cell after a
     // separator; false, with `out` to be cut back, for a row that takes the
     // general way.
-    bool append(std::string& out, const RawRow& row, PartialLine& line);
+    bool append(ByteBuffer& out, const RawRow& row, PartialLine& line);
     // A field of a row that took the general way.
     void addName(const QString& format, const QString& name);
 
@@ -53,7 +66,7 @@ public:
     // Appends the whole line of `text` laid out by append(): the cells of
     // the formats before and after its own, and its end. Only once every row
     // has been laid out.
-    void complete(std::string& out, std::string_view text, const PartialLine& line);
+    void complete(ByteBuffer& out, std::string_view text, const PartialLine& line);
 
 private:
     static constexpr std::size_t kNone = std::size_t(-1);
@@ -77,6 +90,7 @@ private:
     std::vector<std::size_t> where_; // each column's value among the fields
     std::size_t transmitter_ = kNone;
     std::string sent_, echo_;
+    LocalClock startedClock_, endedClock_; // each its own hour
 };
 
 } // namespace kn330::journal

@@ -198,12 +198,13 @@ bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
     enum Kind : std::uint32_t { LaidOut, Stored };
     CsvLines lines;
     LineSpool spool;
-    std::string text;
+    ByteBuffer text;
+    std::string kept;
     for (RawRowReader reader(path, filter); !reader.atEnd();)
         reader.nextPage([&](const RawRow& row) {
             text.clear();
             if (PartialLine line; lines.append(text, row, line)) {
-                spool.add({LaidOut, line.format, line.cells, line.facts}, text);
+                spool.add({LaidOut, line.format, line.cells, line.facts}, text.view());
                 return true;
             }
             // The general way: the row's names now, its line once the
@@ -211,21 +212,21 @@ bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
             const StoredRow stored = row.stored();
             for (const Field& f : entryOf(stored).fields)
                 lines.addName(stored.format, f.name);
-            text.clear();
-            appendRow(text, row);
-            spool.add({Stored, 0, 0, 0}, text);
+            kept.clear();
+            appendRow(kept, row);
+            spool.add({Stored, 0, 0, 0}, kept);
             return true;
         });
     const std::vector<FieldColumn> fields = lines.columns();
     if (!write(headingText(fields, byteOrderMark)))
         return false;
-    std::string line;
+    ByteBuffer line;
     return spool.replay([&](const SpoolTag& tag, std::string_view kept) {
         if (tag.kind == Stored)
             return write(entryText(entryOf(rowOf(kept).stored()), fields));
         line.clear();
         lines.complete(line, kept, {tag.a, tag.b, tag.c});
-        return write(QByteArray::fromRawData(line.data(), qsizetype(line.size())));
+        return write(QByteArray::fromRawData(line.view().data(), qsizetype(line.size())));
     });
 }
 

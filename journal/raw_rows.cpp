@@ -9,6 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace kn330::journal {
 
 namespace {
@@ -44,10 +47,30 @@ StoredRow RawRow::stored() const
     return r;
 }
 
+namespace {
+
+// ASCII alone, eight bytes a step: most of a row is.
+bool isAscii(std::string_view t)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, t.data() + i, 8);
+        if ((v & 0x8080808080808080) != 0)
+            return false;
+    }
+    for (; i < t.size(); ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool RawRow::isValidUtf8() const
 {
     for (const std::string_view t : text)
-        if (!QUtf8StringView(t.data(), qsizetype(t.size())).isValidUtf8())
+        if (!isAscii(t) && !QUtf8StringView(t.data(), qsizetype(t.size())).isValidUtf8())
             return false;
     return true;
 }

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace kn330::journal {
@@ -39,14 +41,39 @@ bool stopsString(char c)
     return kStringStops[static_cast<unsigned char>(c)];
 }
 
+// The first byte from `p` on that ends a string's plain run: its quote, an
+// escape or a control character; `end` if none does. Eight bytes a step: a
+// listing passes every byte of its strings through here.
+const char* plainEnd(const char* p, const char* const end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        while (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const std::uint64_t quote = v ^ (kOnes * '"'), escape = v ^ (kOnes * '\\');
+            // The lowest byte flagged is the first that is a quote, a
+            // backslash or below 0x20 (a borrow can only flag bytes above it).
+            const std::uint64_t found = (((quote - kOnes) & ~quote) | ((escape - kOnes) & ~escape) |
+                                         ((v - kOnes * 0x20) & ~v)) &
+                kHighs;
+            if (found != 0)
+                return p + std::countr_zero(found) / 8;
+            p += 8;
+        }
+    }
+    while (p < end && !stopsString(*p))
+        ++p;
+    return p;
+}
+
 // Moves `i` past the string starting at it; false if it does not end.
 bool skipString(std::string_view s, std::size_t& i)
 {
     const char* p = s.data() + i + 1;
     const char* const end = s.data() + s.size();
     for (;;) {
-        while (p < end && !stopsString(*p))
-            ++p;
+        p = plainEnd(p, end);
         if (p >= end)
             return false;
         if (*p == '"') {
@@ -114,9 +141,9 @@ bool skipValue(std::string_view s, std::size_t& i, int depth = 0)
 
 } // namespace
 
-void appendIndent(std::string& out, int depth)
+void appendIndent(ByteBuffer& out, int depth)
 {
-    out.append(std::size_t(4 * std::max(depth, 0)), ' ');
+    out.fill(std::size_t(4 * std::max(depth, 0)), ' ');
 }
 
 bool storedFields(std::string_view json, std::vector<StoredField>& fields)
@@ -182,7 +209,7 @@ std::optional<QString> nameText(std::string_view name)
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
 
-bool appendIndented(std::string& out, std::string_view json, int depth)
+bool appendIndented(ByteBuffer& out, std::string_view json, int depth)
 {
     std::size_t end = 0;
     if (!skipValue(json, end) || end != json.size())
@@ -193,65 +220,64 @@ bool appendIndented(std::string& out, std::string_view json, int depth)
         if (c == '"') {
             const std::size_t start = i;
             skipString(json, i);
-            out.append(json.data() + start, i - start);
+            out.put(json.substr(start, i - start));
             continue;
         }
         ++i;
         if (c == '[' || c == '{') {
-            out.push_back(c);
-            out.push_back('\n');
+            out.put(c);
+            out.put('\n');
             if (json[i] == ']' || json[i] == '}') {
                 appendIndent(out, depth);
-                out.push_back(json[i++]);
+                out.put(json[i++]);
                 continue;
             }
             appendIndent(out, ++depth);
         } else if (c == ']' || c == '}') {
-            out.push_back('\n');
+            out.put('\n');
             appendIndent(out, --depth);
-            out.push_back(c);
+            out.put(c);
         } else if (c == ',') {
-            out.append(",\n", 2);
+            out.put(",\n");
             appendIndent(out, depth);
         } else if (c == ':') {
-            out.append(": ", 2);
+            out.put(": ");
         } else {
-            out.push_back(c);
+            out.put(c);
         }
     }
     return true;
 }
 
-void appendJsonString(std::string& out, std::string_view text)
+void appendJsonString(ByteBuffer& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.put('"');
     const char* plain = text.data();
     const char* const end = text.data() + text.size();
     for (const char* p = plain;; ++p) {
-        while (p < end && !stopsString(*p))
-            ++p;
-        out.append(plain, std::size_t(p - plain));
+        p = plainEnd(p, end);
+        out.put(std::string_view(plain, std::size_t(p - plain)));
         if (p == end)
             break;
         plain = p + 1;
         const auto c = static_cast<unsigned char>(*p);
-        out.push_back('\\');
+        out.put('\\');
         switch (c) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '\b': out.push_back('b'); break;
-        case '\f': out.push_back('f'); break;
-        case '\n': out.push_back('n'); break;
-        case '\r': out.push_back('r'); break;
-        case '\t': out.push_back('t'); break;
+        case '"': out.put('"'); break;
+        case '\\': out.put('\\'); break;
+        case '\b': out.put('b'); break;
+        case '\f': out.put('f'); break;
+        case '\n': out.put('n'); break;
+        case '\r': out.put('r'); break;
+        case '\t': out.put('t'); break;
         default:
-            out.append("u00", 3);
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xf]);
+            out.put("u00");
+            out.put(kHex[c >> 4]);
+            out.put(kHex[c & 0xf]);
         }
     }
-    out.push_back('"');
+    out.put('"');
 }
 
 QJsonValue scalarValue(std::string_view json)

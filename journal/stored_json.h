@@ -10,6 +10,8 @@
 // shape (a file edited by hand) is reported as such, and the caller takes
 // the slow, general way through Qt's reader.
 
+#include "byte_buffer.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -53,14 +55,14 @@ std::optional<QString> nameText(std::string_view name);
 // Appends compact JSON `json` laid out as QJsonDocument::Indented lays out a
 // value `depth` levels deep (four spaces a level). False, with `out` to be
 // cut back, when the text is no compact JSON.
-bool appendIndented(std::string& out, std::string_view json, int depth);
+bool appendIndented(ByteBuffer& out, std::string_view json, int depth);
 
 // Appends the bytes of valid UTF-8 `text` as a JSON string, escaped as Qt's
 // writer escapes it.
-void appendJsonString(std::string& out, std::string_view text);
+void appendJsonString(ByteBuffer& out, std::string_view text);
 
 // Appends four spaces a level.
-void appendIndent(std::string& out, int depth);
+void appendIndent(ByteBuffer& out, int depth);
 
 // The value of a compact JSON text of a string, number, true, false or
 // null; an undefined value for anything else.

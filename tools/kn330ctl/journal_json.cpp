@@ -18,6 +18,7 @@ namespace kn330::cli {
 
 namespace {
 
+using journal::ByteBuffer;
 using journal::RawRow;
 
 // An entry is an element of "entries": two levels deep, its members three.
@@ -27,17 +28,12 @@ constexpr int kMember = kEntryDepth + 1;
 // A member's start, "<indent>\"name\": ", with its indent: one append.
 std::string memberKey(std::string_view name, int depth = kMember)
 {
-    std::string key;
-    journal::appendIndent(key, depth);
-    key += '"';
-    key += name;
-    key += "\": ";
-    return key;
+    return std::string(std::size_t(4 * depth), ' ') + '"' + std::string(name) + "\": ";
 }
 
 // A time as the entry's QDateTime would print it: the stored text as it is
 // when the store wrote it (UTC, milliseconds).
-void appendTime(std::string& out, std::string_view stored)
+void appendTime(ByteBuffer& out, std::string_view stored)
 {
     if (stored.size() == 24 && stored.back() == 'Z') {
         journal::appendJsonString(out, stored);
@@ -50,15 +46,15 @@ void appendTime(std::string& out, std::string_view stored)
 
 // The place in a series as the entry's number: the stored text when it is
 // one as Qt writes it.
-void appendSeriesPlace(std::string& out, std::string_view stored)
+void appendSeriesPlace(ByteBuffer& out, std::string_view stored)
 {
     const bool written = !stored.empty() && stored.size() <= 9 &&
         (stored == "0" || stored.front() != '0') &&
         std::all_of(stored.begin(), stored.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (written)
-        out.append(stored);
+        out.put(stored);
     else
-        out.append(std::to_string(QString::fromUtf8(stored.data(), qsizetype(stored.size())).toInt()));
+        out.put(std::to_string(QString::fromUtf8(stored.data(), qsizetype(stored.size())).toInt()));
 }
 
 // Lays out rows whose texts are valid UTF-8 and whose JSON is as the store
@@ -69,7 +65,7 @@ void appendSeriesPlace(std::string& out, std::string_view stored)
 class EntryLayout {
 public:
     // False, with `out` to be cut back, for a row not so written.
-    bool append(std::string& out, const RawRow& row)
+    bool append(ByteBuffer& out, const RawRow& row)
     {
         static const std::string kBlocks = memberKey("blocks"), kDevice = memberKey("device"),
                                  kEnded = memberKey("ended"), kFields = memberKey("fields"),
@@ -82,73 +78,61 @@ public:
                                  kStarted = memberKey("started"),
                                  kTransmitter = memberKey("transmitter"),
                                  kVersion = memberKey("version");
-        static const std::string kOpen = [] {
-            std::string open;
-            journal::appendIndent(open, kEntryDepth);
-            return open + "{\n";
-        }();
-        static const std::string kFieldsClose = [] {
-            std::string close;
-            journal::appendIndent(close, kMember);
-            return close + "},\n";
-        }();
-        static const std::string kClose = [] {
-            std::string close = "\n";
-            journal::appendIndent(close, kEntryDepth);
-            return close + "}";
-        }();
+        static const std::string kOpen = std::string(4 * kEntryDepth, ' ') + "{\n";
+        static const std::string kFieldsClose = std::string(4 * kMember, ' ') + "},\n";
+        static const std::string kClose = "\n" + std::string(4 * kEntryDepth, ' ') + "}";
         if (!row.isValidUtf8() || !journal::storedFields(row[RawRow::Fields], stored_) ||
             (!names_.same(stored_) && !orderByName()))
             return false;
         const auto text = [&](const std::string& key, RawRow::Text t) {
-            out.append(key);
+            out.put(key);
             journal::appendJsonString(out, row[t]);
-            out.append(",\n", 2);
+            out.put(",\n");
         };
         // The members in QJsonObject's order: by name.
-        out.append(kOpen);
-        out.append(kBlocks);
+        out.put(kOpen);
+        out.put(kBlocks);
         if (!journal::appendIndented(out, row[RawRow::Blocks], kMember))
             return false;
-        out.append(",\n", 2);
+        out.put(",\n");
         text(kDevice, RawRow::Device);
-        out.append(kEnded);
+        out.put(kEnded);
         appendTime(out, row[RawRow::Ended]);
-        out.append(",\n", 2);
-        out.append(kFields);
-        out.append("{\n", 2);
+        out.put(",\n");
+        out.put(kFields);
+        out.put("{\n");
         for (std::size_t i = 0; i < byName_.size(); ++i) {
-            out.append(starts_[i]);
+            out.put(starts_[i]);
             // A scalar (all but a few values) is laid out as it is stored.
             const std::string_view value = stored_[byName_[i]].value;
             if (value.front() != '[' && value.front() != '{')
-                out.append(value);
+                out.put(value);
             else if (!journal::appendIndented(out, value, kMember + 1))
                 return false;
         }
         if (!byName_.empty())
-            out.push_back('\n');
-        out.append(kFieldsClose);
+            out.put('\n');
+        out.put(kFieldsClose);
         text(kFormat, RawRow::Format);
-        out.append(kId);
-        out.append(std::to_string(row.id));
-        out.append(",\n", 2);
+        out.put(kId);
+        out.put(std::to_string(row.id));
+        out.put(",\n");
         text(kMessage, RawRow::Message);
         text(kOutcome, RawRow::Outcome);
         text(kPort, RawRow::Port);
         text(kProgram, RawRow::Program);
         text(kSeries, RawRow::Series);
-        out.append(kSeriesPlace);
+        out.put(kSeriesPlace);
         appendSeriesPlace(out, row[RawRow::SeriesPlace]);
-        out.append(",\n", 2);
+        out.put(",\n");
         text(kSettingsFile, RawRow::SettingsFile);
-        out.append(kStarted);
+        out.put(kStarted);
         appendTime(out, row[RawRow::Started]);
-        out.append(",\n", 2);
+        out.put(",\n");
         text(kTransmitter, RawRow::Transmitter);
-        out.append(kVersion);
+        out.put(kVersion);
         journal::appendJsonString(out, row[RawRow::Version]);
-        out.append(kClose);
+        out.put(kClose);
         return true;
     }
 
@@ -173,11 +157,13 @@ private:
         });
         byName_.erase(byName_.begin(), last.base());
         for (const std::size_t i : byName_) {
-            std::string start = starts_.empty() ? "" : ",\n";
+            ByteBuffer start;
+            if (!starts_.empty())
+                start.put(",\n");
             journal::appendIndent(start, kMember + 1);
             journal::appendJsonString(start, decoded[i].toStdString());
-            start += ": ";
-            starts_.push_back(std::move(start));
+            start.put(": ");
+            starts_.emplace_back(start.view());
         }
         names_.remember(stored_);
         return true;
@@ -203,14 +189,9 @@ struct Utf8Row {
     RawRow row;
 };
 
-void indent(QByteArray& out, int depth)
-{
-    out.append(4 * depth, ' ');
-}
-
 // The general way, for a row whose JSON texts are not as the store writes
 // them: the entry rebuilt and rendered by Qt, then moved to its depth.
-void appendRendered(std::string& out, const RawRow& row)
+void appendRendered(ByteBuffer& out, const RawRow& row)
 {
     const QByteArray whole =
         QJsonDocument(journal::toJson(journal::entryOf(row.stored()))).toJson(QJsonDocument::Indented);
@@ -218,10 +199,10 @@ void appendRendered(std::string& out, const RawRow& row)
     for (const QByteArray& line : whole.trimmed().split('\n')) {
         if (!moved.isEmpty())
             moved.append('\n');
-        indent(moved, kEntryDepth);
+        moved.append(4 * kEntryDepth, ' ');
         moved.append(line);
     }
-    out.append(moved.constData(), std::size_t(moved.size()));
+    out.put(std::string_view(moved.constData(), std::size_t(moved.size())));
 }
 
 } // namespace
@@ -238,27 +219,27 @@ bool writeJournalJson(const QString& path, const journal::Filter& filter,
         return false;
     bool first = true;
     EntryLayout layout;
-    std::string page; // kept between pages with its capacity
+    ByteBuffer page; // kept between pages with its capacity
     for (journal::RawRowReader reader(path, filter); !reader.atEnd();) {
         // A page's entries in one write.
         page.clear();
         reader.nextPage([&](const RawRow& row) {
             if (!first)
-                page.append(",\n", 2);
+                page.put(",\n");
             first = false;
             const std::size_t start = page.size();
             if (layout.append(page, row))
                 return true;
-            page.resize(start);
+            page.truncate(start);
             // Bytes that are no UTF-8 as Qt reads them; then, if the JSON is
             // not as the store writes it, Qt's rendering.
             if (!row.isValidUtf8() && layout.append(page, Utf8Row(row).row))
                 return true;
-            page.resize(start);
+            page.truncate(start);
             appendRendered(page, row);
             return true;
         });
-        if (!write(QByteArray::fromRawData(page.data(), qsizetype(page.size()))))
+        if (!write(QByteArray::fromRawData(page.view().data(), qsizetype(page.size()))))
             return false;
     }
     // An empty array closes on the line after its opening, a full one after
