@@ -295,11 +295,14 @@ bool CsvLines::place(std::string_view format)
 
 bool CsvLines::append(ByteBuffer& out, const RawRow& row, PartialLine& line)
 {
-    if (!row.isValidUtf8() || !storedFields(row[RawRow::Fields], stored_))
+    if (!row.isValidUtf8())
         return false;
     const std::string_view format = row[RawRow::Format];
-    if ((format != lastFormat_ || !known_.same(stored_)) && !place(format))
-        return false;
+    if (format != lastFormat_ || !known_.read(row[RawRow::Fields], stored_)) {
+        if (!storedFields(row[RawRow::Fields], stored_) ||
+            ((format != lastFormat_ || !known_.same(stored_)) && !place(format)))
+            return false;
+    }
     if (!blockTexts(row[RawRow::Blocks], sent_, echo_))
         return false;
     const auto cell = [&](std::string_view text) {

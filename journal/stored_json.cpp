@@ -67,6 +67,23 @@ const char* plainEnd(const char* p, const char* const end)
     return p;
 }
 
+// Whether `n` bytes are the same, compared eight at a time without a call.
+bool sameBytes(const char* a, const char* b, std::size_t n)
+{
+    if (n < 8)
+        return std::equal(a, a + n, b);
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
 // Moves `i` past the string starting at it; false if it does not end.
 bool skipString(std::string_view s, std::size_t& i)
 {
@@ -194,11 +211,42 @@ bool StoredNames::same(const std::vector<StoredField>& fields) const
 void StoredNames::remember(const std::vector<StoredField>& fields)
 {
     names_.clear();
+    starts_.clear();
+    nameSizes_.clear();
     for (const StoredField& f : fields) {
         names_.append(f.name);
         names_.push_back('\0');
+        starts_.append(starts_.empty() ? "[[\"" : ",[\"");
+        starts_.append(f.name);
+        starts_.append("\",");
+        nameSizes_.push_back(f.name.size());
     }
     known_ = true;
+}
+
+bool StoredNames::read(std::string_view json, std::vector<StoredField>& fields) const
+{
+    if (!known_)
+        return false;
+    fields.clear();
+    if (nameSizes_.empty())
+        return json == "[]";
+    std::size_t i = 0;
+    const char* start = starts_.data();
+    for (const std::size_t size : nameSizes_) {
+        // `[["` or `,["`, the name, `",`.
+        const std::size_t n = size + 5;
+        if (json.size() - i < n || !sameBytes(json.data() + i, start, n))
+            return false;
+        const std::size_t valueStart = i + n;
+        i = valueStart;
+        if (!skipValue(json, i) || i >= json.size() || json[i] != ']')
+            return false;
+        fields.push_back({json.substr(valueStart - size - 2, size), json.substr(valueStart, i - valueStart)});
+        ++i;
+        start += n;
+    }
+    return i + 1 == json.size() && json[i] == ']';
 }
 
 std::optional<QString> nameText(std::string_view name)

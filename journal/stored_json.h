@@ -40,12 +40,20 @@ bool storedFields(std::string_view json, std::vector<StoredField>& fields);
 class StoredNames {
 public:
     bool same(const std::vector<StoredField>& fields) const;
+    // storedFields of a text whose names are those remembered, in their
+    // order: each pair's start is compared as a whole instead of read. False
+    // for any other text, which storedFields then reads.
+    bool read(std::string_view json, std::vector<StoredField>& fields) const;
     void remember(const std::vector<StoredField>& fields);
     void forget() { known_ = false; }
 
 private:
     bool known_ = false;
     std::string names_; // each followed by a zero byte, which no stored name holds
+    // Each pair's start as stored: `[["name",` for the first, `,["name",`
+    // for the others.
+    std::string starts_;
+    std::vector<std::size_t> nameSizes_;
 };
 
 // A stored name as its text: its bytes, or Qt's reading of its escapes;

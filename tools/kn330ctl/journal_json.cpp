@@ -81,8 +81,11 @@ public:
         static const std::string kOpen = std::string(4 * kEntryDepth, ' ') + "{\n";
         static const std::string kFieldsClose = std::string(4 * kMember, ' ') + "},\n";
         static const std::string kClose = "\n" + std::string(4 * kEntryDepth, ' ') + "}";
-        if (!row.isValidUtf8() || !journal::storedFields(row[RawRow::Fields], stored_) ||
-            (!names_.same(stored_) && !orderByName()))
+        if (!row.isValidUtf8())
+            return false;
+        if (!names_.read(row[RawRow::Fields], stored_) &&
+            (!journal::storedFields(row[RawRow::Fields], stored_) ||
+             (!names_.same(stored_) && !orderByName())))
             return false;
         const auto text = [&](const std::string& key, RawRow::Text t) {
             out.put(key);
