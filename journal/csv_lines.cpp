@@ -4,6 +4,7 @@
 #include "csv_lines.h"
 
 #include "journal_entry.h"
+#include "word_scan.h"
 
 #include <algorithm>
 #include <array>
@@ -30,10 +31,23 @@ constexpr std::array<bool, 256> kQuoted = [] {
     return quoted;
 }();
 
+bool needsQuotes(std::string_view cell)
+{
+    const char* p = cell.data();
+    const char* const end = p + cell.size();
+    if constexpr (words::kUsable)
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t v = words::load(p);
+            if (words::equal(v, kCsvSeparator) | words::equal(v, '"') | words::equal(v, '\n') |
+                words::equal(v, '\r'))
+                return true;
+        }
+    return std::any_of(p, end, [](char c) { return kQuoted[static_cast<unsigned char>(c)]; });
+}
+
 void appendCell(ByteBuffer& out, std::string_view cell)
 {
-    if (std::none_of(cell.begin(), cell.end(),
-                     [](char c) { return kQuoted[static_cast<unsigned char>(c)]; })) {
+    if (!needsQuotes(cell)) {
         out.put(cell);
         return;
     }
@@ -170,11 +184,25 @@ bool appendValue(ByteBuffer& out, std::string_view json)
     else if (json == "null")
         ;
     else if (json.front() == '"') {
-        if (json.find('\\') != std::string_view::npos)
-            return false;
-        appendCell(out, json.substr(1, json.size() - 2));
+        // Within a stored string a quote or a line break is escaped: an
+        // escape sends the row the general way, and only the separator
+        // makes the cell quoted.
+        const std::string_view text = json.substr(1, json.size() - 2);
+        bool separator = false;
+        for (const char c : text) {
+            if (c == '\\')
+                return false;
+            separator |= c == kCsvSeparator;
+        }
+        if (separator)
+            appendCell(out, text);
+        else
+            out.put(text);
     } else if (json.front() == '[' || json.front() == '{') {
         // QJsonValue's text of an array or an object: none.
+    } else if (json.size() <= 9 && (json.size() == 1 || json.front() != '0') &&
+               std::all_of(json.begin(), json.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        out.put(json); // an int as toInt() gives it back
     } else {
         long long n = 0;
         const char* end = json.data() + json.size();

@@ -3,14 +3,14 @@
 
 #include "raw_rows.h"
 
+#include "word_scan.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QUtf8StringView>
 
 #include <sqlite3.h>
 
-#include <cstdint>
-#include <cstring>
 
 namespace kn330::journal {
 
@@ -53,12 +53,9 @@ namespace {
 bool isAscii(std::string_view t)
 {
     std::size_t i = 0;
-    for (; i + 8 <= t.size(); i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, t.data() + i, 8);
-        if ((v & 0x8080808080808080) != 0)
+    for (; i + 8 <= t.size(); i += 8)
+        if ((words::load(t.data() + i) & words::kHighs) != 0)
             return false;
-    }
     for (; i < t.size(); ++i)
         if (static_cast<unsigned char>(t[i]) >= 0x80)
             return false;

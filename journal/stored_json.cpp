@@ -3,12 +3,13 @@
 
 #include "stored_json.h"
 
+#include "word_scan.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -46,22 +47,13 @@ bool stopsString(char c)
 // listing passes every byte of its strings through here.
 const char* plainEnd(const char* p, const char* const end)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-        while (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            const std::uint64_t quote = v ^ (kOnes * '"'), escape = v ^ (kOnes * '\\');
-            // The lowest byte flagged is the first that is a quote, a
-            // backslash or below 0x20 (a borrow can only flag bytes above it).
-            const std::uint64_t found = (((quote - kOnes) & ~quote) | ((escape - kOnes) & ~escape) |
-                                         ((v - kOnes * 0x20) & ~v)) &
-                kHighs;
-            if (found != 0)
-                return p + std::countr_zero(found) / 8;
-            p += 8;
+    if constexpr (words::kUsable)
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t v = words::load(p);
+            if (const std::uint64_t found =
+                    words::equal(v, '"') | words::equal(v, '\\') | words::below(v, 0x20))
+                return p + words::first(found);
         }
-    }
     while (p < end && !stopsString(*p))
         ++p;
     return p;
