@@ -46,11 +46,14 @@ public:
     void clear() { end_ = data_.get(); }
 
 private:
-    // Up to 16 bytes as two overlapping moves of a fixed size each, which
+    // Up to 32 bytes as two overlapping moves of a fixed size each, which
     // the compiler makes plain loads and stores.
     static void copy(char* to, const char* from, std::size_t n)
     {
-        if (n >= 8 && n <= 16) {
+        if (n > 16 && n <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8 && n <= 16) {
             std::memcpy(to, from, 8);
             std::memcpy(to + n - 8, from + n - 8, 8);
         } else if (n >= 4 && n < 8) {

@@ -60,12 +60,24 @@ void appendCell(ByteBuffer& out, std::string_view cell)
     out.put('"');
 }
 
+} // namespace
+
 // The calendar's fields of a second counted from 1970-01-01 00:00 (a
 // proleptic Gregorian date, no leap seconds).
-void civilTime(std::time_t t, std::tm& fields)
+void LocalClock::civilTime(std::time_t t, std::tm& fields)
 {
     const std::time_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
     const std::time_t seconds = t - days * 86400;
+    fields.tm_hour = int(seconds / 3600);
+    fields.tm_min = int(seconds / 60 % 60);
+    fields.tm_sec = int(seconds % 60);
+    // The date of the time before, the same for most rows.
+    if (days == lastDays_) {
+        fields.tm_year = lastDate_.tm_year;
+        fields.tm_mon = lastDate_.tm_mon;
+        fields.tm_mday = lastDate_.tm_mday;
+        return;
+    }
     const std::time_t z = days + 719468;
     const std::time_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::time_t doe = z - era * 146097;
@@ -76,10 +88,11 @@ void civilTime(std::time_t t, std::tm& fields)
     fields.tm_year = int(yoe + era * 400 + (month <= 2)) - 1900;
     fields.tm_mon = month - 1;
     fields.tm_mday = int(doy - (153 * mp + 2) / 5 + 1);
-    fields.tm_hour = int(seconds / 3600);
-    fields.tm_min = int(seconds / 60 % 60);
-    fields.tm_sec = int(seconds % 60);
+    lastDays_ = days;
+    lastDate_ = fields;
 }
+
+namespace {
 
 bool sameFields(const std::tm& a, const std::tm& b)
 {
@@ -209,7 +222,8 @@ bool appendValue(ByteBuffer& out, std::string_view json)
         if (json.size() > 10 || std::from_chars(json.data(), end, n).ptr != end)
             return false;
         // toInt(): a number beyond an int is 0.
-        char digits[24];
+        // Room beyond any number: the compiler checks the copy of it against it.
+        char digits[64];
         const auto written = std::to_chars(digits, digits + sizeof digits, n < INT_MIN || n > INT_MAX ? 0 : n);
         out.put(std::string_view(digits, std::size_t(written.ptr - digits)));
     }
@@ -218,7 +232,7 @@ bool appendValue(ByteBuffer& out, std::string_view json)
 
 // The hex texts of the stored blocks ([{"echo":"..","sent":".."}, ...]),
 // each list joined by line breaks; false for a text not so written.
-bool blockTexts(std::string_view json, std::string& sent, std::string& echo)
+bool blockTexts(std::string_view json, ByteBuffer& sent, ByteBuffer& echo)
 {
     sent.clear();
     echo.clear();
@@ -252,11 +266,11 @@ bool blockTexts(std::string_view json, std::string& sent, std::string& echo)
             sentText.find('\\') != std::string_view::npos)
             return false;
         if (!first) {
-            sent.push_back('\n');
-            echo.push_back('\n');
+            sent.put('\n');
+            echo.put('\n');
         }
-        sent.append(sentText);
-        echo.append(echoText);
+        sent.put(sentText);
+        echo.put(echoText);
         if (rest.empty())
             return true;
         if (rest.front() != ',')
@@ -338,7 +352,7 @@ bool CsvLines::append(ByteBuffer& out, const RawRow& row, PartialLine& line)
         out.put(kCsvSeparator);
     };
     const std::size_t start = out.size();
-    char id[24];
+    char id[64];
     out.put(std::string_view(id, std::size_t(std::to_chars(id, id + sizeof id, row.id).ptr - id)));
     out.put(kCsvSeparator);
     if (!appendLocalTime(out, row[RawRow::Started], startedClock_))
@@ -362,8 +376,8 @@ bool CsvLines::append(ByteBuffer& out, const RawRow& row, PartialLine& line)
     out.put(kCsvSeparator);
     for (const RawRow::Text t : {RawRow::SettingsFile, RawRow::Outcome, RawRow::Message})
         cell(row[t]);
-    cell(sent_);
-    cell(echo_);
+    cell(sent_.view());
+    cell(echo_.view());
     cell(row[RawRow::Series]);
     if (row[RawRow::SeriesPlace] != "0")
         appendCell(out, row[RawRow::SeriesPlace]);

@@ -44,6 +44,10 @@ public:
     bool at(std::time_t utc, std::tm& local);
 
 private:
+    void civilTime(std::time_t t, std::tm& fields);
+
+    std::time_t lastDays_ = -1;
+    std::tm lastDate_{};
     std::time_t hour_ = -1;
     bool steady_ = false;
     long offset_ = 0;
@@ -89,7 +93,7 @@ private:
     std::size_t format_ = kNone;
     std::vector<std::size_t> where_; // each column's value among the fields
     std::size_t transmitter_ = kNone;
-    std::string sent_, echo_;
+    ByteBuffer sent_, echo_;
     LocalClock startedClock_, endedClock_; // each its own hour
 };
 
