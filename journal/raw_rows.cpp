@@ -27,8 +27,13 @@ constexpr std::string_view kFormatAndFieldsColumns =
 
 std::string_view textOf(sqlite3_stmt* statement, int column)
 {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return bytes ? std::string_view(bytes, std::size_t(sqlite3_column_bytes(statement, column)))
+    // Through the column's value: one lookup of the column instead of two,
+    // each with its lock and its check for a failed allocation. Reading the
+    // value so is not thread-safe, and needs not be: the connection is this
+    // reader's alone.
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return bytes ? std::string_view(bytes, std::size_t(sqlite3_value_bytes(value)))
                  : std::string_view();
 }
 
