@@ -58,7 +58,16 @@ std::streamsize StandardOutputBuffer::xsputn(const char* s, std::streamsize n)
 {
     if (error_ != 0)
         return 0;
-    held_.append(s, static_cast<std::size_t>(n));
+    const auto size = static_cast<std::size_t>(n);
+    if (size > kHeld) {
+        // A long piece (a listing's page) goes out as it is, after what is
+        // held, instead of being copied first.
+        if (!writeHeld())
+            return 0;
+        error_ = writeAll(STDOUT_FILENO, std::span(reinterpret_cast<const std::uint8_t*>(s), size));
+        return error_ == 0 ? n : 0;
+    }
+    held_.append(s, size);
     if (held_.size() > kHeld && !writeHeld())
         return 0;
     return n;
