@@ -20,10 +20,6 @@ namespace {
 constexpr std::string_view kRowColumns =
     "SELECT id, started, ended, program, version, port, device, format, transmitter, fields, "
     "blocks, settings_file, outcome, message, series, series_place FROM ";
-// The same columns, those not needed left empty: less for SQLite to hand out.
-constexpr std::string_view kFormatAndFieldsColumns =
-    "SELECT id, started, '', '', '', '', '', format, transmitter, fields, '', settings_file, '', "
-    "'', '', '' FROM ";
 
 std::string_view textOf(sqlite3_stmt* statement, int column)
 {
@@ -99,8 +95,7 @@ struct RawRowReader::Open {
     }
 };
 
-RawRowReader::RawRowReader(const QString& path, Filter filter, Texts texts)
-    : filter_(std::move(filter)), texts_(texts)
+RawRowReader::RawRowReader(const QString& path, Filter filter) : filter_(std::move(filter))
 {
     if (!QFileInfo::exists(path)) {
         atEnd_ = true;
@@ -139,7 +134,7 @@ bool RawRowReader::nextPage(const std::function<bool(const RawRow&)>& visit, int
 {
     if (atEnd_)
         return true;
-    std::string sql(texts_ == Texts::All ? kRowColumns : kFormatAndFieldsColumns);
+    std::string sql(kRowColumns);
     sql += open_->source;
     sql += open_->conditions;
     if (haveAfter_)

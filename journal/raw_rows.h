@@ -53,13 +53,9 @@ struct RawRow {
 
 class RawRowReader {
 public:
-    // Which texts a row holds: all, or only what the table's columns are
-    // gathered from (its format and fields; the others are empty).
-    enum class Texts { All, FormatAndFields };
-
     // Throws JournalError, in the words of RowReader. A journal that does
     // not exist yet is empty.
-    explicit RawRowReader(const QString& path, Filter filter = {}, Texts texts = Texts::All);
+    explicit RawRowReader(const QString& path, Filter filter = {});
     ~RawRowReader();
     RawRowReader(const RawRowReader&) = delete;
     RawRowReader& operator=(const RawRowReader&) = delete;
@@ -73,7 +69,6 @@ private:
     struct Open;
     std::unique_ptr<Open> open_;
     Filter filter_;
-    Texts texts_;
     bool atEnd_ = false;
     bool haveAfter_ = false;
     std::string afterStarted_; // the last row read

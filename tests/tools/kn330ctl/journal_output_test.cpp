@@ -169,6 +169,27 @@ TEST_F(JournalOutput, CsvIsWhatTheWholeTableWouldBe)
         }
 }
 
+// The columns are known only once every row is read: a row laid out before
+// a field of its format was first met (in an older row) still gets that
+// field's empty cell, and the other formats' cells keep their places.
+TEST_F(JournalOutput, AFieldFirstMetInAnOlderRowHasItsCellInNewerOnes)
+{
+    Entry newest = entry(larsOkt(), "400", -5);
+    newest.fields.resize(3);
+    Entry oldest = entry(larsOkt(), "401", 500);
+    oldest.fields.push_back({QStringLiteral("Dodatkowe"), QStringLiteral("a;b")});
+    for (Entry e : {newest, oldest}) {
+        e.id = journal::appendEntry(path(), e);
+        written_.push_back(e);
+    }
+    for (const auto& [name, filter] : filters()) {
+        SCOPED_TRACE(name);
+        const QByteArray streamed = collected(
+            [&](const auto& write) { return journal::writeCsv(path(), filter, false, write); });
+        EXPECT_EQ(streamed.toStdString(), journal::csvText(expected(filter), false).toStdString());
+    }
+}
+
 // A row not as the store writes it (spaces, a hand's edit) still comes out
 // as Qt would render its values.
 TEST_F(JournalOutput, ARowEditedByHandIsRenderedAsItsValues)
