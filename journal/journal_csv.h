@@ -36,9 +36,11 @@ QByteArray csvText(const std::vector<Entry>& entries, bool byteOrderMark);
 void exportCsv(const std::filesystem::path& file, const std::vector<Entry>& entries);
 
 // The table of the entries `filter` accepts in the journal at `path`, handed
-// to `write` a line at a time (the heading first) as it is read: a journal
-// of any length takes the memory of a few rows. `write` returns false to
-// stop (its output failed); so does this then. Throws JournalError.
+// to `write` a line at a time (the heading first). The journal is read once;
+// each line is laid out as it is read and kept in a temporary file until the
+// heading's columns are known (line_spool.h): a journal of any length takes
+// the memory of a few rows. `write` returns false to stop (its output
+// failed); so does this then. Throws JournalError.
 bool writeCsv(const QString& path, const Filter& filter, bool byteOrderMark,
               const std::function<bool(const QByteArray&)>& write);
 
