@@ -65,11 +65,23 @@ void LineSpool::add(const SpoolTag& tag, std::string_view text)
 
 void LineSpool::writeHeld()
 {
-    if (const int error = writeAll(file_.get(), std::span(reinterpret_cast<const std::uint8_t*>(
-                                                              held_.data()),
-                                                          held_.size())))
-        fail("keep", error);
-    held_.clear();
+    if (writeAll(file_.get(),
+                 std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size())) == 0) {
+        written_ += held_.size();
+        held_.clear();
+        return;
+    }
+    // No room for the file (a full disk, a limit on a file's size): what it
+    // holds comes back, and the rest is kept in memory.
+    std::string kept(written_, '\0');
+    const ReadResult r =
+        ::lseek(file_.get(), 0, SEEK_SET) == 0
+        ? readUpTo(file_.get(), std::span(reinterpret_cast<std::uint8_t*>(kept.data()), kept.size()))
+        : ReadResult{0, errno};
+    if (r.error != 0 || r.count != kept.size())
+        fail("keep", r.error != 0 ? r.error : EIO);
+    file_ = UniqueFd();
+    held_.insert(0, kept);
 }
 
 bool LineSpool::replay(const std::function<bool(const SpoolTag&, std::string_view)>& visit)
@@ -86,11 +98,12 @@ bool LineSpool::replay(const std::function<bool(const SpoolTag&, std::string_vie
         }
         return true;
     };
+    if (file_.valid())
+        writeHeld();
     if (!file_.valid()) {
         std::string_view all = held_;
         return visitAll(all);
     }
-    writeHeld();
     if (::lseek(file_.get(), 0, SEEK_SET) != 0)
         fail("read", errno);
     // A chunk at a time; a line cut at a chunk's end is finished with the next.

@@ -6,7 +6,8 @@
 // table's heading names every row's columns): in an unlinked temporary file
 // in Qt's temporary folder, so that a journal of any length takes the memory
 // of a buffer and is read from the database once. Where no temporary file
-// can be made they are kept in memory instead.
+// can be made or written (no room, a limit on a file's size) they are kept
+// in memory instead.
 
 #include "unique_fd.h"
 
@@ -33,7 +34,8 @@ public:
     LineSpool(const LineSpool&) = delete;
     LineSpool& operator=(const LineSpool&) = delete;
 
-    // Throws JournalError when the temporary file cannot be written.
+    // Throws JournalError when what the temporary file holds cannot be
+    // read back to be kept in memory.
     void add(const SpoolTag& tag, std::string_view text);
     // Hands the lines to `visit` in the order they were added; false from
     // `visit` stops and returns false. Throws JournalError when the
@@ -47,6 +49,7 @@ private:
     UniqueFd file_;
     QString folder_;
     std::string held_; // not yet written; all of it without a file
+    std::size_t written_ = 0;
 };
 
 } // namespace kn330::journal
