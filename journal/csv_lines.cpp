@@ -152,10 +152,10 @@ bool appendLocalTime(ByteBuffer& out, std::string_view stored, LocalClock& clock
         return true;
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
-    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) ||
-        !number(11, 2, hour) || !number(14, 2, minute) || !number(17, 2, second) ||
-        !number(20, 3, ms) || year < 1970 || year > 2037 || month < 1 || month > 12 || day < 1 ||
-        day > 31 || hour > 23 || minute > 59 || second > 59)
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || !number(11, 2, hour) ||
+        !number(14, 2, minute) || !number(17, 2, second) || !number(20, 3, ms) || year < 1970 ||
+        year > 2037 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 59)
         return false;
     // Days since 1970-01-01 of a proleptic Gregorian date.
     const int y = year - (month <= 2);
@@ -224,7 +224,8 @@ bool appendValue(ByteBuffer& out, std::string_view json)
         // toInt(): a number beyond an int is 0.
         // Room beyond any number: the compiler checks the copy of it against it.
         char digits[64];
-        const auto written = std::to_chars(digits, digits + sizeof digits, n < INT_MIN || n > INT_MAX ? 0 : n);
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, n < INT_MIN || n > INT_MAX ? 0 : n);
         out.put(std::string_view(digits, std::size_t(written.ptr - digits)));
     }
     return true;
@@ -238,7 +239,8 @@ bool blockTexts(std::string_view json, ByteBuffer& sent, ByteBuffer& echo)
     echo.clear();
     if (json == "[]")
         return true;
-    static constexpr std::string_view kEcho = "{\"echo\":\"", kSent = "\",\"sent\":\"", kEnd = "\"}";
+    static constexpr std::string_view kEcho = "{\"echo\":\"", kSent = "\",\"sent\":\"",
+                                      kEnd = "\"}";
     if (json.size() < 2 || json.front() != '[' || json.back() != ']')
         return false;
     std::string_view rest = json.substr(1, json.size() - 2);

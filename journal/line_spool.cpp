@@ -66,7 +66,8 @@ void LineSpool::add(const SpoolTag& tag, std::string_view text)
 void LineSpool::writeHeld()
 {
     if (writeAll(file_.get(),
-                 std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size())) == 0) {
+                 std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size())) ==
+        0) {
         written_ += held_.size();
         held_.clear();
         return;
@@ -74,9 +75,9 @@ void LineSpool::writeHeld()
     // No room for the file (a full disk, a limit on a file's size): what it
     // holds comes back, and the rest is kept in memory.
     std::string kept(written_, '\0');
-    const ReadResult r =
-        ::lseek(file_.get(), 0, SEEK_SET) == 0
-        ? readUpTo(file_.get(), std::span(reinterpret_cast<std::uint8_t*>(kept.data()), kept.size()))
+    const ReadResult r = ::lseek(file_.get(), 0, SEEK_SET) == 0
+        ? readUpTo(file_.get(),
+                   std::span(reinterpret_cast<std::uint8_t*>(kept.data()), kept.size()))
         : ReadResult{0, errno};
     if (r.error != 0 || r.count != kept.size())
         fail("keep", r.error != 0 ? r.error : EIO);

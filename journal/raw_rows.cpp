@@ -11,7 +11,6 @@
 
 #include <sqlite3.h>
 
-
 namespace kn330::journal {
 
 namespace {

@@ -37,10 +37,7 @@ constexpr std::array<bool, 256> kNumberBytes = [] {
     return bytes;
 }();
 
-bool stopsString(char c)
-{
-    return kStringStops[static_cast<unsigned char>(c)];
-}
+bool stopsString(char c) { return kStringStops[static_cast<unsigned char>(c)]; }
 
 // The first byte from `p` on that ends a string's plain run: its quote, an
 // escape or a control character; `end` if none does. Eight bytes a step: a
@@ -102,8 +99,7 @@ bool skipValue(std::string_view s, std::size_t& i, int depth = 0)
         return false;
     const char c = s[i];
     switch (c) {
-    case '"':
-        return skipString(s, i);
+    case '"': return skipString(s, i);
     case 't':
     case 'f':
     case 'n':
@@ -114,8 +110,7 @@ bool skipValue(std::string_view s, std::size_t& i, int depth = 0)
             }
         return false;
     case '[':
-    case '{':
-        break;
+    case '{': break;
     default: {
         const std::size_t start = i;
         while (i < s.size() && kNumberBytes[static_cast<unsigned char>(s[i])])
@@ -131,8 +126,7 @@ bool skipValue(std::string_view s, std::size_t& i, int depth = 0)
     }
     for (;;) {
         if (close == '}') {
-            if (i >= s.size() || s[i] != '"' || !skipString(s, i) || i >= s.size() ||
-                s[i] != ':')
+            if (i >= s.size() || s[i] != '"' || !skipString(s, i) || i >= s.size() || s[i] != ':')
                 return false;
             ++i;
         }
@@ -234,7 +228,8 @@ bool StoredNames::read(std::string_view json, std::vector<StoredField>& fields) 
         i = valueStart;
         if (!skipValue(json, i) || i >= json.size() || json[i] != ']')
             return false;
-        fields.push_back({json.substr(valueStart - size - 2, size), json.substr(valueStart, i - valueStart)});
+        fields.push_back(
+            {json.substr(valueStart - size - 2, size), json.substr(valueStart, i - valueStart)});
         ++i;
         start += n;
     }
@@ -337,11 +332,13 @@ QJsonValue scalarValue(std::string_view json)
                          });
     if (qint64 n = 0; integer) {
         const char* end = json.data() + json.size();
-        if (const auto [ptr, ec] = std::from_chars(json.data(), end, n); ec == std::errc() && ptr == end)
+        if (const auto [ptr, ec] = std::from_chars(json.data(), end, n);
+            ec == std::errc() && ptr == end)
             return n;
     }
     // Escapes and other numbers as Qt's reader takes them, wrapped in an array.
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + QByteArray(json.data(), qsizetype(json.size())) + "]");
+    const QJsonDocument doc =
+        QJsonDocument::fromJson("[" + QByteArray(json.data(), qsizetype(json.size())) + "]");
     return doc.isArray() && doc.array().size() == 1 ? doc.array().at(0) : QJsonValue::Undefined;
 }
 

@@ -37,9 +37,6 @@ inline std::uint64_t below(std::uint64_t v, unsigned char n)
 }
 
 // The index of the first byte `found` marks.
-inline int first(std::uint64_t found)
-{
-    return std::countr_zero(found) / 8;
-}
+inline int first(std::uint64_t found) { return std::countr_zero(found) / 8; }
 
 } // namespace kn330::journal::words

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,13 +44,13 @@ TEST(StoredNames, ReadsOnlyWhatTheFullReaderReadsTheSame)
     } cases[] = {
         {R"([["Nr_sys_okt","22"],["Wej1_okt",12],["Alarm",false]])", true},
         {R"([["Nr_sys_okt","a\"b"],["Wej1_okt",[1,{"x":2}]],["Alarm",null]])", true},
-        {R"([["Nr_sys_okt","1"],["Wej1_okt",0]])", false},                      // one fewer
+        {R"([["Nr_sys_okt","1"],["Wej1_okt",0]])", false},                        // one fewer
         {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarm",true],["B",1]])", false}, // one more
-        {R"([["Nr_sys_ok","1"],["Wej1_okt",0],["Alarm",true]])", false},        // a name's prefix
-        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarmy",true]])", false},      // a longer name
-        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarm",true]] )", false},      // a space after
-        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarm",tru]])", false},        // no value
-        {R"([["Nr_sys_okt","1],["Wej1_okt",0],["Alarm",true]])", false},        // a string unended
+        {R"([["Nr_sys_ok","1"],["Wej1_okt",0],["Alarm",true]])", false},          // a name's prefix
+        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarmy",true]])", false},        // a longer name
+        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarm",true]] )", false},        // a space after
+        {R"([["Nr_sys_okt","1"],["Wej1_okt",0],["Alarm",tru]])", false},          // no value
+        {R"([["Nr_sys_okt","1],["Wej1_okt",0],["Alarm",true]])", false}, // a string unended
         {R"([])", false},
     };
     for (const auto& c : cases) {
@@ -135,9 +135,10 @@ TEST_P(LocalTimes, AreTheCLibrarysOwn)
         std::tm expected{}, got{};
         ASSERT_TRUE(::localtime_r(&t, &expected));
         ASSERT_TRUE(clock.at(t, got));
-        ASSERT_EQ(std::tuple(got.tm_year, got.tm_mon, got.tm_mday, got.tm_hour, got.tm_min, got.tm_sec),
-                  std::tuple(expected.tm_year, expected.tm_mon, expected.tm_mday, expected.tm_hour,
-                             expected.tm_min, expected.tm_sec))
+        ASSERT_EQ(
+            std::tuple(got.tm_year, got.tm_mon, got.tm_mday, got.tm_hour, got.tm_min, got.tm_sec),
+            std::tuple(expected.tm_year, expected.tm_mon, expected.tm_mday, expected.tm_hour,
+                       expected.tm_min, expected.tm_sec))
             << GetParam() << " at " << t;
     };
     for (const std::time_t from : {std::time_t(1609459200), std::time_t(31536000)})

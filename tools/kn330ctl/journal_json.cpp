@@ -40,8 +40,11 @@ void appendTime(ByteBuffer& out, std::string_view stored)
         return;
     }
     const QString time = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
-    journal::appendJsonString(
-        out, QDateTime::fromString(time, Qt::ISODateWithMs).toUTC().toString(Qt::ISODateWithMs).toStdString());
+    journal::appendJsonString(out,
+                              QDateTime::fromString(time, Qt::ISODateWithMs)
+                                  .toUTC()
+                                  .toString(Qt::ISODateWithMs)
+                                  .toStdString());
 }
 
 // The place in a series as the entry's number: the stored text when it is
@@ -155,9 +158,9 @@ private:
         }
         std::stable_sort(byName_.begin(), byName_.end(),
                          [&](std::size_t a, std::size_t b) { return decoded[a] < decoded[b]; });
-        const auto last = std::unique(byName_.rbegin(), byName_.rend(), [&](std::size_t a, std::size_t b) {
-            return decoded[a] == decoded[b];
-        });
+        const auto last =
+            std::unique(byName_.rbegin(), byName_.rend(),
+                        [&](std::size_t a, std::size_t b) { return decoded[a] == decoded[b]; });
         byName_.erase(byName_.begin(), last.base());
         for (const std::size_t i : byName_) {
             ByteBuffer start;
@@ -184,7 +187,8 @@ struct Utf8Row {
     {
         row.id = raw.id;
         for (std::size_t i = 0; i < RawRow::TextCount; ++i) {
-            texts[i] = QString::fromUtf8(raw.text[i].data(), qsizetype(raw.text[i].size())).toStdString();
+            texts[i] =
+                QString::fromUtf8(raw.text[i].data(), qsizetype(raw.text[i].size())).toStdString();
             row.text[i] = texts[i];
         }
     }
@@ -196,8 +200,8 @@ struct Utf8Row {
 // them: the entry rebuilt and rendered by Qt, then moved to its depth.
 void appendRendered(ByteBuffer& out, const RawRow& row)
 {
-    const QByteArray whole =
-        QJsonDocument(journal::toJson(journal::entryOf(row.stored()))).toJson(QJsonDocument::Indented);
+    const QByteArray whole = QJsonDocument(journal::toJson(journal::entryOf(row.stored())))
+                                 .toJson(QJsonDocument::Indented);
     QByteArray moved;
     for (const QByteArray& line : whole.trimmed().split('\n')) {
         if (!moved.isEmpty())
