@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace kn330::testing {
@@ -32,10 +33,13 @@ void ModalAnswerer::clear()
 void ModalAnswerer::answer()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible())
+    if (modal == nullptr || !modal->isVisible() || modal == answering_)
         return;
     if (policy.byKeyboard && !modal->isActiveWindow())
         return;
+    QWidget* const outer = answering_;
+    answering_ = modal;
+    const auto restore = qScopeGuard([this, outer] { answering_ = outer; });
     if (policy.watch)
         policy.watch(*modal);
     // TForm2 has no meta-object of its own, so qobject_cast cannot tell it

@@ -54,6 +54,11 @@ public:
 private:
     void answer();
     QTimer timer_;
+    // The window being answered now: a policy that waits (for the window to
+    // become active, say) runs the event loop, and the timer must not answer
+    // the same window again from inside it. Another modal window opened
+    // from inside the answer is still answered.
+    QWidget* answering_ = nullptr;
 };
 
 } // namespace kn330::testing
