@@ -914,6 +914,8 @@ TEST_F(Cli, SpeaksPolishUnderAPolishLocaleAndTheEnglishSourceUnderAnyOther)
 {
     writeFile("port", {});
     env_.insert("KN330_COM3", path("port")); // exists; the code is refused before it opens
+    // No serial device of this machine in the listing, however the test is started.
+    env_.insert("KN330_DEVICE_ROOT", path("no-devices"));
     const auto run = [this](const QString& locale, const QStringList& args,
                             const QByteArray& input) {
         QProcessEnvironment env = env_;
