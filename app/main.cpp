@@ -4,6 +4,7 @@
 // kn330: programs the KN330 radio alarm transmitter.
 
 #include "application.h"
+#include "first_frame.h"
 #include "program_dir.h"
 #include "qt_translation.h"
 #include "test.h"
@@ -13,8 +14,6 @@
 #include "window_icon.h"
 
 #include "kn330_version.h"
-
-#include <QTimer>
 
 #include <iostream>
 
@@ -28,11 +27,10 @@ QStringList argumentList(int argc, char** argv)
     return list;
 }
 
-// The window's texts, and in Polish Qt's own (file dialogs, buttons); in
+// Qt's own texts (file dialogs, message boxes' buttons) in Polish; in
 // English Qt speaks its own language.
-void installTexts(QCoreApplication& app, kn330::UiLanguage language)
+void installQtTexts(QCoreApplication& app, kn330::UiLanguage language)
 {
-    kn330::installWindowTexts(app, language);
     if (language == kn330::UiLanguage::Polish)
         kn330::installQtPolish(app);
 }
@@ -56,7 +54,8 @@ int main(int argc, char** argv)
         // Parsed again with the texts in place, to say it in the window's
         // language.
         QCoreApplication core(argc, argv);
-        installTexts(core, language);
+        kn330::installWindowTexts(core, language);
+        installQtTexts(core, language);
         const WindowArguments again =
             kn330::parseWindowArguments(kn330::withoutQtOptions(QCoreApplication::arguments()));
         std::cerr << "kn330: " << again.error.toStdString() << std::endl;
@@ -70,8 +69,8 @@ int main(int argc, char** argv)
     Kn330Application::setApplicationVersion(QString::fromUtf8(kn330::kVersion));
     // Names the desktop entry, so the desktop shows the window with its icon.
     Kn330Application::setDesktopFileName(QStringLiteral("kn330"));
-    Kn330Application::setWindowIcon(kn330::windowIcon());
-    installTexts(app, language);
+    // The window's own texts before any widget takes one.
+    kn330::installWindowTexts(app, language);
 
     const WindowArguments arguments = kn330::parseWindowArguments(Kn330Application::arguments());
     if (arguments.action == WindowArguments::Action::Error) {
@@ -81,8 +80,15 @@ int main(int argc, char** argv)
 
     TForm1 form(kn330::programFolders());
     form.show();
-    if (!arguments.file.isEmpty())
-        QTimer::singleShot(0, &form,
-                           [&form, file = arguments.file] { form.openSettingsFile(file); });
+    // None of these is on the first frame: the icon (four pictures to
+    // decode) shows in the task bar, Qt's texts only in its dialogs, and the
+    // file loads into a panel not shown yet. Qt's texts come before the file,
+    // whose load may end in a message box.
+    kn330::afterFirstFrame(form, [&app, &form, language, file = arguments.file] {
+        Kn330Application::setWindowIcon(kn330::windowIcon());
+        installQtTexts(app, language);
+        if (!file.isEmpty())
+            form.openSettingsFile(file);
+    });
     return Kn330Application::exec();
 }
