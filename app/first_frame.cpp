@@ -29,7 +29,8 @@ protected:
         // ends with the flush to the screen: a call queued now runs after
         // both.
         if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
         return false;
     }
 

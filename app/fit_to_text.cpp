@@ -143,21 +143,32 @@ QList<QWidget*> childWidgets(const QWidget* container)
 // Grows its container whenever a child's geometry changes.
 class ChildWatcher : public QObject {
 public:
-    explicit ChildWatcher(QWidget* container) : QObject(container), container_(container)
+    ChildWatcher(QWidget* container, QList<QRect> places)
+        : QObject(container), container_(container)
     {
-        margin_ = container->size();
         for (QWidget* w : childWidgets(container)) {
-            margin_ = margin_.boundedTo({container->width() - w->x() - w->width(),
-                                         container->height() - w->y() - w->height()});
+            places << w->geometry();
             w->installEventFilter(this);
         }
+        margin_ = container->size();
+        for (const QRect& r : places)
+            margin_ = margin_.boundedTo(
+                {container->width() - r.x() - r.width(), container->height() - r.y() - r.height()});
         margin_ = margin_.expandedTo({0, 0});
+        // Children added later (panels built when first needed) are watched
+        // too, with the margins of those there now.
+        container->installEventFilter(this);
         grow();
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == container_) {
+            if (event->type() == QEvent::ChildAdded)
+                static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+            return false;
+        }
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
             grow();
         return false;
@@ -180,49 +191,34 @@ private:
 
 } // namespace
 
-void holdGrowingChildren(QWidget* container) { new ChildWatcher(container); }
-
-namespace {
-
-class SizeMatcher : public QObject {
-public:
-    explicit SizeMatcher(const QList<QWidget*>& widgets)
-        : QObject(widgets.front()), widgets_(widgets.begin(), widgets.end())
-    {
-        for (QWidget* w : widgets)
-            w->installEventFilter(this);
-        match();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            match();
-        return false;
-    }
-
-private:
-    void match()
-    {
-        QSize largest;
-        for (const QWidget* w : widgets_)
-            if (w != nullptr)
-                largest = largest.expandedTo(w->size());
-        for (QWidget* w : widgets_)
-            if (w != nullptr && w->size() != largest)
-                setSize(w, largest);
-    }
-
-    std::vector<QPointer<QWidget>> widgets_;
-};
-
-} // namespace
-
-void keepSameSize(const QList<QWidget*>& widgets)
+void holdGrowingChildren(QWidget* container, const QList<QRect>& later)
 {
-    if (!widgets.isEmpty())
-        new SizeMatcher(widgets);
+    new ChildWatcher(container, later);
+}
+
+void SameSize::add(QWidget* widget)
+{
+    widgets_.append(widget);
+    widget->installEventFilter(this);
+    match();
+}
+
+bool SameSize::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        match();
+    return false;
+}
+
+void SameSize::match()
+{
+    QSize largest;
+    for (const QWidget* w : widgets_)
+        if (w != nullptr)
+            largest = largest.expandedTo(w->size());
+    for (QWidget* w : widgets_)
+        if (w != nullptr && w->size() != largest)
+            setSize(w, largest);
 }
 
 } // namespace kn330

@@ -12,9 +12,11 @@
 // drawn.
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
-
-class QWidget;
+#include <QWidget>
 
 namespace kn330 {
 
@@ -41,11 +43,27 @@ void fitToText(QWidget* container);
 // Keeps `container` large enough for its direct children from now on, with
 // the smallest right and bottom margins they have now: when a child grows
 // (or moves), the container grows with it. Children hidden at the moment
-// count too, so the container does not jump as panels are switched.
-void holdGrowingChildren(QWidget* container);
+// count too, so the container does not jump as panels are switched, and so
+// do children added later; `later` are the places drawn for those, which
+// count towards the margins as if they were there.
+void holdGrowingChildren(QWidget* container, const QList<QRect>& later = {});
 
-// Keeps `widgets` at one size, that of the largest, from now on: when one
-// grows, the others grow with it (panels that take turns in one place).
-void keepSameSize(const QList<QWidget*>& widgets);
+// Widgets that take turns in one place (the format panels), kept at one
+// size, that of the largest, from now on: when one grows, the others grow
+// with it. A widget made later joins with add() and takes that size, or
+// makes the others grow to its own.
+class SameSize : public QObject {
+public:
+    explicit SameSize(QObject* parent) : QObject(parent) {}
+    void add(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void match();
+
+    QList<QPointer<QWidget>> widgets_;
+};
 
 } // namespace kn330

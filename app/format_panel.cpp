@@ -39,7 +39,7 @@ namespace {
 
 // Fixed geometry of every format panel: its size and the four buttons at the
 // bottom right.
-constexpr QSize kPanelSize{537, 425};
+constexpr QSize kPanelSize = FormatPanel::kDrawnSize;
 constexpr QSize kButtonSize{75, 25};
 constexpr QPoint kLoadPos{344, 346};
 constexpr QPoint kSavePos{440, 346};

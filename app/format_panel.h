@@ -39,6 +39,10 @@ public:
 
     FormatPanel(const kn330::FormatDef& format, MessageSink messages, QWidget* parent = nullptr);
 
+    // Every format panel's size as drawn; a panel grows beyond it where its
+    // texts need more room.
+    static constexpr QSize kDrawnSize{537, 425};
+
     const kn330::FormatDef& format() const noexcept { return format_; }
 
     // The values as the controls show them.

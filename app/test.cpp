@@ -6,6 +6,7 @@
 #include "application.h"
 #include "fit_to_text.h"
 #include "format_panel.h"
+#include "format_panel_set.h"
 #include "journal_controller.h"
 #include "message_box.h"
 #include "mnemonics.h"
@@ -36,6 +37,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 using kn330::qs;
@@ -63,6 +66,34 @@ QString itemName(std::string_view handler)
     return name;
 }
 
+// A format panel's "Załaduj", "Zapisz", "Programuj", "Seria…" and "Anuluj"
+// to the window's handlers; "Anuluj" hides the panel (Button3Click ...
+// Button12Click).
+void connectPanelButtons(TForm1& window, const FormatPanel& panel)
+{
+    using Handler = void (TForm1::*)();
+    static constexpr struct {
+        std::string_view suffix;
+        Handler load, save, program;
+    } handlers[] = {
+        {"okt", &TForm1::Button15Click, &TForm1::Button16Click, &TForm1::Button1Click},
+        {"dec", &TForm1::Button17Click, &TForm1::Button18Click, &TForm1::Button2Click},
+        {"vis", &TForm1::Button23Click, &TForm1::Button24Click, &TForm1::Button5Click},
+        {"nok", &TForm1::Button19Click, &TForm1::Button20Click, &TForm1::Button9Click},
+        {"mul", &TForm1::Button21Click, &TForm1::Button22Click, &TForm1::Button11Click},
+    };
+    const std::string suffix(panel.format().suffix);
+    const auto& h = *std::find_if(std::begin(handlers), std::end(handlers),
+                                  [&suffix](const auto& row) { return row.suffix == suffix; });
+    TForm1* w = &window;
+    window.onEvent(&panel, &FormatPanel::loadRequested, [w, f = h.load] { (w->*f)(); });
+    window.onEvent(&panel, &FormatPanel::saveRequested, [w, f = h.save] { (w->*f)(); });
+    window.onEvent(&panel, &FormatPanel::programRequested, [w, f = h.program] { (w->*f)(); });
+    window.onEvent(&panel, &FormatPanel::seriesRequested,
+                   [w, suffix] { w->seriesOfPanel(suffix); });
+    window.onEvent(&panel, &FormatPanel::cancelRequested, [w, suffix] { w->cancelFormat(suffix); });
+}
+
 } // namespace
 
 TForm1::TForm1(const QString& programDir, QWidget* parent)
@@ -80,7 +111,15 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     setMainCaption();
 
     QFrame* panel1 = kn330::buildClientArea(*this);
-    buildPanels(panel1);
+    formatPanels_ = std::make_unique<kn330::FormatPanelSet>(
+        *panel1, kFormatPanelPos, [this](const QString& m) { showMessage(m); },
+        [this](FormatPanel& panel) { connectFormatPanel(panel); });
+    for (const kn330::FormatDef* format : kn330::allFormats()) {
+        openDialogs_.emplace_back(kn330::translated(format->openDialog), TFileDialog::Mode::Open,
+                                  kn330::translated(format->filterName), qs(format->suffix));
+        saveDialogs_.emplace_back(kn330::translated(format->saveDialog), TFileDialog::Mode::Save,
+                                  kn330::translated(format->filterName), qs(format->suffix));
+    }
     frequency_ = kn330::buildFrequencyPanel(panel1);
     new kn330::WindowKeys(this, frequency_.set);
     port_ = kn330::buildPortPanel(panel1);
@@ -94,10 +133,9 @@ TForm1::TForm1(const kn330::ProgramFolders& folders, QWidget* parent)
     addRunStatusControls();
     showOnlyPanel(nullptr);
     // A panel that grows to its texts (the format panels do when first
-    // shown) makes the window grow with it; the format panels share one
-    // place and one size.
-    kn330::keepSameSize({formatPanels_.begin(), formatPanels_.end()});
-    kn330::holdGrowingChildren(panel1);
+    // shown) makes the window grow with it, the format panels too, which are
+    // built later at the place drawn for them.
+    kn330::holdGrowingChildren(panel1, {QRect(kFormatPanelPos, FormatPanel::kDrawnSize)});
     kn330::holdGrowingChildren(centralWidget());
 
     // Sized to its contents and not resizable, centred on the desktop; on a
@@ -114,20 +152,6 @@ TForm1::~TForm1()
 {
     if (auto* app = Kn330Application::instance())
         app->setExceptionHandler(nullptr);
-}
-
-void TForm1::buildPanels(QWidget* panel1)
-{
-    for (const kn330::FormatDef* format : kn330::allFormats()) {
-        auto* panel = new FormatPanel(
-            *format, [this](const QString& m) { showMessage(m); }, panel1);
-        panel->move(kFormatPanelPos);
-        formatPanels_.push_back(panel);
-        openDialogs_.emplace_back(kn330::translated(format->openDialog), TFileDialog::Mode::Open,
-                                  kn330::translated(format->filterName), qs(format->suffix));
-        saveDialogs_.emplace_back(kn330::translated(format->saveDialog), TFileDialog::Mode::Save,
-                                  kn330::translated(format->filterName), qs(format->suffix));
-    }
 }
 
 void TForm1::buildMenu()
@@ -179,30 +203,7 @@ void TForm1::connectHandlers()
 {
     using Handler = void (TForm1::*)();
 
-    // The format panels, by suffix: "Załaduj", "Zapisz" and "Programuj";
-    // "Anuluj" hides the panel (Button3Click ... Button12Click).
-    const struct {
-        std::string_view suffix;
-        Handler load, save, program;
-    } panels[] = {
-        {"okt", &TForm1::Button15Click, &TForm1::Button16Click, &TForm1::Button1Click},
-        {"dec", &TForm1::Button17Click, &TForm1::Button18Click, &TForm1::Button2Click},
-        {"vis", &TForm1::Button23Click, &TForm1::Button24Click, &TForm1::Button5Click},
-        {"nok", &TForm1::Button19Click, &TForm1::Button20Click, &TForm1::Button9Click},
-        {"mul", &TForm1::Button21Click, &TForm1::Button22Click, &TForm1::Button11Click},
-    };
-    for (const auto& p : panels) {
-        const FormatPanel* panel = formatPanel(p.suffix);
-        onEvent(panel, &FormatPanel::loadRequested, [this, h = p.load] { (this->*h)(); });
-        onEvent(panel, &FormatPanel::saveRequested, [this, h = p.save] { (this->*h)(); });
-        onEvent(panel, &FormatPanel::programRequested, [this, h = p.program] { (this->*h)(); });
-        onEvent(panel, &FormatPanel::seriesRequested,
-                [this, suffix = std::string(p.suffix)] { seriesOfPanel(suffix); });
-        onEvent(panel, &FormatPanel::cancelRequested,
-                [this, suffix = std::string(p.suffix)] { cancelFormat(suffix); });
-        onEvent(panel->recentMenu(), &QMenu::aboutToShow,
-                [this, panel] { fillRecentMenu(panel->format(), panel->recentMenu()); });
-    }
+    // The format panels are connected as they are built (connectFormatPanel).
 
     // "Wybór systemu" (LarsOkltalny1Click ...), in the menu's order.
     const auto formats = kn330::allFormats();
@@ -229,6 +230,13 @@ void TForm1::connectHandlers()
     };
     for (const auto& [button, handler] : buttons)
         onEvent(button, &QPushButton::clicked, [this, h = handler] { (this->*h)(); });
+}
+
+void TForm1::connectFormatPanel(FormatPanel& panel)
+{
+    connectPanelButtons(*this, panel);
+    onEvent(panel.recentMenu(), &QMenu::aboutToShow,
+            [this, p = &panel] { fillRecentMenu(p->format(), p->recentMenu()); });
 }
 
 void TForm1::buildShortcuts()
@@ -270,20 +278,26 @@ void TForm1::buildShortcuts()
 
 FormatPanel* TForm1::formatPanel(std::string_view suffix) const
 {
-    return formatPanels_.at(formatSlot(suffix));
+    return formatPanels_->panel(formatSlot(suffix));
+}
+
+FormatPanel* TForm1::builtFormatPanel(std::string_view suffix) const
+{
+    return formatPanels_->built(formatSlot(suffix));
 }
 
 FormatPanel* TForm1::visibleFormatPanel() const
 {
-    for (FormatPanel* p : formatPanels_)
-        if (p->isVisibleTo(this))
-            return p;
-    return nullptr;
+    const auto panels = formatPanels_->builtPanels();
+    const auto shown = std::find_if(panels.begin(), panels.end(),
+                                    [this](auto* p) { return p->isVisibleTo(this); });
+    return shown == panels.end() ? nullptr : *shown;
 }
 
 void TForm1::showOnlyPanel(QWidget* panel)
 {
-    std::vector<QWidget*> all(formatPanels_.begin(), formatPanels_.end());
+    const auto built = formatPanels_->builtPanels();
+    std::vector<QWidget*> all(built.begin(), built.end());
     all.push_back(frequency_.panel);
     all.push_back(port_.panel);
     for (QWidget* p : all)
@@ -395,7 +409,8 @@ void TForm1::chooseFormat(std::string_view suffix)
 
 void TForm1::cancelFormat(std::string_view suffix)
 {
-    formatPanel(suffix)->hide();
+    if (FormatPanel* panel = builtFormatPanel(suffix))
+        panel->hide();
     setMainCaption();
 }
 

@@ -54,6 +54,7 @@ class RunController;
 class SettingsFilesController;
 
 namespace kn330 {
+class FormatPanelSet;
 class PortDeviceBox;
 class TCiaComPort;
 struct FormatDef;
@@ -83,8 +84,12 @@ public:
     QString journalFile() const;
 
     // The panel of a format by its suffix ("okt" ...); std::out_of_range
-    // for an unknown suffix.
+    // for an unknown suffix. A panel is built when first asked for (most
+    // runs of the program use one format), hidden, at the size the panels
+    // built before it have.
     FormatPanel* formatPanel(std::string_view suffix) const;
+    // The same while it has not been built yet: nullptr.
+    FormatPanel* builtFormatPanel(std::string_view suffix) const;
     // The current format: the visible format panel, nullptr when none is.
     FormatPanel* visibleFormatPanel() const;
     QGroupBox* frequencyPanel() const noexcept { return frequency_.panel; }
@@ -180,7 +185,9 @@ private:
     // "Zapisz" and "Programuj" (F5's tool tip says so), Ctrl+Q closes the
     // window as its close button does.
     void buildShortcuts();
-    void buildPanels(QWidget* panel1);
+    // A format panel just built: its buttons and its recent files' menu to
+    // the window's handlers.
+    void connectFormatPanel(FormatPanel& panel);
     // Connects every control and menu item to its handler; called once,
     // when everything is built.
     void connectHandlers();
@@ -191,7 +198,7 @@ private:
     std::unique_ptr<kn330::TCiaComPort> comPort_;
     std::unique_ptr<PortController> ports_; // made with the port panel
     std::unique_ptr<JournalController> journal_;
-    std::vector<FormatPanel*> formatPanels_; // menu order
+    std::unique_ptr<kn330::FormatPanelSet> formatPanels_; // menu order
     kn330::FrequencyPanelParts frequency_; // GroupBox4
     kn330::PortPanelParts port_;           // GroupBox7
     std::vector<QAction*> formatItems_;              // "Wybór systemu", menu order

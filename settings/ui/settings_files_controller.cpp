@@ -207,7 +207,9 @@ bool SettingsFilesController::buttonClicked(const kn330::FormatDef& format,
 
 bool SettingsFilesController::settleEdits(const kn330::FormatDef& format)
 {
-    if (!window_.formatPanel(format.suffix)->hasUnsavedEdits())
+    // A panel never built holds no edits.
+    const FormatPanel* panel = window_.builtFormatPanel(format.suffix);
+    if (panel == nullptr || !panel->hasUnsavedEdits())
         return true;
     switch (kn330::askYesNoCancel(&window_, kn330::saveChangesQuestion(qs(format.caption)))) {
     case kn330::Answer::Yes: return buttonClicked(format, TFileDialog::Mode::Save);

@@ -8,6 +8,7 @@
 // port that cannot be opened); every modal box is answered by the test.
 
 #include "application.h"
+#include "first_frame.h"
 #include "format_panel.h"
 #include "mask_edit.h"
 #include "messages.h"
@@ -52,8 +53,9 @@ const QStringList kAllPanels = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox
 QStringList visiblePanels(const TForm1& form)
 {
     QStringList names;
+    // A format panel is built when first needed: one not built is not shown.
     for (const QString& name : kAllPanels)
-        if (form.findChild<QWidget*>(name)->isVisibleTo(&form))
+        if (const auto* panel = form.findChild<QWidget*>(name); panel && panel->isVisibleTo(&form))
             names << name;
     return names;
 }
@@ -118,6 +120,10 @@ private slots:
     }
 
     void shell();
+    void panelBuiltBeforeShowStaysHidden();
+    void panelBuiltLateTakesTheCommonSize();
+    void afterFirstFrameRunsOnceAfterThePaint();
+    void afterFirstFrameWithoutAPaint();
     void menu();
     void hiddenPanelsHoldTheirValues();
     void menuSwitchesPanels_data();
@@ -182,19 +188,86 @@ void MainWindowTest::shell()
     QVERIFY(statusPanels[2]->geometry().right() < status->width());
     QVERIFY(form->statusText().isEmpty());
 
-    const struct {
-        const char* name;
-        QRect geometry;
-    } panels[] = {
-        {"GroupBox1", {16, 16, 537, 425}}, {"GroupBox2", {16, 16, 537, 425}},
-        {"GroupBox3", {16, 16, 537, 425}}, {"GroupBox5", {16, 16, 537, 425}},
-        {"GroupBox6", {16, 16, 537, 425}}, {"GroupBox4", {48, 40, 473, 213}},
-        {"GroupBox7", {48, 40, 473, 165}},
-    };
-    for (const auto& p : panels)
-        QCOMPARE(form->findChild<QWidget*>(p.name)->geometry(), p.geometry);
+    // The format panels are built when first asked for, hidden, in their
+    // place.
+    QCOMPARE(form->findChildren<FormatPanel*>(), QList<FormatPanel*>());
+    for (const FormatDef* f : allFormats())
+        QCOMPARE(form->formatPanel(f->suffix)->geometry(), QRect(16, 16, 537, 425));
+    QCOMPARE(form->findChild<QWidget*>("GroupBox4")->geometry(), QRect(48, 40, 473, 213));
+    QCOMPARE(form->findChild<QWidget*>("GroupBox7")->geometry(), QRect(48, 40, 473, 165));
     QCOMPARE(visiblePanels(*form), QStringList());
     QVERIFY(!form->visibleFormatPanel());
+}
+
+// A panel asked for before the window is shown (a file named on the command
+// line, a test) must not appear with the window.
+void MainWindowTest::panelBuiltBeforeShowStaysHidden()
+{
+    TForm1 form(rig_->dir.path());
+    FormatPanel* panel = form.formatPanel("dec");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(form.visibleFormatPanel(), nullptr);
+}
+
+// The format panels share one size however many of them are built: one
+// built after another has grown (a larger font) takes its size, and Panel1
+// grows around it with the margins drawn.
+void MainWindowTest::panelBuiltLateTakesTheCommonSize()
+{
+    auto form = makeForm();
+    FormatPanel* first = form->formatPanel("okt");
+    first->resize(first->size() + QSize(40, 30));
+    QCOMPARE(form->builtFormatPanel("mul"), nullptr);
+    FormatPanel* later = form->formatPanel("mul");
+    QCOMPARE(later->size(), first->size());
+    form->showOnlyPanel(later);
+    later->resize(later->size() + QSize(10, 0));
+    QCOMPARE(first->size(), later->size());
+    const QWidget* panel1 = form->findChild<QWidget*>("Panel1");
+    QCOMPARE(panel1->size(), QSize(16 + later->width() + 16, 16 + later->height() + 8));
+}
+
+// What the window defers past its first frame (its icon, Qt's texts, a file
+// from the command line) runs once, after the window has been painted.
+void MainWindowTest::afterFirstFrameRunsOnceAfterThePaint()
+{
+    QWidget window;
+    int paints = 0;
+    QList<int> paintsAtRun;
+    class PaintCounter : public QObject {
+    public:
+        explicit PaintCounter(int& paints) : paints_(paints) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints_ += e->type() == QEvent::Paint;
+            return false;
+        }
+
+    private:
+        int& paints_;
+    } counter(paints);
+    window.installEventFilter(&counter);
+    kn330::afterFirstFrame(window, [&] { paintsAtRun << paints; });
+    QCoreApplication::processEvents();
+    QCOMPARE(paintsAtRun, QList<int>());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(paintsAtRun.size(), 1);
+    QVERIFY(paintsAtRun.front() >= 1);
+    window.repaint();
+    QTest::qWait(kn330::kFirstFrameWaitMs + 200); // nor again when the wait ends
+    QCOMPARE(paintsAtRun.size(), 1);
+}
+
+// A window the system never paints (started minimized) gets it all the same.
+void MainWindowTest::afterFirstFrameWithoutAPaint()
+{
+    QWidget window;
+    bool ran = false;
+    kn330::afterFirstFrame(window, [&] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 10 * kn330::kFirstFrameWaitMs);
 }
 
 void MainWindowTest::menu()

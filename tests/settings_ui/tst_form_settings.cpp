@@ -204,8 +204,12 @@ class FormSettingsTest : public QObject {
     {
         return rig_->form->formatPanel(suffix.toStdString());
     }
+    // Any format panel's button by name: the panels are built first, as
+    // they are when first shown.
     QPushButton* button(const char* name) const
     {
+        for (const kn330::FormatDef* format : kn330::allFormats())
+            rig_->form->formatPanel(format->suffix);
         return rig_->form->findChild<QPushButton*>(name);
     }
     void trigger(const char* menuItem) { rig_->form->findChild<QAction*>(menuItem)->trigger(); }
