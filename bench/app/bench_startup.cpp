@@ -31,10 +31,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <poll.h>
@@ -58,9 +58,9 @@ constexpr int kChildTimeoutMs = 30000;
 
 struct Sample {
     double ms;
-    long peakKiB;   // of the whole process, from the kernel
-    long frameKiB;  // peak resident size at the first frame
-    int libraries;  // shared objects mapped at the first frame
+    long peakKiB;  // of the whole process, from the kernel
+    long frameKiB; // peak resident size at the first frame
+    int libraries; // shared objects mapped at the first frame
 };
 
 // This process's environment with `extra` ("NAME=value") replacing or adding
@@ -109,8 +109,8 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, int& ou
     if (keep >= 0)
         posix_spawn_file_actions_adddup2(&actions, keep, keep); // clears its close-on-exec
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr,
-                                  pointers(argv).data(), pointers(env).data());
+    const int rc = ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(),
+                                  pointers(env).data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (rc != 0) {
@@ -125,8 +125,7 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, int& ou
 std::string readLine(int fd, int timeoutMs)
 {
     std::string line;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (line.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -156,7 +155,7 @@ Sample runOnce(const std::string& program, const std::vector<std::string>& env)
     // The child's monotonic clock is this process's steady clock.
     s.ms = (static_cast<double>(frameNs) -
             std::chrono::duration<double, std::nano>(start.time_since_epoch()).count()) /
-           1e6;
+        1e6;
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
@@ -220,8 +219,8 @@ bool measure(const char* title, int runs, const std::vector<std::string>& common
     for (const auto& [name, s] : {std::pair{"minimal Qt", a}, std::pair{"kn330", b}})
         std::printf("  %-11s %7.1f ms   peak %5.1f MiB (%5.1f at the frame)   %3d libraries\n",
                     name, s.ms, s.peakMiB, s.frameMiB, s.libraries);
-    std::printf("  time %.2fx (target <= %.2fx), memory %+.1f MiB (target <= +%.0f): %s\n",
-                ratio, kTimeTarget, more, kMemoryTargetMiB, met ? "met" : "MISSED");
+    std::printf("  time %.2fx (target <= %.2fx), memory %+.1f MiB (target <= +%.0f): %s\n", ratio,
+                kTimeTarget, more, kMemoryTargetMiB, met ? "met" : "MISSED");
     std::fflush(stdout);
     return met;
 }
@@ -327,7 +326,7 @@ int main(int argc, char** argv)
                           with({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + *xvfb.display(),
                                 "WAYLAND_DISPLAY"}),
                           KN330_MINIMAL_PATH, kn330.string()) &&
-                  met;
+                met;
         } else {
             std::printf("xcb: skipped, Xvfb is not installed (Debian: xvfb)\n");
         }

@@ -24,8 +24,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
@@ -63,9 +63,7 @@ public:
         if (reported_)
             return false;
         switch (event->type()) {
-        case QEvent::Paint:
-            notePaint(watched);
-            return false;
+        case QEvent::Paint: notePaint(watched); return false;
         case QEvent::Expose:
         case QEvent::UpdateRequest:
             if (delivering_)
@@ -76,8 +74,7 @@ public:
             if (painted_ == (kMenu | kCentral | kStatus))
                 report();
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -93,8 +90,7 @@ private:
         if (window == nullptr)
             return;
         // statusBar() would make one; the window's own is a direct child.
-        const auto* status =
-            window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto* status = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
         if (widget == window->menuWidget())
             painted_ |= kMenu;
         else if (widget == window->centralWidget())
