@@ -6,7 +6,7 @@
 // same rule without either knowing of it.
 //
 // The first frame is the first moment the main window's menu bar, central
-// widget and status bar have all been painted and the painting that did it
+// widget and status bar (or widgets inside them) have all been painted and the painting that did it
 // has flushed the backing store to the screen. The probe delivers the events
 // that start such painting (Expose, UpdateRequest) itself, so that it sees
 // when one has been handled, paint and flush included, before anything
@@ -91,11 +91,16 @@ private:
             return;
         // statusBar() would make one; the window's own is a direct child.
         const auto* status = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-        if (widget == window->menuWidget())
+        // A part or something inside it: a part its children cover wholly
+        // (a scroll area's viewport) gets no paint event of its own.
+        const auto within = [widget](const QWidget* part) {
+            return part != nullptr && (part == widget || part->isAncestorOf(widget));
+        };
+        if (within(window->menuWidget()))
             painted_ |= kMenu;
-        else if (widget == window->centralWidget())
+        if (within(window->centralWidget()))
             painted_ |= kCentral;
-        else if (widget == status)
+        if (within(status))
             painted_ |= kStatus;
     }
 
