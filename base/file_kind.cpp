@@ -4,6 +4,7 @@
 #include "file_kind.h"
 
 #include "file_error.h"
+#include "translatable.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,16 +28,16 @@ FileKind fileKindOf(const struct stat& st, int fd)
 std::string_view describe(FileKind kind)
 {
     switch (kind) {
-    case FileKind::Regular: return "a regular file";
-    case FileKind::Directory: return "a folder";
-    case FileKind::Terminal: return "a terminal";
-    case FileKind::CharDevice: return "a character device";
-    case FileKind::BlockDevice: return "a block device";
-    case FileKind::Pipe: return "a pipe";
-    case FileKind::Socket: return "a socket";
+    case FileKind::Regular: return KN330_TR_NOOP("kn330", "zwykły plik");
+    case FileKind::Directory: return KN330_TR_NOOP("kn330", "folder");
+    case FileKind::Terminal: return KN330_TR_NOOP("kn330", "terminal");
+    case FileKind::CharDevice: return KN330_TR_NOOP("kn330", "urządzenie znakowe");
+    case FileKind::BlockDevice: return KN330_TR_NOOP("kn330", "urządzenie blokowe");
+    case FileKind::Pipe: return KN330_TR_NOOP("kn330", "potok");
+    case FileKind::Socket: return KN330_TR_NOOP("kn330", "gniazdo");
     case FileKind::Other: break;
     }
-    return "not a regular file";
+    return KN330_TR_NOOP("kn330", "to nie jest zwykły plik");
 }
 
 OpenedFile openForReading(const std::filesystem::path& file)

@@ -19,7 +19,8 @@ enum class FileKind { Regular, Directory, Terminal, CharDevice, BlockDevice, Pip
 // `fd` tells a terminal from other character devices; -1 when not open.
 FileKind fileKindOf(const struct stat& st, int fd = -1);
 
-// "a folder", "a pipe", ... for messages.
+// "folder", "potok", ... for messages: a Polish source text, which the
+// programs translate (context "kn330") where they show it.
 std::string_view describe(FileKind kind);
 
 // A file opened for reading without waiting: a pipe without a writer or a

@@ -4,6 +4,7 @@
 #include "journal_store.h"
 
 #include "file_kind.h"
+#include "journal_errors.h"
 #include "stored_json.h"
 #include "unique_fd.h"
 
@@ -73,7 +74,7 @@ public:
         : name_(QStringLiteral("kn330-journal-%1").arg(++count_))
     {
         if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
-            throw JournalError("Qt's SQLite driver is not installed (Debian: libqt6sql6-sqlite)");
+            throw JournalError(driverMissingText());
         refuseWhatIsNoFile(path);
         QString failure;
         {
@@ -140,9 +141,7 @@ private:
 void requireKnownVersion(const Connection& db, int version)
 {
     if (version > kSchemaVersion)
-        throw JournalError(db.database().databaseName().toStdString() +
-                           ": written by a newer kn330 (journal schema " + std::to_string(version) +
-                           ", this program knows up to " + std::to_string(kSchemaVersion) + ")");
+        throw JournalError(newerSchemaText(db.database().databaseName(), version, kSchemaVersion));
 }
 
 // Brings the schema up to date inside the writer's transaction, so two
@@ -274,8 +273,7 @@ void refuseWhatIsNoFile(const QString& path)
         return; // none yet, or SQLite says why in its words
     const FileKind kind = fileKindOf(st);
     if (kind != FileKind::Regular)
-        throw JournalError(path.toStdString() + ": not a regular file but " +
-                           std::string(describe(kind)));
+        throw JournalError(notARegularFileText(path, kind));
 }
 
 QString runsSource(int version)

@@ -4,6 +4,7 @@
 #include "line_spool.h"
 
 #include "io_loops.h"
+#include "journal_errors.h"
 #include "journal_store.h"
 
 #include <QDir>
@@ -48,10 +49,9 @@ LineSpool::LineSpool() : folder_(QDir::tempPath())
     held_.reserve(file_.valid() ? kHeld + 4096 : 0);
 }
 
-void LineSpool::fail(const char* doing, int error) const
+void LineSpool::fail(ListingStep step, int error) const
 {
-    throw JournalError("cannot " + std::string(doing) + " the listing's lines in " +
-                       folder_.toStdString() + ": " + std::strerror(error));
+    throw JournalError(listingLinesText(step, folder_, error));
 }
 
 void LineSpool::add(const SpoolTag& tag, std::string_view text)
@@ -80,7 +80,7 @@ void LineSpool::writeHeld()
                    std::span(reinterpret_cast<std::uint8_t*>(kept.data()), kept.size()))
         : ReadResult{0, errno};
     if (r.error != 0 || r.count != kept.size())
-        fail("keep", r.error != 0 ? r.error : EIO);
+        fail(ListingStep::Keep, r.error != 0 ? r.error : EIO);
     file_ = UniqueFd();
     held_.insert(0, kept);
 }
@@ -106,7 +106,7 @@ bool LineSpool::replay(const std::function<bool(const SpoolTag&, std::string_vie
         return visitAll(all);
     }
     if (::lseek(file_.get(), 0, SEEK_SET) != 0)
-        fail("read", errno);
+        fail(ListingStep::Read, errno);
     // A chunk at a time; a line cut at a chunk's end is finished with the next.
     std::string chunk;
     for (;;) {
@@ -116,7 +116,7 @@ bool LineSpool::replay(const std::function<bool(const SpoolTag&, std::string_vie
             file_.get(),
             std::span(reinterpret_cast<std::uint8_t*>(chunk.data()) + kept, chunk.size() - kept));
         if (r.error != 0)
-            fail("read", r.error);
+            fail(ListingStep::Read, r.error);
         chunk.resize(kept + r.count);
         std::string_view rest = chunk;
         if (!visitAll(rest))

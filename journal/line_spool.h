@@ -9,6 +9,7 @@
 // can be made or written (no room, a limit on a file's size) they are kept
 // in memory instead.
 
+#include "journal_errors.h"
 #include "unique_fd.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ public:
 
 private:
     void writeHeld();
-    [[noreturn]] void fail(const char* doing, int error) const;
+    [[noreturn]] void fail(ListingStep step, int error) const;
 
     UniqueFd file_;
     QString folder_;

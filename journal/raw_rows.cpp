@@ -3,6 +3,7 @@
 
 #include "raw_rows.h"
 
+#include "journal_errors.h"
 #include "word_scan.h"
 
 #include <QFile>
@@ -113,9 +114,7 @@ RawRowReader::RawRowReader(const QString& path, Filter filter) : filter_(std::mo
     if (step != SQLITE_ROW && step != SQLITE_DONE)
         open_->fail();
     if (version > kSchemaVersion)
-        throw JournalError(path.toStdString() + ": written by a newer kn330 (journal schema " +
-                           std::to_string(version) + ", this program knows up to " +
-                           std::to_string(kSchemaVersion) + ")");
+        throw JournalError(newerSchemaText(path, version, kSchemaVersion));
     if (version == 0) {
         atEnd_ = true; // created, but no entry was ever written
         return;

@@ -1393,5 +1393,57 @@ The transmitter confirmed %1 of %2 blocks. Program the transmitter again.</trans
         <source>&amp;Szybkie programowanie</source>
         <translation>&amp;Quick programming</translation>
     </message>
+    <message>
+        <source>zwykły plik</source>
+        <translation>a regular file</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>terminal</source>
+        <translation>a terminal</translation>
+    </message>
+    <message>
+        <source>urządzenie znakowe</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>urządzenie blokowe</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>potok</source>
+        <translation>a pipe</translation>
+    </message>
+    <message>
+        <source>gniazdo</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>to nie jest zwykły plik</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>nie można zachować wierszy zestawienia w %1: %2</source>
+        <translation>cannot keep the listing&apos;s lines in %1: %2</translation>
+    </message>
+    <message>
+        <source>nie można odczytać wierszy zestawienia z %1: %2</source>
+        <translation>cannot read the listing&apos;s lines in %1: %2</translation>
+    </message>
+    <message>
+        <source>Brak sterownika SQLite dla Qt (Debian: libqt6sql6-sqlite)</source>
+        <translation>Qt&apos;s SQLite driver is not installed (Debian: libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <source>%1: to nie zwykły plik, lecz %2</source>
+        <translation>%1: not a regular file but %2</translation>
+    </message>
+    <message>
+        <source>%1: zapisany przez nowszy kn330 (schemat dziennika %2, ten program zna do %3)</source>
+        <translation>%1: written by a newer kn330 (journal schema %2, this program knows up to %3)</translation>
+    </message>
 </context>
 </TS>

@@ -55,34 +55,6 @@
         <translation>uwaga: uprawnienia %1 pliku &apos;%2&apos; są zbyt szerokie: inni mogą odczytać kod dostępu; niech plik należy tylko do właściciela (chmod 600)</translation>
     </message>
     <message>
-        <source>a regular file</source>
-        <translation>zwykły plik</translation>
-    </message>
-    <message>
-        <source>a folder</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>a terminal</source>
-        <translation>terminal</translation>
-    </message>
-    <message>
-        <source>a character device</source>
-        <translation>urządzenie znakowe</translation>
-    </message>
-    <message>
-        <source>a block device</source>
-        <translation>urządzenie blokowe</translation>
-    </message>
-    <message>
-        <source>a pipe</source>
-        <translation>potok</translation>
-    </message>
-    <message>
-        <source>a socket</source>
-        <translation>gniazdo</translation>
-    </message>
-    <message>
         <source>not a regular file</source>
         <translation>to nie jest zwykły plik</translation>
     </message>

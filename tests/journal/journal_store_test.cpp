@@ -12,10 +12,12 @@
 #include "journal_csv.h"
 #include "journal_store.h"
 #include "messages.h"
+#include "raw_rows.h"
 #include "qt_text.h"
 #include "series_journal.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -136,12 +138,17 @@ TEST_F(JournalStore, TheSchemaVersionIsSetAndANewerOneIsRefused)
     const QByteArray before = fileBytes(path());
     for (const auto& access : std::vector<std::function<void()>>{
              [&] { appendEntry(path(), sampleEntry(larsOkt(), "002")); },
-             [&] { readEntries(path()); }}) {
+             [&] { readEntries(path()); },
+             [&] { RawRowReader reader(path()); }}) {
         try {
             access();
             ADD_FAILURE() << "a journal of a newer schema was used";
         } catch (const JournalError& e) {
-            EXPECT_NE(std::string(e.what()).find("newer"), std::string::npos) << e.what();
+            // In the window's language, Polish unless English is installed.
+            EXPECT_EQ(std::string(e.what()),
+                      path().toStdString() + ": zapisany przez nowszy kn330 (schemat dziennika " +
+                          std::to_string(kSchemaVersion + 1) + ", ten program zna do " +
+                          std::to_string(kSchemaVersion) + ")");
         }
     }
     EXPECT_EQ(fileBytes(path()), before);
@@ -690,23 +697,40 @@ TEST_F(JournalStore, ExportLeavesWhatStandsUnderTheNameWhatItIs)
 }
 
 // A pipe where the journal should be would keep SQLite waiting for a writer
-// for ever: refused at once, reading and writing, saying what it is.
+// for ever: refused at once, reading and writing, saying what it is in the
+// program's language.
 TEST_F(JournalStore, APipeInThePlaceOfTheJournalIsRefusedWithoutWaiting)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
     const std::function<void()> uses[] = {
         [&] { readEntries(path()); },
         [&] { appendEntry(path(), sampleEntry(larsOkt(), "017")); },
+        [&] { RawRowReader reader(path()); },
     };
-    for (const auto& use : uses) {
-        try {
-            use();
-            ADD_FAILURE() << "a pipe was taken for the journal";
-        } catch (const JournalError& e) {
-            EXPECT_NE(std::string(e.what()).find("not a regular file but a pipe"),
-                      std::string::npos)
-                << e.what();
+    // The window's default is the Polish source; kn330ctl in English, and the
+    // English window, have the English texts installed.
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("kn330_en"), QStringLiteral(":/i18n")));
+    const struct {
+        QTranslator* translator;
+        const char* reason;
+    } languages[] = {
+        {nullptr, ": to nie zwykły plik, lecz potok"},
+        {&english, ": not a regular file but a pipe"},
+    };
+    for (const auto& [translator, reason] : languages) {
+        if (translator != nullptr)
+            QCoreApplication::installTranslator(translator);
+        for (const auto& use : uses) {
+            try {
+                use();
+                ADD_FAILURE() << "a pipe was taken for the journal";
+            } catch (const JournalError& e) {
+                EXPECT_EQ(std::string(e.what()), path().toStdString() + reason);
+            }
         }
+        if (translator != nullptr)
+            QCoreApplication::removeTranslator(translator);
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);

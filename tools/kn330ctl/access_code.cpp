@@ -92,24 +92,6 @@ void warnWhenExposed(int fd, const std::string& path, std::ostream& notes)
                         {mode, path}));
 }
 
-// What a file is, in kn330ctl's language (describe() says it in English).
-std::string kindWord(FileKind kind)
-{
-    static constexpr std::pair<FileKind, const char*> kWords[] = {
-        {FileKind::Regular, QT_TRANSLATE_NOOP("kn330ctl", "a regular file")},
-        {FileKind::Directory, QT_TRANSLATE_NOOP("kn330ctl", "a folder")},
-        {FileKind::Terminal, QT_TRANSLATE_NOOP("kn330ctl", "a terminal")},
-        {FileKind::CharDevice, QT_TRANSLATE_NOOP("kn330ctl", "a character device")},
-        {FileKind::BlockDevice, QT_TRANSLATE_NOOP("kn330ctl", "a block device")},
-        {FileKind::Pipe, QT_TRANSLATE_NOOP("kn330ctl", "a pipe")},
-        {FileKind::Socket, QT_TRANSLATE_NOOP("kn330ctl", "a socket")},
-    };
-    for (const auto& [k, word] : kWords)
-        if (k == kind)
-            return filled(CliText::tr(word));
-    return filled(CliText::tr("not a regular file"));
-}
-
 } // namespace
 
 SecretCode::SecretCode(std::string text) : text_(std::move(text)) { wipe(text); }
@@ -185,7 +167,7 @@ SecretCode readAccessCode(const std::optional<std::string>& codeFile, bool codeS
         }
         if (file.kind != FileKind::Regular && file.kind != FileKind::Terminal)
             throw badInput(filled(CliText::tr("%1: %2, not a regular file or a terminal"),
-                                  {*codeFile, kindWord(file.kind)}));
+                                  {*codeFile, translatedUtf8(describe(file.kind))}));
         if (file.kind == FileKind::Regular)
             warnWhenExposed(file.fd.get(), *codeFile, notes);
         readBlocking(file);
