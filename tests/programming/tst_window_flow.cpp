@@ -151,7 +151,11 @@ void TestWindowFlow::codeDialogCancelsInTheRun()
         if (way == "click") {
             QTest::mouseClick(d.Button2, Qt::LeftButton);
         } else if (way == "Esc") {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // Pressed in the field just typed into. (The application's focus
+            // widget can still be the main window's for a moment after the
+            // dialog is active, and an Esc sent there never reaches it.)
+            QTRY_VERIFY(d.MaskEdit1->hasFocus());
+            QTest::keyClick(d.MaskEdit1, Qt::Key_Escape);
         } else {
             // Back from the field to "Anuluj", the last in the Tab order.
             QTRY_VERIFY(d.MaskEdit1->hasFocus());

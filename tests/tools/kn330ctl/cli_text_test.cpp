@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace kn330::cli {
 namespace {
@@ -38,8 +39,12 @@ TEST(CliText, FillsInArgumentsAsTheBytesTheyAre)
 
 TEST(CliText, SystemErrorsAreTheCLibrarysWordsInEnglish)
 {
-    for (int e = 1; e < 134; ++e)
-        EXPECT_EQ(systemErrorText(e), std::strerror(e)) << "errno " << e;
+    for (int e = 1; e < 134; ++e) {
+        // Copied first: for a number it has no text for, strerror() words
+        // "Unknown error N" in a buffer its next call frees.
+        const std::string library = std::strerror(e);
+        EXPECT_EQ(systemErrorText(e), library) << "errno " << e;
+    }
 }
 
 } // namespace
