@@ -207,6 +207,8 @@ void TestComPortOpen::activeTwiceOpensOnce()
     TCiaComPort port;
     port.setPort(1);
     port.setActive(true);
+    // The thread notes its own id once it runs, which may be a moment later.
+    QTRY_VERIFY(port.CommThreadId() != 0);
     const pid_t thread = port.CommThreadId();
     const auto fdBefore = port.AppliedLineSettings().has_value();
     port.setActive(true);
